@@ -1,0 +1,34 @@
+// save_rect and restore_rect: screen rectangles to and from a cell buffer
+// (character byte, then attribute byte; row by row, left to right).
+#include "console/console.h"
+#include "console/console_state.h"
+#include "platform/pc.h"
+
+static bool inside_screen(int left, int top, int right, int bottom) {
+    return left >= 1 && top >= 1 && right <= screen_width && bottom <= screen_height &&
+           left <= right && top <= bottom;
+}
+
+static uint16_t cell_offset(int x, int y) {
+    return (uint16_t)(((y - 1) * console.columns + (x - 1)) * 2);
+}
+
+void save_rect(int left, int top, int right, int bottom, uint8_t* buffer) {
+    if (!inside_screen(left, top, right, bottom)) return;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            uint16_t cell = far_read16(console.video_segment, cell_offset(x, y));
+            *buffer++ = (uint8_t)cell;
+            *buffer++ = (uint8_t)(cell >> 8);
+        }
+}
+
+void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffer) {
+    if (!inside_screen(left, top, right, bottom)) return;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            far_write16(console.video_segment, cell_offset(x, y),
+                        (uint16_t)(buffer[0] | buffer[1] << 8));
+            buffer += 2;
+        }
+}

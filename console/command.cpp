@@ -1,0 +1,26 @@
+// Running a command line through the command interpreter named by COMSPEC,
+// and DOS's extended Ctrl-Break checking.
+#include "console/console.h"
+#include "platform/pc.h"
+
+int run_command(const char* line) {
+    const char* comspec = dos_getenv("COMSPEC");
+    if (!comspec || !*comspec) return -1;
+    int length = 0;
+    while (line[length]) ++length;
+    // The tail is a count byte, the switch character, "c", a blank, the
+    // line and a carriage return: the line plus 5 bytes, 128 at most.
+    if (length + 5 > 128) return -1;
+    uint8_t tail[128];
+    tail[0] = (uint8_t)(length + 3);
+    tail[1] = (uint8_t)dos_switch_char();
+    tail[2] = 'c';
+    tail[3] = ' ';
+    for (int i = 0; i < length; ++i) tail[4 + i] = (uint8_t)line[i];
+    tail[4 + length] = '\r';
+    return dos_exec(comspec, tail);
+}
+
+void set_break_check(int flag) {
+    dos_set_break_check(flag ? 1 : 0);
+}

@@ -1,0 +1,49 @@
+// The console layer: text window, colours, output rules, cell buffers,
+// keyboard, standard output, delays, the speaker and the command
+// interpreter. Coordinates are 1-based and absolute unless said otherwise.
+#pragma once
+#include <stdint.h>
+
+void set_window(int left, int top, int right, int bottom);
+void clear_window();
+void goto_xy(int x, int y);            // relative to the current window
+int where_x();
+int where_y();
+void set_text_color(int c);
+void set_text_background(int c);
+void set_text_attr(int a);
+int text_attr();                        // the current attribute
+
+// %s takes the next string, %% gives one percent sign; nothing else is a
+// directive. Never pass outside text as the format: use put_string for it.
+void print_text(const char* format, ...);
+void put_string(const char* text);
+void put_char(char c);
+
+// Cell buffer: (right-left+1)*(bottom-top+1) cells, character then
+// attribute, row by row from the top, left to right.
+void save_rect(int left, int top, int right, int bottom, uint8_t* buffer);
+void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffer);
+
+uint16_t key_ready();                   // next key code without taking it, or 0
+uint16_t read_key();
+int get_char();                         // extended keys as 0, then the scan code
+void read_line(char* buffer);           // buffer of 128 bytes
+void write_stdout(const char* text);
+void write_stdout_line(const char* text);
+
+void delay_ms(unsigned n);
+void tone_on(unsigned hz);
+void tone_off();
+
+int run_command(const char* line);
+void set_break_check(int flag);
+
+void init_console(int mode);
+void set_text_mode(int mode);
+void clear_full_screen();
+char* fit_to_length(char* s, int n);
+
+// Takes over the display as at a program's first console operation. Each
+// program calls it once at its start.
+void console_start();

@@ -1,0 +1,110 @@
+// The PC services that the system code calls. One interface, two
+// implementations chosen at link time: platform/dos (real mode, the real
+// BIOS and DOS) and platform/sim (the simulated PC used by tests and the host
+// front end). System code includes this header and nothing platform-specific.
+//
+// Numbers are BIOS numbers here: rows and columns count from 0.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// A real-mode far address, offset first as it lies in the vector table.
+struct far_ptr {
+    uint16_t offset;
+    uint16_t segment;
+};
+
+// ---- BIOS video, interrupt 10h ------------------------------------------
+uint8_t bios_video_get_mode(uint8_t* columns, uint8_t* page);   // 0Fh
+void bios_video_set_mode(uint8_t mode);                         // 00h
+void bios_video_set_page(uint8_t page);                         // 05h
+void bios_video_set_cursor(uint8_t page, uint8_t row, uint8_t col);  // 02h
+// 03h: position and shape (CH start line in the high byte, CL end line low)
+void bios_video_get_cursor(uint8_t page, uint8_t* row, uint8_t* col, uint16_t* shape);
+void bios_video_set_cursor_shape(uint16_t shape);               // 01h
+// 06h / 07h: lines == 0 clears the rectangle; rows and columns inclusive
+void bios_video_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                          uint8_t bottom, uint8_t right);
+void bios_video_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                            uint8_t bottom, uint8_t right);
+uint16_t bios_video_read_cell(uint8_t page);                    // 08h: AH attr, AL char
+void bios_video_write_cell(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);  // 09h
+void bios_video_teletype(uint8_t ch);                           // 0Eh (used for the bell)
+
+// ---- Far memory (video memory at B800/B000, the BIOS data area at 0040) --
+uint8_t far_read8(uint16_t segment, uint16_t offset);
+uint16_t far_read16(uint16_t segment, uint16_t offset);
+void far_write8(uint16_t segment, uint16_t offset, uint8_t value);
+void far_write16(uint16_t segment, uint16_t offset, uint16_t value);
+
+// The BIOS tick counter at 0040:006C, 18.2 ticks a second.
+uint32_t bios_ticks();
+
+// ---- BIOS keyboard, interrupt 16h ---------------------------------------
+// 01h: true when a key waits (its code, which may be 0 after Ctrl-Break,
+// goes to *code); the key stays in the buffer.
+bool bios_key_check(uint16_t* code);
+uint16_t bios_key_read();                                       // 00h
+uint8_t bios_key_shift_flags();                                 // 02h
+
+// ---- I/O ports and the interrupt flag -----------------------------------
+uint8_t port_in(uint16_t port);
+void port_out(uint16_t port, uint8_t value);
+// Returns the flags as they were (to hand back to cpu_restore_flags) and
+// disables interrupts.
+uint32_t cpu_disable_interrupts();
+void cpu_restore_flags(uint32_t flags);
+void cpu_enable_interrupts();
+
+// ---- DOS, interrupt 21h --------------------------------------------------
+far_ptr dos_get_vector(uint8_t vector);                          // 35h
+void dos_set_vector(uint8_t vector, far_ptr handler);           // 25h
+
+uint8_t dos_console_input();   // 07h: no echo; an extended key comes as 0, then its scan code
+
+// Handles: 0 standard input, 1 standard output. All return -1 on failure.
+int dos_open(const char* name, uint8_t access);     // 3Dh: 0 read, 1 write, 2 read/write
+int dos_create(const char* name);                   // 3Ch, attribute 0: created or truncated
+int dos_close(int handle);                          // 3Eh
+int dos_read(int handle, void* buffer, uint16_t n); // 3Fh: bytes read (0 at end)
+int dos_write(int handle, const void* buffer, uint16_t n);  // 40h: bytes written (short when full)
+int32_t dos_seek(int handle, int32_t offset, uint8_t whence);  // 42h: 0 start, 1 current, 2 end
+
+// The disk transfer area as functions 4Eh/4Fh fill it (43 bytes).
+struct dos_find_data {
+    uint8_t reserved[21];
+    uint8_t attribute;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;
+    char name[13];  // NAME.EXT, upper case, NUL-terminated
+} __attribute__((packed));
+// Sets the DTA to *data, then 4Eh / 4Fh. 0 on a match, -1 when none is left.
+int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data);
+int dos_find_next(dos_find_data* data);
+
+struct dos_datetime {
+    uint16_t year;
+    uint8_t month, day, weekday;                // weekday 0 = Sunday
+    uint8_t hour, minute, second, hundredths;
+};
+void dos_get_datetime(dos_datetime* now);           // 2Ah then 2Ch
+
+// The value of a variable of our environment, or a null pointer.
+const char* dos_getenv(const char* name);
+char dos_switch_char();                             // 3700h, normally '/'
+
+// 4B00h: runs program with the command tail in DOS form (count byte, text,
+// carriage return; 128 bytes at most) and our environment. Returns the
+// child's exit code (4Dh) or -1 when it could not be started.
+int dos_exec(const char* program, const uint8_t* tail);
+
+void dos_set_break_check(uint8_t on);               // 3301h
+uint8_t dos_get_break_check();                      // 3300h
+
+[[noreturn]] void dos_exit(uint8_t status);          // 4Ch
+
+// ---- Memory --------------------------------------------------------------
+// The program's heap: open files' buffers, the serial driver's blocks.
+void* mem_alloc(size_t bytes);    // null when short
+void mem_free(void* block);

@@ -1,0 +1,98 @@
+// Control side of the simulated PC: what tests and the host front end use
+// to set the machine up, drive it and look at it. The program side is
+// platform/pc.h, implemented over the same model.
+#pragma once
+#include <stdint.h>
+
+#include "platform/pc.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh machine: 1 MB of memory with the BIOS data area, mode 3 with all
+// pages blank in attribute 0x07, cursor at 0,0 of every page (shape
+// 0x0607), empty key buffer, shift flags 0, virtual time 0 and the DOS
+// clock at Sat Jul 01 13:05:09 1989, break checking off, no environment,
+// no folder, no faults, no hooks. Every test starts with it.
+void sim_reset();
+
+// ---- Screen --------------------------------------------------------------
+uint8_t* sim_memory();                                   // the 1 MB
+uint8_t sim_char(int row, int col, int page = 0);        // 0-based
+uint8_t sim_attr(int row, int col, int page = 0);
+void sim_set_cell(int row, int col, uint8_t ch, uint8_t attr, int page = 0);
+std::string sim_row_text(int row, int page = 0);         // 80 characters
+void sim_cursor(int* row, int* col, int page = 0);
+uint8_t sim_video_mode();
+uint8_t sim_active_page();
+void sim_set_video_mode(uint8_t mode);                   // as BIOS 00h would
+
+// ---- Keyboard --------------------------------------------------------------
+// Puts a key code into the BIOS buffer (16-bit code, scan code high).
+// False when the buffer (15 keys) is full.
+bool sim_push_key(uint16_t code);
+void sim_push_text(const char* text);                     // ASCII, with scan codes
+int sim_keys_waiting();
+void sim_set_shift_flags(uint8_t flags);                  // 0040:0017
+// Called whenever the program waits for a key with the buffer empty (a key
+// check that finds nothing, a blocking read). The hook may push keys, look
+// at the screen, advance time. When it returns false, or no hook is set and
+// the buffer stays empty, the run ends: sim_run returns sim_stopped.
+void sim_set_idle_hook(std::function<bool()> hook);
+
+// ---- Time ------------------------------------------------------------------
+uint64_t sim_now_us();                                    // virtual time
+void sim_advance_us(uint64_t us);
+void sim_set_datetime(int year, int month, int day, int hour, int minute, int second);
+
+// ---- Speaker ---------------------------------------------------------------
+struct sim_tone {
+    uint64_t start_us, end_us;  // end_us == 0 while it still sounds
+    unsigned divisor;           // channel 2 divisor; 1193181 / divisor Hz
+};
+const std::vector<sim_tone>& sim_tones();
+int sim_beeps();                                          // BIOS bells sounded
+bool sim_speaker_on();
+
+// ---- Ports, interrupts -----------------------------------------------------
+// A device model claims a range of I/O ports.
+struct sim_port_device {
+    std::function<uint8_t(uint16_t port)> read;
+    std::function<void(uint16_t port, uint8_t value)> write;
+};
+void sim_attach_ports(uint16_t first, uint16_t last, sim_port_device device);
+bool sim_interrupts_enabled();
+// Software side of the interrupt controller models: raise a hardware
+// interrupt vector now if interrupts are enabled (used by the 8259 model).
+// Handlers installed with dos_set_vector at an address made by
+// sim_bind_handler run as C++ functions.
+far_ptr sim_bind_handler(std::function<void()> handler);
+void sim_call_vector(uint8_t vector);
+// Called after every program-side platform call and every advance of
+// virtual time: chip models deliver their interrupts from here.
+void sim_set_tick_hook(std::function<void()> hook);
+
+// ---- DOS ---------------------------------------------------------------
+// The host folder that is the DOS current directory (drive C:).
+void sim_set_folder(const std::string& host_dir);
+void sim_set_env(const std::string& name, const std::string& value);
+// What program execution runs: (program, command tail text without its
+// count byte and carriage return). Its result is the exit code.
+void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
+uint8_t sim_break_check();
+// Free conventional memory for the program's heap, in bytes (mem_alloc
+// fails beyond it).
+void sim_set_heap_limit(size_t bytes);
+
+// Faults a test can inject.
+void sim_fail_open(const std::string& dos_name);           // open/create of that name fails
+void sim_disk_full_after(long bytes);                      // writes fail after n more bytes
+void sim_fail_alloc_after(int successful_allocations);
+
+// ---- Running a program -------------------------------------------------
+enum { sim_stopped = -2 };
+// Runs entry(argc, argv) with argv[0] the program's name, until it returns
+// or ends through dos_exit; returns the exit status, or sim_stopped when the
+// idle hook ended the run.
+int sim_run(int (*entry)(int argc, char** argv), const std::vector<std::string>& args);

@@ -1,0 +1,25 @@
+// DOS text-mode files over the handle services of platform/pc.h, the same
+// code on both platforms: a line feed is written as CR LF, reading drops CR
+// and treats the byte 0x1A as the end of the file.
+#pragma once
+#include <stdint.h>
+
+struct text_file;
+
+// mode: "r", "w" (create or truncate), "a" (append, created when absent),
+// "r+" (read and update, must exist). Null when it cannot be opened or
+// memory for its buffer is short.
+text_file* file_open(const char* name, const char* mode);
+int file_close(text_file* f);                 // 0, or -1 when a write failed
+int file_getc(text_file* f);                  // next byte 0..255, -1 at the end
+int file_ungetc(int c, text_file* f);         // one byte pushed back
+int file_putc(int c, text_file* f);           // c, or -1
+int file_write(const void* data, int n, text_file* f);  // bytes taken
+int file_puts(const char* s, text_file* f);
+// Reads up to max - 1 bytes of a line into buffer (without its line end,
+// which is consumed); returns the length or -1 at the end of the file.
+int file_read_line(char* buffer, int max, text_file* f);
+int file_seek(text_file* f, int32_t offset); // from the start; drops pushback
+int file_flush(text_file* f);
+bool file_failed(text_file* f);               // a write or flush came up short
+void file_flush_all();

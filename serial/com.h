@@ -1,0 +1,20 @@
+// The interrupt-driven driver for 8250/16450 UARTs on COM1 to COM4.
+// Every operation returns -1 for a refused request.
+#pragma once
+#include <stdint.h>
+
+int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector);
+int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
+             unsigned rx_size, unsigned tx_size);
+int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_bits);
+int com_close(int port);
+int com_put(int port, int ch);
+int com_get(int port);
+int com_peek(int port);
+int com_flush_rx(int port);
+int com_flush_tx(int port);
+int com_wait_for(int port, int ch);
+int com_skip(int port, int n);
+int com_set_mcr(int port, int bits);
+int com_clear_mcr(int port, int bits);
+int com_toggle_mcr(int port, int bits);

@@ -1,0 +1,26 @@
+// KELVOR's menu shell: the globals shared across the shell and the picking
+// dialogues, and the ways back into the menu loops.
+#pragma once
+#include <stdint.h>
+
+extern int16_t port_number;      // 1 or 2; 0 when the command line named none
+extern uint16_t line_speed;      // 1200, 2400, 9600, 19200; 0 when none
+extern uint8_t menu_area_buffer[45 * 17 * 2];     // the menu area, 5,2 - 49,18
+extern uint8_t options_area_buffer[47 * 18 * 2];  // the options area, 5,2 - 51,19
+extern int16_t clock_pass_count;
+extern uint16_t last_key;
+
+int kelvor_main(int argc, char** argv);
+
+// The menu loops never return into a command. A command ends by calling
+// one of the restore routines and returning; the loop that started it then
+// begins again at its first step.
+void draw_main_menu();
+void main_menu_loop();           // returns only by ending the program
+void restore_main_menu();        // blanks the options box, puts the menu area back
+void draw_options_menu();        // runs the options loop until its ESC
+void restore_options_menu();
+void any_key_prompt();
+void start_transfer();
+void help_pages();
+void setup_page();
