@@ -45,6 +45,9 @@ void sim_set_idle_hook(std::function<bool()> hook);
 uint64_t sim_now_us();                                    // virtual time
 void sim_advance_us(uint64_t us);
 void sim_set_datetime(int year, int month, int day, int hour, int minute, int second);
+// Host runs: virtual time follows the monotonic clock and the DOS clock the
+// host's local time.
+void sim_use_real_time(bool on);
 
 // ---- Speaker ---------------------------------------------------------------
 struct sim_tone {
