@@ -1,0 +1,62 @@
+// Get-Pick: a listing named by the user, shown a page at a time; a tag
+// turns the first 12 columns of a row into a download entry.
+#include "console/console.h"
+#include "picking/list_view.h"
+#include "picking/path_file.h"
+#include "picking/pick.h"
+#include "picking/work_files.h"
+#include "platform/text_file.h"
+#include "shell/shell.h"
+
+static char download_name[get_pick_capture_columns + 1];
+
+void get_pick_tag_row() {
+    save_rect(1, cursor_row, get_pick_capture_columns, cursor_row, capture_buffer);
+    write_tag_record(get_pick_capture_columns);
+    file_flush_all();
+    close_tag_file();
+    filter_tag_file();
+    read_name_file(download_name, get_pick_capture_columns);
+    append_download_entry(download_name);
+    // Standard output keeps each cell's attribute: the row shows the name as
+    // it went into the path file, in the row's own colours.
+    write_stdout(fit_to_length(download_name, get_pick_capture_columns));
+}
+
+void get_pick() {
+    list_view_start(get_pick_view);
+    for (char& c : download_name) c = 0;
+
+    set_window(1, 1, 80, 25);
+    clear_window();
+    draw_help_bar();
+    set_text_color(15);
+    goto_xy(5, 5);
+    print_text("Enter filename to load ==>>\r\n ");
+    set_text_color(12);
+    print_text("       <ENTER> quits");
+    goto_xy(34, 5);
+    read_line(listing_name);
+
+    if (listing_name[0] == 0) {
+        set_window(1, 1, 80, 25);
+        clear_window();
+        restore_main_menu();
+        return;
+    }
+
+    // Read a page at a time straight from the file, so that a listing of any
+    // length shows at once. One that cannot be opened shows as empty.
+    listing_file = file_open(listing_name, "r");
+    set_window(1, 1, 80, list_window_rows);
+    clear_window();
+    show_page();
+    list_keys();
+
+    file_flush_all();
+    close_listing_file();
+    close_tag_file();
+    set_window(1, 1, 80, 25);
+    clear_window();
+    restore_main_menu();
+}

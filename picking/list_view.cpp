@@ -1,0 +1,223 @@
+// The shared list view: page collection straight from the open listing,
+// and the key loop with its table.
+#include "picking/list_view.h"
+
+#include "console/console.h"
+#include "picking/work_files.h"
+#include "platform/text_file.h"
+
+list_view_owner list_owner;
+text_file* listing_file;
+int16_t page_line_count;
+int16_t cursor_row;
+char line_buffer[line_width + 1];
+uint8_t list_key;
+uint8_t capture_buffer[put_pick_capture_columns * 2];
+char listing_name[128];
+
+static text_file* tag_file;
+
+namespace {
+
+const char help_bar[] =
+    "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
+static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
+
+enum list_action { next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view };
+
+struct list_key_entry {
+    uint8_t key;
+    list_action action;
+};
+
+// get_char hands an extended key over as 0 and then its scan code, and the
+// scan code is looked up like any other byte: that is how the arrows work
+// (Down 0x50, Up 0x48), and why P and H move the cursor too and Insert
+// (0x52, the code of R) rewinds.
+const list_key_entry list_key_table[] = {
+    {13, next_page},
+    {0x50, cursor_down},
+    {0x48, cursor_up},
+    {0x20, tag_row},
+    {'r', rewind_listing},
+    {'R', rewind_listing},
+    {27, leave_view},
+};
+
+bool find_action(uint8_t key, list_action* action) {
+    for (const list_key_entry& entry : list_key_table) {
+        if (entry.key == key) {
+            *action = entry.action;
+            return true;
+        }
+    }
+    return false;
+}
+
+int next_listing_char() {
+    return listing_file ? file_getc(listing_file) : -1;
+}
+
+// Collects one line of at most 80 characters into line_buffer, starting with
+// the character in hand. Returns false when the end of the listing was met.
+bool collect_line(int c) {
+    int held = 0;
+    while (held < line_width && c != '\n' && c != -1) {
+        // The line is NUL-terminated, and the tag record ends at the first
+        // zero byte on screen: a zero byte would cut both. The PC shows
+        // character 0 as a blank, so it is held as one.
+        line_buffer[held++] = c == 0 ? ' ' : (char)c;
+        c = next_listing_char();
+    }
+    line_buffer[held] = 0;
+    if (c == -1) return false;
+    // A line end after 80 characters belongs to this line; anything else
+    // begins the next line shown.
+    if (c != '\n') file_ungetc(c, listing_file);
+    return true;
+}
+
+void rewind_listing_file() {
+    if (listing_file) file_seek(listing_file, 0);
+}
+
+}  // namespace
+
+void list_view_start(list_view_owner owner) {
+    // A run that ended inside the view (a test's idle stop) leaves handles
+    // that belong to a machine that no longer exists: forget them, do not
+    // close them.
+    list_owner = owner;
+    listing_file = nullptr;
+    tag_file = nullptr;
+    page_line_count = 0;
+    cursor_row = 0;
+    list_key = 0;
+    for (char& c : line_buffer) c = 0;
+    for (uint8_t& b : capture_buffer) b = 0;
+    for (char& c : listing_name) c = 0;
+}
+
+void draw_help_bar() {
+    goto_xy(1, 25);
+    set_text_color(13);
+    print_text(help_bar);
+    goto_xy(1, 1);
+}
+
+void show_page() {
+    if (list_owner == put_pick_view) set_text_color(3);
+    set_window(1, 1, 80, list_window_rows);
+    clear_window();
+    page_line_count = 0;
+    cursor_row = 0;
+    bool more = true;
+    while (more && page_line_count < page_line_limit) {
+        int c = next_listing_char();
+        if (c == -1) {
+            set_text_color(11);
+            print_text(list_owner == put_pick_view ? "end of list\r\n" : "end of file\r\n");
+        }
+        more = collect_line(c);
+        set_text_color(10);
+        // The listing comes from a remote board: its bytes are shown as they
+        // stand, never read as a format.
+        put_string(line_buffer);
+        print_text("\r\n");
+        ++page_line_count;
+    }
+}
+
+void list_keys() {
+    for (;;) {
+        set_window(1, 1, 80, list_window_rows);
+        if (cursor_row < list_window_rows) ++cursor_row;
+        goto_xy(1, cursor_row);
+        open_tag_file_anew();
+
+        bool restart = false;
+        while (!restart) {
+            list_key = (uint8_t)get_char();
+            list_action action;
+            if (!find_action(list_key, &action)) continue;
+            switch (action) {
+            case next_page:
+                page_line_count = 0;
+                show_page();
+                restart = true;
+                break;
+            case cursor_down:
+                if (cursor_row < list_window_rows) {
+                    ++cursor_row;
+                    goto_xy(1, cursor_row);
+                }
+                break;
+            case cursor_up:
+                if (cursor_row > 1) {
+                    --cursor_row;
+                    goto_xy(1, cursor_row);
+                }
+                break;
+            case tag_row:
+                if (list_owner == put_pick_view)
+                    put_pick_tag_row();
+                else
+                    get_pick_tag_row();
+                restart = true;
+                break;
+            case rewind_listing:
+                clear_window();
+                rewind_listing_file();
+                page_line_count = 0;
+                show_page();
+                restart = true;
+                break;
+            case leave_view:
+                return;
+            }
+        }
+    }
+}
+
+void open_tag_file_anew() {
+    close_tag_file();
+    tag_file = file_open(TAG_FILE_NAME, "w");
+}
+
+void write_tag_record(int columns) {
+    int n = 0;
+    while (n < columns * 2 && capture_buffer[n] != 0) ++n;
+    if (tag_file) file_write(capture_buffer, n, tag_file);
+}
+
+void close_tag_file() {
+    if (tag_file) file_close(tag_file);
+    tag_file = nullptr;
+}
+
+void close_listing_file() {
+    if (listing_file) file_close(listing_file);
+    listing_file = nullptr;
+}
+
+void read_name_file(char* name, int max) {
+    name[0] = 0;
+    text_file* f = file_open(NAME_FILE_NAME, "r");
+    if (!f) return;
+    if (file_read_line(name, max + 1, f) < 0) name[0] = 0;
+    file_close(f);
+}
+
+int text_length(const char* s) {
+    int n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
+bool append_to_field(char* field, int size, const char* text) {
+    int at = text_length(field);
+    int n = text_length(text);
+    if (at + n > size) return false;
+    for (int i = 0; i <= n; ++i) field[at + i] = text[i];
+    return true;
+}

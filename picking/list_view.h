@@ -1,0 +1,62 @@
+// The list view that Get-Pick and Put-Pick share: pages read straight from
+// the open listing into the list window (rows 1-24), the help bar on row
+// 25, and the key loop that moves the row cursor and tags rows.
+#pragma once
+#include <stdint.h>
+
+struct text_file;
+
+enum {
+    list_window_rows = 24,
+    page_line_limit = 23,
+    line_width = 80,
+    get_pick_capture_columns = 12,
+    put_pick_capture_columns = 40,
+};
+
+// Which dialogue owns the view: it decides the end message, the colour of
+// a page, the columns a tag captures and what a tag writes.
+enum list_view_owner { get_pick_view, put_pick_view };
+
+// One set of state serves both views.
+extern list_view_owner list_owner;
+extern text_file* listing_file;        // null when the listing could not be opened
+extern int16_t page_line_count;        // lines shown on the current page, 0-23
+extern int16_t cursor_row;             // 1-24 while keys are taken, 0 between pages
+extern char line_buffer[line_width + 1];
+extern uint8_t list_key;               // the last byte taken from the keyboard
+extern uint8_t capture_buffer[put_pick_capture_columns * 2];
+extern char listing_name[128];         // the file name typed at Get-Pick's prompt
+
+// Puts every piece of the view's state to its starting value.
+void list_view_start(list_view_owner owner);
+// "===>> ", down arrow, blank, up arrow, then the key legend: 79 characters
+// from column 1 of row 25 so that the full-screen window does not scroll.
+void draw_help_bar();
+
+// Shows the next page of listing_file. Returns; list_keys takes over.
+void show_page();
+// Takes keys until ESC; ENTER, R and each tag come back into the loop.
+// Returns when the user leaves the view; the owner then closes it.
+void list_keys();
+
+// The tag file: created anew whenever the key loop (re)starts, so that it
+// is empty while a key is awaited; at most one handle is ever open.
+void open_tag_file_anew();
+// The captured cells of `columns` cells, up to the first zero byte.
+void write_tag_record(int columns);
+void close_tag_file();
+void close_listing_file();
+// The name file's first line, at most max characters, into name (max + 1
+// bytes). An empty name when the file cannot be read.
+void read_name_file(char* name, int max);
+
+// What a tag does in each dialogue (get_pick.cpp, put_pick.cpp).
+void get_pick_tag_row();
+void put_pick_tag_row();
+
+// Small text helpers: the system code has no C library.
+int text_length(const char* s);
+// Appends text to a field of `size` characters (size + 1 bytes); false,
+// leaving the field as it was, when the result would not fit.
+bool append_to_field(char* field, int size, const char* text);

@@ -1,0 +1,167 @@
+// Put-Pick: the files of a directory, found with a mask, listed in
+// kelvor.dir with their full paths; a tag asks for a description and
+// appends an upload entry.
+#include "console/console.h"
+#include "picking/list_view.h"
+#include "picking/path_file.h"
+#include "picking/pick.h"
+#include "picking/work_files.h"
+#include "platform/pc.h"
+#include "platform/text_file.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum {
+    path_field = 80,          // directory, prefix and pattern
+    mask_field = 11,
+    description_field = 80,
+    upload_name_field = 78,   // what an upload name can hold: 79 with its blank
+    shown_name_width = 79,
+};
+
+char default_directory[path_field + 1];
+char answer[128];             // DOS line input holds up to 127 characters
+char prefix[path_field + 1];
+char pattern[path_field + 1];
+bool pattern_fits;
+char upload_name[upload_name_field + 1];
+char shown_name[shown_name_width + 1];
+char description[128];
+uint8_t screen_buffer[80 * 25 * 2];
+
+// The chosen directory with one backslash appended, whatever it ends with.
+// The directory is cut so that the backslash always fits the field.
+void make_prefix(const char* directory) {
+    int n = 0;
+    while (directory[n] && n < path_field - 1) {
+        prefix[n] = directory[n];
+        ++n;
+    }
+    prefix[n++] = '\\';
+    prefix[n] = 0;
+}
+
+// A pattern longer than its field is no DOS path, and a cut one would
+// search somewhere else: such a search finds nothing.
+void make_pattern(const char* mask) {
+    pattern[0] = 0;
+    pattern_fits = append_to_field(pattern, path_field, prefix) &&
+                   append_to_field(pattern, path_field, mask[0] ? mask : "*.*");
+}
+
+void cut_text(char* text, int n) {
+    if (text_length(text) > n) text[n] = 0;
+}
+
+void ask_mask() {
+    set_window(10, 6, 70, 9);
+    set_text_color(15);
+    set_text_background(4);
+    clear_window();
+    print_text("Default Directory is ===>> %s\r\n", prefix);
+    print_text("Default Mask is ===>> *.*\r\n");
+    print_text("New Mask, or <ENTER> = default\r\n");
+    print_text("Select: ====>> ");
+    read_line(answer);
+    cut_text(answer, mask_field);
+}
+
+// Ordinary files only (attribute 0 leaves out subdirectories, volume
+// labels, hidden and system files), in the order DOS finds them.
+void write_directory_listing() {
+    text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
+    if (!f) return;
+    dos_find_data found;
+    if (pattern_fits && dos_find_first(pattern, 0, &found) == 0) {
+        do {
+            found.name[sizeof found.name - 1] = 0;
+            file_puts(prefix, f);
+            file_puts(found.name, f);
+            file_putc('\n', f);
+        } while (dos_find_next(&found) == 0);
+    }
+    file_close(f);
+}
+
+void empty_directory_listing() {
+    text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
+    if (f) file_close(f);
+}
+
+}  // namespace
+
+void put_pick_tag_row() {
+    save_rect(1, cursor_row, put_pick_capture_columns, cursor_row, capture_buffer);
+    write_tag_record(put_pick_capture_columns);
+    close_tag_file();
+    delay_ms(100);
+    filter_tag_file();
+    read_name_file(upload_name, upload_name_field);
+    for (int i = 0; i <= upload_name_field; ++i) shown_name[i] = upload_name[i];
+    fit_to_length(shown_name, shown_name_width);
+    write_stdout(shown_name);
+    delay_ms(500);
+
+    save_rect(1, 1, 80, 25, screen_buffer);
+    clear_window();
+    set_text_color(14);
+    print_text("   =======>> %s \r\n\r\n", shown_name);
+    set_text_color(3);
+    print_text("\r\nEnter a description for your Upload File: \r\n===>>");
+    read_line(description);
+    cut_text(description, description_field);
+    append_upload_entry(upload_name, description);
+    restore_rect(1, 1, 80, 25, screen_buffer);
+}
+
+void put_pick() {
+    list_view_start(put_pick_view);
+    default_directory[0] = answer[0] = prefix[0] = pattern[0] = 0;
+    upload_name[0] = shown_name[0] = description[0] = 0;
+    pattern_fits = false;
+
+    set_window(1, 1, 80, 25);
+    clear_window();
+    set_window(10, 2, 70, 5);
+    set_text_color(15);
+    set_text_background(1);
+    clear_window();
+    read_upload_directory(default_directory);
+    default_directory[path_field] = 0;
+    goto_xy(1, 1);
+    print_text("Default Directory is ===>> %s\r\n", default_directory);
+    print_text("Default Mask is ===>> *.*\r\n");
+    print_text("New Directory, or <ENTER> = default\r\n");
+    print_text("Select: ====>> ");
+    read_line(answer);
+
+    if (answer[0] == 0) {
+        make_prefix(default_directory);
+        make_pattern("");
+    } else {
+        make_prefix(answer);
+        ask_mask();
+        make_pattern(answer);
+    }
+
+    set_window(1, 1, 80, 25);
+    set_text_color(3);
+    set_text_background(0);
+    clear_window();
+    write_directory_listing();
+
+    set_window(1, 1, 80, 25);
+    clear_window();
+    draw_help_bar();
+    listing_file = file_open(DIRECTORY_FILE_NAME, "r");
+    show_page();
+    list_keys();
+
+    close_listing_file();
+    close_tag_file();
+    empty_directory_listing();
+    set_window(1, 1, 80, 25);
+    clear_window();
+    restore_main_menu();
+}
