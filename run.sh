@@ -7,5 +7,6 @@ tools/ensure_packages.sh build-essential cmake libgtest-dev libncurses-dev
 cmake -S . -B build/host -DKELVOR_DOS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/host -j"$(nproc)" --target kelvor
 demo/make_demo.sh build/demo build/host
+[ $# -eq 0 ] && set -- 2 9600
 cd build/demo
-exec ../host/host/kelvor "${@:-2}" "${2:-9600}"
+exec ../host/host/kelvor "$@"
