@@ -1,18 +1,22 @@
 # Real-mode DOS programs as tiny-model .COM files, built with the stock g++.
 #
 # add_dos_com(NAME <name> [LIBS <host libraries whose sources to include>]
-#             [SOURCES <extra sources>] [LINKER_SCRIPT <file>])
+#             [SOURCES <extra sources>] [LINKER_SCRIPT <file>]
+#             [HEAP_SIZE <bytes>] [STACK_SIZE <bytes>])
 # compiles every source with the real-mode flags, links them with our
 # start-up code and linker script into <name>.COM in ${DOS_OUTPUT_DIR}, and
 # prints its size and segment layout. The link fails when the program does
-# not fit its 64 KB segment.
+# not fit its 64 KB segment. HEAP_SIZE and STACK_SIZE size those regions
+# of the segment (default: an 8 KB stack at the top and all the rest heap).
+# Unreferenced functions and data are left out (--gc-sections): every
+# program gets all platform sources and keeps only what it uses.
 
 set(DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos CACHE INTERNAL "")
 set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
-  -fno-builtin -nostdlib -fno-jump-tables -std=c++17 -Wall -Wno-unused-parameter
+  -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
   CACHE INTERNAL "")
 
 # Platform sources for DOS, set by platform/dos/CMakeLists.txt.
@@ -22,7 +26,7 @@ function(add_dos_com)
   if(NOT KELVOR_DOS)
     return()
   endif()
-  cmake_parse_arguments(D "" "NAME;LINKER_SCRIPT" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;LINKER_SCRIPT;HEAP_SIZE;STACK_SIZE" "LIBS;SOURCES" ${ARGN})
   get_property(platform_sources GLOBAL PROPERTY DOS_PLATFORM_SOURCES)
   set(sources ${platform_sources})
   foreach(lib ${D_LIBS})
@@ -45,6 +49,14 @@ function(add_dos_com)
   endforeach()
   if(NOT D_LINKER_SCRIPT)
     set(D_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+  endif()
+
+  set(size_options "")
+  if(D_HEAP_SIZE)
+    list(APPEND size_options --defsym=__heap_size=${D_HEAP_SIZE})
+  endif()
+  if(D_STACK_SIZE)
+    list(APPEND size_options --defsym=__stack_size=${D_STACK_SIZE})
   endif()
 
   set(objects "")
@@ -76,7 +88,7 @@ function(add_dos_com)
   set(elf ${obj_dir}/${D_NAME}.elf)
   add_custom_command(OUTPUT ${com}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIR}
-    COMMAND ld -m elf_i386 --build-id=none -nostdlib -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
+    COMMAND ld -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
     COMMAND objcopy -O binary ${elf} ${com}
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh ${elf} ${com}
     DEPENDS ${objects} ${D_LINKER_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh

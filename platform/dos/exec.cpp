@@ -1,0 +1,60 @@
+// dos_exec: DOS 4B00h, load and run a child program, then 4Dh for its
+// exit code. crt0 has given back all memory beyond our segment, so the
+// child has room.
+#include "platform/dos/biosregs.h"
+#include "platform/dos/cpu.h"
+#include "platform/pc.h"
+
+namespace {
+
+struct exec_parameters {
+    uint16_t environment;  // 0: the child inherits a copy of ours
+    far_ptr tail;
+    far_ptr fcb1;
+    far_ptr fcb2;
+} __attribute__((packed));
+
+// Unopened FCBs with blank names, which DOS copies to the child's PSP at
+// 5Ch and 6Ch.
+struct blank_fcb {
+    uint8_t drive;
+    char name[11];
+    uint8_t rest[25];
+};
+
+blank_fcb fcbs[2];
+
+far_ptr near_far(const void* p) {
+    far_ptr f;
+    f.offset = near_offset(p);
+    f.segment = cpu_code_segment();
+    return f;
+}
+
+}  // namespace
+
+int dos_exec(const char* program, const uint8_t* tail) {
+    for (blank_fcb& f : fcbs) {
+        f.drive = 0;
+        for (char& c : f.name) c = ' ';
+        for (uint8_t& b : f.rest) b = 0;
+    }
+    exec_parameters block;
+    block.environment = 0;
+    block.tail = near_far(tail);
+    block.fcb1 = near_far(&fcbs[0]);
+    block.fcb2 = near_far(&fcbs[1]);
+
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x4B00;
+    r.dx = near_offset(program);
+    r.bx = near_offset(&block);
+    intcall(0x21, &r, &r);
+    if (r.flags & flag_carry) return -1;
+
+    init_regs(&r);
+    r.ah = 0x4D;
+    intcall(0x21, &r, &r);
+    return r.al;
+}

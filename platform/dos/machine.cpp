@@ -1,0 +1,45 @@
+// Far memory, the BIOS tick counter, ports and the interrupt flag.
+#include "platform/dos/cpu.h"
+#include "platform/pc.h"
+
+uint8_t far_read8(uint16_t segment, uint16_t offset) {
+    return peek8(segment, offset);
+}
+
+uint16_t far_read16(uint16_t segment, uint16_t offset) {
+    return peek16(segment, offset);
+}
+
+void far_write8(uint16_t segment, uint16_t offset, uint8_t value) {
+    poke8(segment, offset, value);
+}
+
+void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
+    poke16(segment, offset, value);
+}
+
+uint32_t bios_ticks() {
+    return peek32(0x0040, 0x006C);
+}
+
+uint8_t port_in(uint16_t port) {
+    return inb(port);
+}
+
+void port_out(uint16_t port, uint8_t value) {
+    outb(port, value);
+}
+
+uint32_t cpu_disable_interrupts() {
+    uint32_t flags;
+    asm volatile("pushfl\n\tpopl %0\n\tcli" : "=r"(flags) : : "memory");
+    return flags;
+}
+
+void cpu_restore_flags(uint32_t flags) {
+    asm volatile("pushl %0\n\tpopfl" : : "r"(flags) : "memory", "cc");
+}
+
+void cpu_enable_interrupts() {
+    asm volatile("sti" : : : "memory");
+}
