@@ -1,0 +1,97 @@
+// BIMODEM's files: the upload directory read out of BIMODEM.CFG, and the
+// 248-byte entries appended to BIMODEM.PTH.
+#include "console/console.h"
+#include "picking/path_file.h"
+#include "picking/work_files.h"
+#include "platform/pc.h"
+#include "platform/text_file.h"
+
+namespace {
+
+enum {
+    upload_directory_offset = 41,
+    upload_directory_max = 80,
+    entry_kind_width = 8,       // the letter and seven blanks
+    upload_name_width = 79,     // so that a blank always follows the name
+    upload_gap_width = 81,
+    description_width = 80,
+    download_name_width = 12,
+    download_gap_width = 228,
+};
+
+// Copies at most max characters of text to out and ends them with a NUL.
+void copy_text(char* out, const char* text, int max) {
+    int i = 0;
+    for (; text && text[i] && i < max; ++i) out[i] = text[i];
+    out[i] = 0;
+}
+
+char* start_entry(char* entry, char kind) {
+    entry[0] = kind;
+    for (int i = 1; i < entry_kind_width; ++i) entry[i] = ' ';
+    return entry + entry_kind_width;
+}
+
+// BIMODEM reads the path file as 248-byte records: one short record would
+// shift every record after it. So the entry goes out in one write, and a
+// write that comes up short (a full disk) is undone by cutting the file
+// back to where it ended before.
+void append_entry(const char* entry) {
+    int handle = dos_open(PATH_FILE_NAME, 1);
+    if (handle < 0) handle = dos_create(PATH_FILE_NAME);
+    if (handle < 0) return;
+    int32_t old_length = dos_seek(handle, 0, 2);
+    if (old_length >= 0) {
+        int written = dos_write(handle, entry, path_entry_size);
+        if (written != path_entry_size && dos_seek(handle, old_length, 0) == old_length) {
+            // A write of no bytes sets the file's end at the file position.
+            dos_write(handle, entry, 0);
+        }
+    }
+    dos_close(handle);
+}
+
+}  // namespace
+
+void read_upload_directory(char* out) {
+    out[0] = 0;
+    // Opened for update although only read, as BIMODEM's own tools do; a
+    // configuration that cannot be opened so gives no directory.
+    text_file* f = file_open(CONFIG_FILE_NAME, "r+");
+    if (!f) return;
+    int length = 0;
+    if (file_seek(f, upload_directory_offset) == 0) {
+        while (length < upload_directory_max) {
+            int c = file_getc(f);
+            if (c < 0 || c == ' ' || c == 0) break;
+            out[length++] = (char)c;
+        }
+    }
+    out[length] = 0;
+    file_close(f);
+}
+
+void append_upload_entry(const char* name, const char* description) {
+    char entry[path_entry_size + 1];
+    char* p = start_entry(entry, 'U');
+    copy_text(p, name, upload_name_width);
+    fit_to_length(p, upload_name_width);
+    p += upload_name_width;
+    p[0] = 0;
+    fit_to_length(p, upload_gap_width);
+    p += upload_gap_width;
+    copy_text(p, description, description_width);
+    fit_to_length(p, description_width);
+    append_entry(entry);
+}
+
+void append_download_entry(const char* name) {
+    char entry[path_entry_size + 1];
+    char* p = start_entry(entry, 'D');
+    copy_text(p, name, download_name_width);
+    fit_to_length(p, download_name_width);
+    p += download_name_width;
+    p[0] = 0;
+    fit_to_length(p, download_gap_width);
+    append_entry(entry);
+}

@@ -1,0 +1,69 @@
+// The full-screen help pages of the options menu: blue on light grey in a
+// single-line box, one key a page.
+#include "console/console.h"
+#include "shell/help_text.h"
+#include "shell/menu_parts.h"
+#include "shell/shell.h"
+
+namespace {
+
+void make_text_line(char* out, const char* text) {
+    out[0] = (char)single_vertical;
+    int i = 0;
+    for (; text && text[i] && i < help_text_width; ++i) out[1 + i] = text[i];
+    for (; i < help_text_width; ++i) out[1 + i] = ' ';
+    out[help_line_width - 1] = (char)single_vertical;
+    out[help_line_width] = 0;
+}
+
+const char* text_of_line(const help_page& page, int line) {
+    for (const help_line* l = page.lines; l->text; ++l)
+        if (l->line == line) return l->text;
+    return nullptr;
+}
+
+void show_help_page(const help_page& page) {
+    set_window(1, 1, 80, 25);
+    set_text_attr(0x71);
+    clear_window();
+    goto_xy(1, 1);
+    char line[help_line_width + 1];
+    for (int i = 1; i <= help_page_lines; ++i) {
+        if (i == 1)
+            make_box_line(line, help_line_width, single_top_left, single_horizontal,
+                          single_top_right, page.title, 7);
+        else if (i == help_page_lines)
+            make_box_line(line, help_line_width, single_bottom_left, single_horizontal,
+                          single_bottom_right, nullptr, 0);
+        else
+            make_text_line(line, text_of_line(page, i));
+        put_string(line);
+        // The last line has no line end: on row 25 it would scroll the screen.
+        if (i < help_page_lines) put_string("\r\n");
+    }
+    // Any key turns the page; an extended key comes as two characters and
+    // so turns two.
+    get_char();
+}
+
+}  // namespace
+
+void help_pages() {
+    for (const help_page& page : command_summary) show_help_page(page);
+    close_help_page();
+}
+
+void setup_page() {
+    show_help_page(setup_help);
+    close_help_page();
+}
+
+void close_help_page() {
+    set_window(1, 1, 80, 25);
+    set_text_background(0);
+    set_text_color(0);
+    clear_window();
+    set_window(9, 4, 51, 19);
+    restore_rect(5, 2, 51, 19, options_area_buffer);
+    set_window(7, 3, 46, 17);
+}

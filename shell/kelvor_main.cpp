@@ -1,0 +1,79 @@
+// KELVOR's entry: the command line, the usage screen, and the start of the
+// main menu or of a picking dialogue.
+#include "console/console.h"
+#include "picking/pick.h"
+#include "platform/pc.h"
+#include "shell/shell.h"
+
+namespace {
+
+void reset_shell_state() {
+    port_number = 0;
+    line_speed = 0;
+    for (uint8_t& b : menu_area_buffer) b = 0;
+    for (uint8_t& b : options_area_buffer) b = 0;
+    // The clock is drawn on the very first pass of a menu loop.
+    clock_pass_count = 18;
+    last_key = 0;
+}
+
+const char* const usage_detail_lines[] = {
+    "          {port} ===>> [1], [2]\r\n",
+    "          {baud} ===>> [1200], [2400], [9600], [0] = 19200\r\n",
+    "          KELVOR {g /} (calls G)et-Pick directly) \r\n",
+    "          KELVOR {p /} (calls P)ut-Pick directly) \r\n",
+};
+
+[[noreturn]] void show_usage() {
+    set_window(1, 1, 80, 25);
+    // The background stays the one found at start-up.
+    set_text_color(15);
+    clear_window();
+    goto_xy(3, 3);
+    put_string("  Usage: ===>> KELVOR {port} {baud}\r\n");
+    set_text_color(3);
+    for (const char* line : usage_detail_lines) put_string(line);
+    dos_exit(0);
+}
+
+struct digit_value {
+    char digit;
+    uint16_t value;
+};
+
+const digit_value port_digits[] = {{'1', 1}, {'2', 2}};
+const digit_value speed_digits[] = {{'1', 1200}, {'2', 2400}, {'9', 9600}, {'0', 19200}};
+
+template <int n>
+uint16_t value_of(const digit_value (&table)[n], char c) {
+    for (const digit_value& d : table)
+        if (d.digit == c) return d.value;
+    return 0;
+}
+
+}  // namespace
+
+int kelvor_main(int argc, char** argv) {
+    reset_shell_state();
+    console_start();
+    if (argc < 3) show_usage();
+
+    // Only the first character of each argument counts.
+    char port_char = argv[1][0];
+    char speed_char = argv[2][0];
+    port_number = (int16_t)value_of(port_digits, port_char);
+    line_speed = value_of(speed_digits, speed_char);
+
+    // The direct modes end in the main menu loop like their menu commands,
+    // with the menu area put back from a buffer that holds no screen yet.
+    if (port_char == 'g') {
+        get_pick();
+        main_menu_loop();
+    } else if (port_char == 'p') {
+        put_pick();
+        main_menu_loop();
+    } else {
+        draw_main_menu();
+    }
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The main menu: its box and items, the key loop with its clock, and the way
+// back into the loop after a command.
+#include "console/console.h"
+#include "picking/pick.h"
+#include "shell/menu_parts.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum { menu_box_width = 44, menu_box_lines = 17 };
+
+struct menu_item {
+    int x, y;  // in the menu inner window
+    int color;
+    const char* text;
+};
+
+const menu_item main_menu_items[] = {
+    {3, 2, 14, "P)ut-Pick (upload list)"},
+    {3, 3, 14, "G)et-Pick (Tag from filelist)"},
+    {3, 5, 15, "E)dit BIMODEM.PTH file"},
+    {3, 6, 15, "D)elete -BIMODEM.PTH contents"},
+    {3, 8, 11, "T)ag \"LEFTSHIFT-ALT-B\""},
+    {3, 9, 11, "S)tart Bimodem"},
+    {3, 11, 13, "J)ump to DOS"},
+    {3, 12, 9, "O)ptions Menu"},
+    {17, 14, 12, "ESC-EXIT"},
+};
+
+enum main_command {
+    command_options, command_edit, command_delete, command_tag, command_view,
+    command_put_pick, command_get_pick, command_jump, command_start, command_exit,
+};
+
+struct main_key {
+    uint8_t lower, upper;  // the same code twice for a key without case
+    main_command command;
+    bool saves_menu_area;
+};
+
+// V works although the menu does not list it.
+const main_key main_keys[] = {
+    {'o', 'O', command_options, true},
+    {'e', 'E', command_edit, true},
+    {'d', 'D', command_delete, false},
+    {'t', 'T', command_tag, true},
+    {'v', 'V', command_view, true},
+    {'p', 'P', command_put_pick, true},
+    {'g', 'G', command_get_pick, true},
+    {'j', 'J', command_jump, true},
+    {'s', 'S', command_start, true},
+    {0x1B, 0x1B, command_exit, false},
+};
+
+const main_key* find_main_key(uint8_t ch) {
+    for (const main_key& k : main_keys)
+        if (ch != 0 && (ch == k.lower || ch == k.upper)) return &k;
+    return nullptr;
+}
+
+// Runs one command. True when the command has come back through a restore
+// and the loop must start again at its first step; false when the pass
+// goes on (D).
+bool run_main_command(const main_key& key) {
+    if (key.saves_menu_area) save_rect(5, 2, 49, 18, menu_area_buffer);
+    switch (key.command) {
+    case command_options: draw_options_menu(); return true;
+    case command_edit: edit_path_file(); return true;
+    case command_delete: empty_path_file(); return false;
+    case command_tag: load_tagger(); return true;
+    case command_view: show_path_file(); return true;
+    case command_put_pick: put_pick(); return true;
+    case command_get_pick: get_pick(); return true;
+    case command_jump: dos_shell(); return true;
+    case command_start: start_transfer(); return true;
+    case command_exit: leave_program();
+    }
+    return true;
+}
+
+}  // namespace
+
+void draw_main_menu() {
+    set_text_background(0);
+    set_text_color(11);
+    clear_window();
+    set_window(5, 2, 49, 18);
+    clear_window();
+    char line[menu_box_width + 1];
+    for (int i = 1; i <= menu_box_lines; ++i) {
+        if (i == 1)
+            make_box_line(line, menu_box_width, double_top_left, double_horizontal, double_top_right,
+                          "Kelvor v 1.3", 3);
+        else if (i == menu_box_lines)
+            make_box_line(line, menu_box_width, double_bottom_left, double_horizontal,
+                          double_bottom_right, nullptr, 0);
+        else
+            make_box_line(line, menu_box_width, double_vertical, ' ', double_vertical, nullptr, 0);
+        goto_xy(1, i);
+        put_string(line);
+    }
+    set_window(7, 3, 46, 17);
+    set_text_background(0);
+    clear_window();
+    for (const menu_item& item : main_menu_items) {
+        goto_xy(item.x, item.y);
+        set_text_color(item.color);
+        put_string(item.text);
+    }
+    main_menu_loop();
+}
+
+void main_menu_loop() {
+    // A command comes back here by returning, never by calling the loop
+    // again, so any number of commands leaves the stack as it was.
+    for (;;) {
+        set_window(1, 17, 80, 19);
+        for (;;) {
+            ++clock_pass_count;
+            char clock_text[clock_text_size];
+            make_clock_text(clock_text);
+            last_key = key_ready();
+            if (last_key != 0) {
+                last_key = read_key() & 0xFF;
+                const main_key* key = find_main_key((uint8_t)last_key);
+                if (key && run_main_command(*key)) break;
+            }
+            if (clock_pass_count >= 18) {
+                goto_xy(15, 1);
+                set_text_color(6);
+                put_string(clock_text);
+                goto_xy(35, 1);
+                clock_pass_count = 0;
+            }
+        }
+    }
+}
+
+void restore_main_menu() {
+    set_window(9, 4, 51, 19);
+    set_text_background(0);
+    set_text_color(0);
+    clear_window();
+    restore_rect(5, 2, 49, 18, menu_area_buffer);
+    set_window(7, 3, 46, 17);
+}

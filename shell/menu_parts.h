@@ -1,0 +1,38 @@
+// Pieces of the menu shell shared between its files: box lines, the clock,
+// the commands the two menu loops start, and the help pages' way back.
+#pragma once
+#include <stdint.h>
+
+// Code page 437 box-drawing characters.
+enum : uint8_t {
+    double_top_left = 0xC9, double_top_right = 0xBB,
+    double_bottom_left = 0xC8, double_bottom_right = 0xBC,
+    double_horizontal = 0xCD, double_vertical = 0xBA,
+    single_top_left = 0xDA, single_top_right = 0xBF,
+    single_bottom_left = 0xC0, single_bottom_right = 0xD9,
+    single_horizontal = 0xC4, single_vertical = 0xB3,
+};
+
+// One line of a box, `width` characters and a NUL: the two ends, the fill
+// between them, and `title` (may be null) starting `title_at` characters
+// after the left end. `out` holds width + 1 bytes.
+void make_box_line(char* out, int width, uint8_t left, uint8_t fill, uint8_t right,
+                   const char* title, int title_at);
+
+// "Sat Jul 01 13:05:09 1989" and a line feed: 25 characters and a NUL.
+enum { clock_text_size = 26 };
+void make_clock_text(char* out);
+
+// Commands of the main menu.
+void empty_path_file();
+void load_tagger();
+void edit_path_file();
+void show_path_file();
+void dos_shell();
+[[noreturn]] void leave_program();
+
+// Commands of the options menu.
+void configure_bimodem();
+void show_bimodem_syntax();
+
+void close_help_page();

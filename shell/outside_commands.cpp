@@ -1,0 +1,79 @@
+// The commands that run another program through the command interpreter,
+// the empty-path-file command, the any-key prompt and the program's end.
+// Nothing here looks at what run_command returns: the command interpreter
+// reports a missing program in its own words and the menu comes back.
+#include "console/console.h"
+#include "picking/work_files.h"
+#include "platform/pc.h"
+#include "platform/text_file.h"
+#include "shell/menu_parts.h"
+#include "shell/shell.h"
+
+void any_key_prompt() {
+    set_window(1, 1, 80, 25);
+    goto_xy(30, 25);
+    set_text_color(12);
+    put_string(" Any key to continue");
+    get_char();
+}
+
+void empty_path_file() {
+    // Truncating rather than deleting keeps the file's creation time.
+    text_file* f = file_open(PATH_FILE_NAME, "w");
+    if (f) file_close(f);
+}
+
+void load_tagger() {
+    run_command("orblax");
+    // The current window is still the main clock window.
+    clear_window();
+    restore_main_menu();
+}
+
+void edit_path_file() {
+    run_command("bipath bimodem.pth");
+    restore_main_menu();
+}
+
+void show_path_file() {
+    set_window(1, 1, 80, 25);
+    clear_window();
+    goto_xy(1, 1);
+    run_command("type bimodem.pth");
+    any_key_prompt();
+    clear_window();
+    restore_main_menu();
+}
+
+void dos_shell() {
+    set_window(1, 1, 80, 25);
+    clear_window();
+    run_command("command");
+    // The screen takes the colour the shell left under the cursor.
+    clear_full_screen();
+    restore_main_menu();
+}
+
+void configure_bimodem() {
+    run_command("bimodem /i");
+    restore_options_menu();
+}
+
+void show_bimodem_syntax() {
+    set_window(1, 1, 80, 25);
+    clear_window();
+    run_command("bimodem /?");
+    any_key_prompt();
+    clear_window();
+    restore_options_menu();
+}
+
+void leave_program() {
+    set_window(1, 1, 80, 25);
+    set_text_background(0);
+    set_text_color(3);
+    clear_window();
+    // Stays on after the program has ended.
+    set_break_check(1);
+    dos_exit(0);
+}
