@@ -1,0 +1,36 @@
+#!/bin/sh
+# Lays out a folder to run KELVOR in: a sample BBS file listing, a
+# BIMODEM.CFG whose upload directory is the UPLOADS folder beside it, and
+# the stand-ins for BIMODEM, BIPATH and ORBLAX (the host scripts, and the
+# DOS .COM files when the build made them).
+#
+# usage: demo/make_demo.sh RUN_FOLDER [BUILD_FOLDER]
+set -e
+demo=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$demo")
+run=${1:?usage: make_demo.sh RUN_FOLDER [BUILD_FOLDER]}
+build=${2:-}
+
+mkdir -p "$run/UPLOADS"
+cp "$demo/FILES.TXT" "$run/FILES.TXT"
+cp "$demo"/UPLOADS/* "$run/UPLOADS/"
+
+# BIMODEM.CFG: the download directory at offset 0 and the upload directory
+# at offset 41, each ended by a zero byte, in a 128-byte file.
+{
+    printf 'C:\\DOWNLOAD'
+    head -c $((41 - 11)) /dev/zero
+    printf 'C:\\UPLOADS'
+    head -c $((128 - 41 - 10)) /dev/zero
+} > "$run/BIMODEM.CFG"
+
+for s in bimodem bipath orblax; do
+    cp "$root/tools/standins/host/$s" "$run/$s"
+    chmod +x "$run/$s"
+done
+if [ -n "$build" ]; then
+    for com in BIMODEM.COM BIPATH.COM; do
+        [ -f "$build/dos/$com" ] && cp "$build/dos/$com" "$run/$com"
+    done
+fi
+exit 0
