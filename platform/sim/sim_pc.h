@@ -75,27 +75,57 @@ void sim_call_vector(uint8_t vector);
 // Called after every program-side platform call and every advance of
 // virtual time: chip models deliver their interrupts from here.
 void sim_set_tick_hook(std::function<void()> hook);
+// Runs what the far address holds (a bound handler or one of the BIOS's
+// own) with interrupts disabled for its duration, whatever the flag: what a
+// handler's far call or jump to the one it replaced comes to.
+void sim_call_address(far_ptr address);
+// True when the address is one that sim_bind_handler made since the last
+// reset (bindings do not survive sim_reset).
+bool sim_address_bound(far_ptr address);
+// A software interrupt (INT n): runs vector n's handler regardless of the
+// interrupt flag.
+void sim_software_interrupt(uint8_t vector);
+// A key at the keyboard controller: the scan code (bit 7 set for a
+// release) goes to port 0x60 and keyboard interrupt 9 is raised (when
+// interrupts are enabled). The BIOS's own int 9 handler keeps the shift
+// flags for Shift, Ctrl and Alt and stores the key code in the ring.
+void sim_key_scan(uint8_t scan);
 
 // ---- DOS ---------------------------------------------------------------
-// The host folder that is the DOS current directory (drive C:).
+// The host folder that is the DOS current directory (drive C:), and its
+// root: "C:", "\\" and "/" lead there. Names match host entries whatever
+// their case (host names that are not 8.3 names are invisible); a file that
+// DOS creates gets a lower-case host name. Directory searches list entries
+// sorted by name, in upper case, "." and ".." first in a subdirectory.
 void sim_set_folder(const std::string& host_dir);
+// DOS 4301h for tests: hidden (02h) and system (04h) are recorded by the
+// simulation (a host file has no such bits); read-only (01h) clears the
+// host file's owner write permission, and a host file without it is
+// read-only in any case.
+void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes);
 void sim_set_env(const std::string& name, const std::string& value);
 // What program execution runs: (program, command tail text without its
 // count byte and carriage return). Its result is the exit code.
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
 uint8_t sim_break_check();
 // Free conventional memory for the program's heap, in bytes (mem_alloc
-// fails beyond it).
+// fails beyond it; 32768 after a reset).
 void sim_set_heap_limit(size_t bytes);
 
 // Faults a test can inject.
-void sim_fail_open(const std::string& dos_name);           // open/create of that name fails
-void sim_disk_full_after(long bytes);                      // writes fail after n more bytes
+// open/create of that name fails (a name without a directory fails in
+// every directory); several names may be set.
+void sim_fail_open(const std::string& dos_name);
+// Writes to files take n more bytes in all, then come up short (-1: no limit).
+void sim_disk_full_after(long bytes);
+// That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
 
 // ---- Running a program -------------------------------------------------
 enum { sim_stopped = -2 };
-// Runs entry(argc, argv) with argv[0] the program's name, until it returns
-// or ends through dos_exit; returns the exit status, or sim_stopped when the
-// idle hook ended the run.
+// Runs entry(argc, argv) with argv = args (args[0] the program's name;
+// "PROGRAM" when args is empty), until it returns or ends through dos_exit;
+// returns the exit status, or sim_stopped when the idle hook ended the run.
+// As DOS does, the files the program left open are closed when it ends.
+// Runs nest: an exec hook may sim_run a child program.
 int sim_run(int (*entry)(int argc, char** argv), const std::vector<std::string>& args);

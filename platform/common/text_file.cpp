@@ -1,0 +1,238 @@
+// DOS text files over the DOS handle services, with a buffer of 512 bytes
+// from the program's heap. Both platforms build this file; it uses nothing
+// but platform/pc.h.
+#include "platform/text_file.h"
+
+#include "platform/common/text_file_reset.h"
+#include "platform/pc.h"
+
+enum { buffer_size = 512, end_of_text = 0x1A };
+
+enum direction { idle, reading, writing };
+
+struct text_file {
+    int handle;
+    bool can_read, can_write;
+    direction dir;
+    int length;       // bytes in the buffer: read from the file, or waiting to go out
+    int position;     // next byte of the buffer when reading
+    int pushed;       // the pushed-back byte, or -1
+    bool at_end;      // 0x1A seen or the file ended
+    bool failed;
+    text_file* next;  // the open files, for file_flush_all
+    uint8_t buffer[buffer_size];
+};
+
+static text_file* open_files;
+
+void text_files_reset() {
+    open_files = 0;
+}
+
+static bool same(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Puts out what waits in the buffer; a short write marks the file failed.
+static int drain(text_file* f) {
+    if (f->dir != writing) return 0;
+    int done = 0;
+    while (done < f->length) {
+        int n = dos_write(f->handle, f->buffer + done, (uint16_t)(f->length - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    bool short_write = done < f->length;
+    f->length = 0;
+    f->dir = idle;
+    if (short_write) {
+        f->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+// Gives back what was read ahead, so that the handle's position is the
+// file position the program sees.
+static void unread(text_file* f) {
+    if (f->dir != reading) return;
+    int ahead = f->length - f->position;
+    if (ahead > 0) dos_seek(f->handle, -ahead, 1);
+    f->length = f->position = 0;
+    f->dir = idle;
+}
+
+// An append starts at the end of the file, over a closing 0x1A if there is
+// one: text after it would never be read back.
+static void seek_to_append(text_file* f) {
+    int32_t end = dos_seek(f->handle, 0, 2);
+    if (end <= 0) return;
+    uint8_t last = 0;
+    dos_seek(f->handle, end - 1, 0);
+    if (dos_read(f->handle, &last, 1) == 1 && last == end_of_text) dos_seek(f->handle, end - 1, 0);
+    else dos_seek(f->handle, end, 0);
+}
+
+text_file* file_open(const char* name, const char* mode) {
+    int handle;
+    bool can_read = false, can_write = false, append = false;
+    if (same(mode, "r")) {
+        handle = dos_open(name, 0);
+        can_read = true;
+    } else if (same(mode, "r+")) {
+        handle = dos_open(name, 2);
+        can_read = can_write = true;
+    } else if (same(mode, "w")) {
+        handle = dos_create(name);
+        can_write = true;
+    } else if (same(mode, "a")) {
+        handle = dos_open(name, 2);
+        if (handle < 0) handle = dos_create(name);
+        can_write = append = true;
+    } else {
+        return 0;
+    }
+    if (handle < 0) return 0;
+    text_file* f = (text_file*)mem_alloc(sizeof(text_file));
+    if (!f) {
+        dos_close(handle);
+        return 0;
+    }
+    f->handle = handle;
+    f->can_read = can_read;
+    f->can_write = can_write;
+    f->dir = idle;
+    f->length = f->position = 0;
+    f->pushed = -1;
+    f->at_end = false;
+    f->failed = false;
+    if (append) seek_to_append(f);
+    f->next = open_files;
+    open_files = f;
+    return f;
+}
+
+int file_flush(text_file* f) {
+    return drain(f);
+}
+
+int file_close(text_file* f) {
+    if (!f) return -1;
+    drain(f);
+    int result = f->failed ? -1 : 0;
+    if (dos_close(f->handle) != 0) result = -1;
+    for (text_file** p = &open_files; *p; p = &(*p)->next)
+        if (*p == f) {
+            *p = f->next;
+            break;
+        }
+    mem_free(f);
+    return result;
+}
+
+void file_flush_all() {
+    for (text_file* f = open_files; f; f = f->next) drain(f);
+}
+
+bool file_failed(text_file* f) {
+    return f->failed;
+}
+
+static int raw_byte(text_file* f) {
+    if (f->dir == writing) drain(f);
+    f->dir = reading;
+    if (f->position >= f->length) {
+        int n = dos_read(f->handle, f->buffer, buffer_size);
+        f->position = 0;
+        f->length = n > 0 ? n : 0;
+        if (f->length == 0) return -1;
+    }
+    return f->buffer[f->position++];
+}
+
+int file_getc(text_file* f) {
+    if (f->pushed >= 0) {
+        int c = f->pushed;
+        f->pushed = -1;
+        return c;
+    }
+    if (!f->can_read || f->at_end) return -1;
+    for (;;) {
+        int c = raw_byte(f);
+        if (c == '\r') continue;
+        if (c < 0 || c == end_of_text) {
+            // The 0x1A stays in the file: stop in front of it.
+            if (c == end_of_text) --f->position;
+            f->at_end = true;
+            return -1;
+        }
+        return c;
+    }
+}
+
+int file_ungetc(int c, text_file* f) {
+    if (c < 0 || f->pushed >= 0) return -1;
+    f->pushed = c & 0xFF;
+    return f->pushed;
+}
+
+static int put_byte(text_file* f, uint8_t b) {
+    if (f->dir == reading) unread(f);
+    f->dir = writing;
+    if (f->length >= buffer_size && drain(f) != 0) return -1;
+    f->dir = writing;
+    f->buffer[f->length++] = b;
+    return 0;
+}
+
+int file_putc(int c, text_file* f) {
+    if (!f->can_write || f->failed) return -1;
+    if (f->pushed >= 0) {
+        // The byte pushed back is given up: the write goes where it stood.
+        f->pushed = -1;
+        if (f->dir == reading) {
+            unread(f);
+            dos_seek(f->handle, -1, 1);
+        }
+    }
+    uint8_t b = (uint8_t)c;
+    if (b == '\n' && put_byte(f, '\r') != 0) return -1;
+    if (put_byte(f, b) != 0) return -1;
+    f->at_end = false;
+    return b;
+}
+
+int file_write(const void* data, int n, text_file* f) {
+    const uint8_t* p = (const uint8_t*)data;
+    int taken = 0;
+    while (taken < n && file_putc(p[taken], f) >= 0) ++taken;
+    return taken;
+}
+
+int file_puts(const char* s, text_file* f) {
+    int n = 0;
+    while (s[n]) ++n;
+    return file_write(s, n, f) == n ? n : -1;
+}
+
+int file_read_line(char* buffer, int max, text_file* f) {
+    int c = file_getc(f);
+    if (c < 0) return -1;
+    int n = 0;
+    while (c >= 0 && c != '\n') {
+        if (n < max - 1) buffer[n++] = (char)c;
+        c = file_getc(f);
+    }
+    if (max > 0) buffer[n] = 0;
+    return n;
+}
+
+int file_seek(text_file* f, int32_t offset) {
+    if (drain(f) != 0) return -1;
+    f->dir = idle;
+    f->length = f->position = 0;
+    f->pushed = -1;
+    f->at_end = false;
+    return dos_seek(f->handle, offset, 0) == offset ? 0 : -1;
+}

@@ -1,0 +1,339 @@
+// DOS file handles and directory search over the host folder.
+//
+// Names: see dos_names.h; new files get lower-case host names. Handles
+// 0-4 are the standard devices (0 and 1 and 2 the console, 3 AUX and 4 PRN
+// swallowing output); files get handles 5-19. Attributes: a directory is
+// 10h, a file 20h (archive), plus read-only (01h) when the host file lacks
+// the owner's write permission; hidden (02h) and system (04h) exist only
+// as the simulation records them (sim_set_file_attributes).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/sim/dos_names.h"
+#include "platform/sim/machine.h"
+
+namespace sim {
+
+std::string folder;
+
+namespace {
+
+enum { first_file_handle = 5, handle_count = 20 };
+
+struct open_file {
+    int fd = -1;
+    int depth = 0;  // the run that opened it
+};
+
+open_file handles[handle_count];
+std::set<std::string> failing_names;       // joined upper-case paths
+std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
+long disk_left;                              // -1: no limit
+
+struct search {
+    std::vector<dos_find_data> matches;
+    size_t next;
+};
+std::vector<search> searches;
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const std::string& p : parts) s += (s.empty() ? "" : "\\") + p;
+    return s;
+}
+
+bool has_wildcard(const std::vector<std::string>& parts) {
+    for (const std::string& p : parts)
+        if (p.find_first_of("*?") != std::string::npos) return true;
+    return false;
+}
+
+bool fails(const std::vector<std::string>& parts) {
+    return failing_names.count(joined(parts)) || failing_names.count(parts.back());
+}
+
+int free_handle() {
+    for (int h = first_file_handle; h < handle_count; ++h)
+        if (handles[h].fd < 0) return h;
+    return -1;
+}
+
+int take_handle(int fd) {
+    int h = free_handle();
+    if (h < 0) {
+        close(fd);
+        return -1;
+    }
+    handles[h].fd = fd;
+    handles[h].depth = run_depth;
+    return h;
+}
+
+open_file* file_of(int handle) {
+    if (handle < first_file_handle || handle >= handle_count || handles[handle].fd < 0) return nullptr;
+    return &handles[handle];
+}
+
+uint8_t attributes_of(const std::string& host, const struct stat& st, const std::string& joined_name) {
+    uint8_t a = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
+    if (!(st.st_mode & S_IWUSR)) a |= 0x01;
+    auto it = recorded_attributes.find(joined_name);
+    if (it != recorded_attributes.end()) a |= it->second & 0x06;
+    return a;
+}
+
+void dos_stamp(time_t t, uint16_t* time, uint16_t* date) {
+    struct tm lt;
+    localtime_r(&t, &lt);
+    int year = lt.tm_year + 1900;
+    if (year < 1980) year = 1980;
+    *time = (uint16_t)(lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
+    *date = (uint16_t)((year - 1980) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
+}
+
+int open_host(const char* name, int flags, bool create) {
+    std::vector<std::string> parts;
+    if (!split_dos_path(name, &parts) || has_wildcard(parts) || fails(parts)) return -1;
+    std::string path;
+    bool exists;
+    if (!host_path(parts, &path, &exists)) return -1;
+    if (!exists && !create) return -1;
+    struct stat st;
+    if (exists && stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return -1;
+        // DOS refuses to write a read-only file (checked here, not left to
+        // the host, which lets root write anything).
+        if ((flags & (O_WRONLY | O_RDWR)) && !(st.st_mode & S_IWUSR)) return -1;
+    }
+    int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    return take_handle(fd);
+}
+
+void fill_entry(dos_find_data* d, const std::string& dos_name, uint8_t attr, const struct stat& st) {
+    *d = dos_find_data{};
+    d->attribute = attr;
+    uint16_t time, date;
+    dos_stamp(st.st_mtime, &time, &date);
+    d->time = time;
+    d->date = date;
+    d->size = S_ISDIR(st.st_mode) ? 0 : (uint32_t)st.st_size;
+    size_t n = dos_name.size() < 12 ? dos_name.size() : 12;
+    for (size_t i = 0; i < n; ++i) d->name[i] = dos_name[i];
+    d->name[n] = 0;
+}
+
+// The search's number lives in the DTA's reserved bytes, as DOS keeps its
+// own search state there.
+void mark(dos_find_data* d, uint32_t id) {
+    d->reserved[0] = 3;  // drive C:
+    d->reserved[17] = (uint8_t)id;
+    d->reserved[18] = (uint8_t)(id >> 8);
+    d->reserved[19] = (uint8_t)(id >> 16);
+    d->reserved[20] = (uint8_t)(id >> 24);
+}
+
+uint32_t mark_of(const dos_find_data* d) {
+    return d->reserved[17] | d->reserved[18] << 8 | d->reserved[19] << 16 | (uint32_t)d->reserved[20] << 24;
+}
+
+int deliver(uint32_t id, dos_find_data* data) {
+    if (id == 0 || id > searches.size()) return -1;
+    search& s = searches[id - 1];
+    if (s.next >= s.matches.size()) return -1;
+    *data = s.matches[s.next++];
+    mark(data, id);
+    return 0;
+}
+
+}  // namespace
+
+void reset_files() {
+    for (int h = 0; h < handle_count; ++h) {
+        if (handles[h].fd >= 0) close(handles[h].fd);
+        handles[h] = open_file{};
+    }
+    folder.clear();
+    failing_names.clear();
+    recorded_attributes.clear();
+    disk_left = -1;
+    searches.clear();
+}
+
+void close_run_handles(int depth) {
+    for (int h = first_file_handle; h < handle_count; ++h)
+        if (handles[h].fd >= 0 && handles[h].depth >= depth) {
+            close(handles[h].fd);
+            handles[h] = open_file{};
+        }
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+int dos_open(const char* name, uint8_t access) {
+    program_call();
+    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    if (access > 2) return -1;
+    return open_host(name, flags[access], false);
+}
+
+int dos_create(const char* name) {
+    program_call();
+    return open_host(name, O_RDWR | O_CREAT | O_TRUNC, true);
+}
+
+int dos_close(int handle) {
+    program_call();
+    if (handle >= 0 && handle < first_file_handle) return 0;
+    open_file* f = file_of(handle);
+    if (!f) return -1;
+    close(f->fd);
+    *f = open_file{};
+    return 0;
+}
+
+int dos_read(int handle, void* buffer, uint16_t n) {
+    program_call();
+    if (handle == 0) return console_line_read(buffer, n);
+    open_file* f = file_of(handle);
+    if (!f) return -1;
+    ssize_t got = read(f->fd, buffer, n);
+    return got < 0 ? -1 : (int)got;
+}
+
+int dos_write(int handle, const void* buffer, uint16_t n) {
+    program_call();
+    if (handle >= 0 && handle <= 2) return console_write(buffer, n);
+    if (handle == 3 || handle == 4) return n;
+    open_file* f = file_of(handle);
+    if (!f) return -1;
+    if (n == 0) {
+        // Writing 0 bytes sets the file's size to the current position.
+        off_t at = lseek(f->fd, 0, SEEK_CUR);
+        return ftruncate(f->fd, at) == 0 ? 0 : -1;
+    }
+    uint16_t fits = n;
+    if (disk_left >= 0 && (long)fits > disk_left) fits = (uint16_t)disk_left;
+    if (fits == 0) return 0;
+    ssize_t put = write(f->fd, buffer, fits);
+    if (put < 0) return -1;
+    if (disk_left >= 0) disk_left -= put;
+    return (int)put;
+}
+
+int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
+    program_call();
+    if (handle >= 0 && handle < first_file_handle) return 0;
+    open_file* f = file_of(handle);
+    if (!f || whence > 2) return -1;
+    static const int how[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t now = lseek(f->fd, 0, SEEK_CUR);
+    off_t end = lseek(f->fd, 0, SEEK_END);
+    off_t base = whence == 0 ? 0 : whence == 1 ? now : end;
+    (void)how;
+    if (base + offset < 0) {
+        lseek(f->fd, now, SEEK_SET);
+        return -1;
+    }
+    return (int32_t)lseek(f->fd, base + offset, SEEK_SET);
+}
+
+int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
+    program_call();
+    std::vector<std::string> parts;
+    if (!split_dos_path(pattern, &parts)) return -1;
+    std::string last = parts.back();
+    parts.pop_back();
+    if (has_wildcard(parts)) return -1;
+    std::string dir;
+    if (parts.empty()) {
+        dir = folder.empty() ? "." : folder;
+    } else {
+        bool exists;
+        if (!host_path(parts, &dir, &exists) || !exists) return -1;
+    }
+    // Attribute 08h alone asks for the volume label, which drive C: has none of.
+    if (attribute == 0x08) return -1;
+    std::string want = fcb_form(last);
+    search s;
+    s.next = 0;
+    std::vector<std::pair<std::string, dos_find_data>> found;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string dos_name = dos_form_of_host_name(e->d_name);
+            if (dos_name.empty()) continue;
+            std::string host = dir + "/" + e->d_name;
+            struct stat st;
+            if (stat(host.c_str(), &st) != 0) continue;
+            if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+            std::vector<std::string> full = parts;
+            full.push_back(dos_name);
+            uint8_t a = attributes_of(host, st, joined(full));
+            // Hidden, system and directory entries need their bit in the
+            // search attribute; read-only and archive ones always match.
+            if (a & 0x16 & ~attribute) continue;
+            if (!fcb_match(want, fcb_form(dos_name))) continue;
+            dos_find_data entry;
+            fill_entry(&entry, dos_name, a, st);
+            found.push_back({dos_name, entry});
+        }
+        closedir(d);
+    } else {
+        return -1;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A subdirectory starts with its "." and ".." entries.
+    if (!parts.empty() && (attribute & 0x10)) {
+        struct stat st;
+        stat(dir.c_str(), &st);
+        for (const char* dots : {"..", "."}) {
+            if (!fcb_match(want, fcb_form(dots))) continue;
+            dos_find_data entry;
+            fill_entry(&entry, dots, 0x10, st);
+            found.insert(found.begin(), {dots, entry});
+        }
+    }
+    for (auto& f : found) s.matches.push_back(f.second);
+    if (s.matches.empty()) return -1;
+    searches.push_back(s);
+    return deliver((uint32_t)searches.size(), data);
+}
+
+int dos_find_next(dos_find_data* data) {
+    program_call();
+    return deliver(mark_of(data), data);
+}
+
+void sim_set_folder(const std::string& host_dir) { folder = host_dir; }
+
+void sim_fail_open(const std::string& dos_name) {
+    std::vector<std::string> parts;
+    if (split_dos_path(dos_name, &parts)) failing_names.insert(joined(parts));
+}
+
+void sim_disk_full_after(long bytes) { disk_left = bytes; }
+
+void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
+    std::vector<std::string> parts;
+    if (!split_dos_path(dos_name, &parts)) return;
+    recorded_attributes[joined(parts)] = attributes & 0x06;
+    std::string path;
+    bool exists;
+    if (host_path(parts, &path, &exists) && exists) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            mode_t m = (attributes & 0x01) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+            chmod(path.c_str(), m & 07777);
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// DOS process services: environment, switch character, program execution,
+// Ctrl-Break checking and ending the program.
+#include <map>
+
+#include "platform/sim/machine.h"
+
+namespace sim {
+
+namespace {
+
+std::map<std::string, std::string> environment;
+std::function<int(const std::string&, const std::string&)> exec_hook;
+uint8_t break_check;
+
+}  // namespace
+
+void reset_dos() {
+    environment.clear();
+    exec_hook = nullptr;
+    break_check = 0;
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+const char* dos_getenv(const char* name) {
+    program_call();
+    auto it = environment.find(name);
+    return it == environment.end() ? nullptr : it->second.c_str();
+}
+
+char dos_switch_char() {
+    program_call();
+    return '/';
+}
+
+int dos_exec(const char* program, const uint8_t* tail) {
+    program_call();
+    if (!exec_hook) return -1;
+    // The tail: a count byte, that many characters, a carriage return.
+    int count = tail[0];
+    if (count > 126) count = 126;
+    std::string text;
+    for (int i = 0; i < count && tail[1 + i] != '\r'; ++i) text += (char)tail[1 + i];
+    auto hook = exec_hook;
+    return hook(program, text);
+}
+
+void dos_set_break_check(uint8_t on) {
+    program_call();
+    break_check = on ? 1 : 0;
+}
+
+uint8_t dos_get_break_check() {
+    program_call();
+    return break_check;
+}
+
+void dos_exit(uint8_t status) {
+    program_call();
+    throw exit_signal{status};
+}
+
+void sim_set_env(const std::string& name, const std::string& value) { environment[name] = value; }
+
+void sim_set_exec_hook(std::function<int(const std::string&, const std::string&)> hook) {
+    exec_hook = std::move(hook);
+}
+
+uint8_t sim_break_check() { return break_check; }

@@ -1,0 +1,118 @@
+// The simulated PC's own state and the helpers its parts share. Not for
+// system code or tests: they use platform/pc.h and platform/sim/sim_pc.h.
+#pragma once
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/sim/sim_pc.h"
+
+namespace sim {
+
+// Real addresses of the BIOS data area (segment 0040).
+enum : uint32_t {
+    bda = 0x400,
+    bda_equipment = 0x410,
+    bda_shift_flags = 0x417,
+    bda_shift_flags2 = 0x418,
+    bda_key_head = 0x41A,
+    bda_key_tail = 0x41C,
+    bda_key_buffer = 0x41E,  // offsets 001E..003D in segment 0040
+    bda_video_mode = 0x449,
+    bda_columns = 0x44A,
+    bda_page_size = 0x44C,
+    bda_page_start = 0x44E,
+    bda_cursor_pos = 0x450,  // 8 words, column low, row high
+    bda_cursor_shape = 0x460,
+    bda_active_page = 0x462,
+    bda_crtc_port = 0x463,
+    bda_mode_control = 0x465,
+    bda_palette = 0x466,
+    bda_ticks = 0x46C,
+    bda_midnight = 0x470,
+    bda_break_flag = 0x471,
+    bda_key_buffer_start = 0x480,
+    bda_key_buffer_end = 0x482,
+    bda_rows_minus_one = 0x484,
+    bda_char_height = 0x485,
+    bda_video_control = 0x487,
+};
+
+enum { key_buffer_first = 0x1E, key_buffer_last = 0x3E };  // offsets in 0040
+enum : uint32_t { ticks_per_day = 0x1800B0 };
+
+extern uint8_t memory[0x100000];
+
+inline uint8_t rd8(uint32_t a) { return memory[a & 0xFFFFF]; }
+inline uint16_t rd16(uint32_t a) { return (uint16_t)(rd8(a) | rd8(a + 1) << 8); }
+inline void wr8(uint32_t a, uint8_t v) { memory[a & 0xFFFFF] = v; }
+inline void wr16(uint32_t a, uint16_t v) {
+    wr8(a, (uint8_t)v);
+    wr8(a + 1, (uint8_t)(v >> 8));
+}
+
+// Every program-side platform call costs this much virtual time.
+enum { call_cost_us = 2 };
+// The cost of a program-side call: virtual time, then the chip models.
+void program_call();
+void run_tick_hook();
+void advance(uint64_t us);
+
+// Time of day.
+void reset_time();
+void update_ticks();
+uint32_t current_ticks();
+void real_time_pause_if_polling();
+
+// Video.
+void reset_video();
+bool text_mode(uint8_t mode);
+uint32_t video_base();          // linear address of page 0 for the current mode
+uint32_t page_bytes();
+int columns();
+enum { rows = 25 };
+uint32_t cell_address(int page, int row, int col);
+// Teletype output as BIOS 0Eh does it on the active page: the cell keeps
+// its attribute; CR, LF, BS and bell are controls; wrap and scroll.
+void teletype(uint8_t ch);
+
+// Keyboard.
+void reset_keyboard();
+bool key_waiting(uint16_t* code);
+uint16_t take_key();
+// The program waits for a key: ask the idle hook; when there is none or it
+// gives up, the run ends (throws).
+void idle();
+
+// Speaker and ports.
+void reset_ports();
+uint8_t builtin_port_in(uint16_t port, bool* handled);
+bool builtin_port_out(uint16_t port, uint8_t value);
+void reset_speaker();
+uint8_t speaker_port_value();
+void speaker_port_write(uint8_t value);
+void pit_write(uint16_t port, uint8_t value);
+void beep();
+
+// Interrupts.
+void reset_interrupts();
+extern bool interrupts_enabled;
+
+// DOS.
+void reset_dos();
+void reset_files();
+void reset_console_io();
+int console_line_read(void* buffer, uint16_t n);
+int console_write(const void* buffer, uint16_t n);
+void close_run_handles(int depth);
+void reset_heap();
+extern int run_depth;
+
+// How a run ends without returning from the program's entry.
+struct exit_signal {
+    int status;
+};
+struct stop_signal {};
+
+}  // namespace sim
