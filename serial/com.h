@@ -3,6 +3,12 @@
 #pragma once
 #include <stdint.h>
 
+struct com_port;
+
+// Closes the books at program start: no port open, COM3 and COM4 at their
+// standard settings. Frees nothing (a new program starts with a new heap).
+void com_init();
+
 int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector);
 int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
              unsigned rx_size, unsigned tx_size);
@@ -18,3 +24,4 @@ int com_skip(int port, int n);
 int com_set_mcr(int port, int bits);
 int com_clear_mcr(int port, int bits);
 int com_toggle_mcr(int port, int bits);
+com_port* com_block(int port);    // the open port's control block, or null

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "picking/pick.h"
 #include "platform/pc.h"
+#include "serial/com.h"
 #include "shell/shell.h"
 
 namespace {
@@ -15,6 +16,7 @@ void reset_shell_state() {
     // The clock is drawn on the very first pass of a menu loop.
     clock_pass_count = 18;
     last_key = 0;
+    com_init();
 }
 
 const char* const usage_detail_lines[] = {

@@ -1,0 +1,183 @@
+// Opening, programming and closing a port.
+#include "platform/irq_entry.h"
+#include "serial/com_port.h"
+
+static bool same_far(far_ptr a, far_ptr b) {
+    return a.offset == b.offset && a.segment == b.segment;
+}
+
+// The open port of ours whose interrupt entry is at `where`, if any.
+static com_port* port_entered_at(far_ptr where) {
+    for (int i = 0; i < 4; ++i)
+        if (com_ports[i] && same_far(com_entry_address(i), where)) return com_ports[i];
+    return 0;
+}
+
+// True when another of our ports hooked the same vector after `port`: its
+// chain of previous holders leads down to `port`. Putting `port`'s
+// old_vector back then would cut that other port out of the chain.
+static bool taken_over_after(com_port* port) {
+    for (int i = 0; i < 4; ++i) {
+        com_port* above = com_ports[i];
+        if (!above || above == port || above->vector != port->vector) continue;
+        com_port* below = port_entered_at(above->old_vector);
+        for (int hops = 0; below && hops < 4; ++hops) {
+            if (below == port) return true;
+            below = port_entered_at(below->old_vector);
+        }
+    }
+    return false;
+}
+
+static void free_block(com_port* port) {
+    if (port->isr_stack) mem_free(port->isr_stack);
+    if (port->tx_buf) mem_free(port->tx_buf);
+    if (port->rx_buf) mem_free(port->rx_buf);
+    mem_free(port);
+}
+
+static int refuse(com_port* port) {
+    free_block(port);
+    return -1;
+}
+
+static void clear_block(com_port* port) {
+    uint8_t* bytes = (uint8_t*)port;
+    for (size_t i = 0; i < sizeof *port; ++i) bytes[i] = 0;
+}
+
+// Counts are signed 16-bit: a ring larger than this would overflow them.
+enum { ring_size_limit = 32767 };
+
+int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
+             unsigned rx_size, unsigned tx_size) {
+    if (port < 1 || port > 4) return -1;
+    if (com_ports[port - 1]) return -1;  // one open per port
+    int index = port - 1;
+
+    com_port* p = (com_port*)mem_alloc(sizeof(com_port));
+    if (!p) return -1;
+    clear_block(p);
+    const com_settings* s = &com_port_settings[index];
+    p->base = s->base;
+    p->irq_mask = (uint8_t)s->irq_mask;
+    p->vector = s->vector;
+
+    if (rx_size < 128 || rx_size > ring_size_limit) return refuse(p);
+    p->rx_size = (uint16_t)rx_size;
+    p->rx_high_water = (uint16_t)((uint16_t)(2 * p->rx_size) / 3);
+    p->rx_buf = (uint8_t*)mem_alloc(p->rx_size);
+    if (!p->rx_buf) return refuse(p);
+
+    if (tx_size < 64 || tx_size > ring_size_limit) return refuse(p);
+    p->tx_size = (uint16_t)tx_size;
+    p->tx_buf = (uint8_t*)mem_alloc(p->tx_size);
+    if (!p->tx_buf) return refuse(p);
+
+    p->isr_stack = (uint8_t*)mem_alloc(isr_stack_bytes);
+    if (!p->isr_stack) return refuse(p);
+    p->isr_stack_top = p->isr_stack + isr_stack_bytes;
+
+    p->mcr = mcr_out2;
+    p->xon_xoff = p->tx_held = p->xoff_sent = 0;
+
+    p->rx_count = 0;
+    p->rx_in = p->rx_out = p->rx_buf;
+    p->rx_end = p->rx_buf + p->rx_size;
+    p->tx_count = 0;
+    p->tx_in = p->tx_out = p->tx_buf;
+    p->tx_end = p->tx_buf + p->tx_size;
+    p->ier = ier_all;
+
+    com_ports[index] = p;
+    p->old_vector = dos_get_vector((uint8_t)p->vector);
+    dos_set_vector((uint8_t)p->vector, com_entry_address(index));
+
+    if (com_set_line(port, speed, parity, data_bits, stop_bits) != 0) {
+        dos_set_vector((uint8_t)p->vector, p->old_vector);
+        com_ports[index] = 0;
+        free_block(p);
+        return -1;
+    }
+
+    // Whatever the UART latched before we owned it would otherwise stay
+    // pending and hold its interrupt line up.
+    port_in(p->base + uart_lsr);
+    p->modem_status = port_in(p->base + uart_msr);
+    port_in(p->base + uart_rbr);
+    port_in(p->base + uart_iir);
+
+    cpu_disable_interrupts();
+    p->rx_count = 0;
+    p->rx_in = p->rx_buf;
+    p->tx_count = 0;
+    p->tx_in = p->tx_buf;
+    p->line_errors = 0;
+    p->break_seen = 0;
+    cpu_enable_interrupts();
+    return port;
+}
+
+// The LCR codes accepted for each line parameter.
+static bool parity_allowed(int parity) {
+    static const int codes[] = {0x00, 0x08, 0x18, 0x28, 0x38};
+    for (unsigned i = 0; i < sizeof codes / sizeof codes[0]; ++i)
+        if (codes[i] == parity) return true;
+    return false;
+}
+
+int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_bits) {
+    com_port* p = com_block(port);
+    if (!p) return -1;
+    uint16_t bps = (uint16_t)speed;
+    if (bps == 0) return -1;
+    if (!parity_allowed(parity)) return -1;
+    if (data_bits < 0 || data_bits > 3) return -1;
+    if (stop_bits != 0 && stop_bits != 4) return -1;
+    uint16_t divisor = (uint16_t)(115200u / bps);
+    uint16_t base = p->base;
+
+    cpu_disable_interrupts();
+    // The port's IRQ stays masked while the UART is half programmed.
+    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) | p->irq_mask));
+    // Written twice: some 8250s miss a single IER write right after reset.
+    port_out(base + uart_ier, 0);
+    port_out(base + uart_ier, 0);
+    port_out(base + uart_lcr, lcr_dlab);
+    port_out(base + uart_dll, (uint8_t)divisor);
+    port_out(base + uart_dlm, (uint8_t)(divisor >> 8));
+    port_out(base + uart_lcr, (uint8_t)(parity | data_bits | stop_bits));
+    port_out(base + uart_mcr, (uint8_t)p->mcr);
+    port_out(base + uart_ier, (uint8_t)p->ier);
+    port_out(base + uart_ier, (uint8_t)p->ier);
+    p->saved_pic_mask = port_in(pic_mask_port);
+    port_out(pic_mask_port, (uint8_t)(p->saved_pic_mask & ~p->irq_mask));
+    cpu_enable_interrupts();
+    return 0;
+}
+
+// IRQ bits that other open ports of ours still need unmasked.
+static uint8_t irq_bits_in_use_besides(com_port* port) {
+    uint8_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (com_ports[i] && com_ports[i] != port) bits |= (uint8_t)com_ports[i]->irq_mask;
+    return bits;
+}
+
+int com_close(int port) {
+    com_port* p = com_block(port);
+    if (!p) return -1;
+    if (taken_over_after(p)) return -1;
+
+    cpu_disable_interrupts();
+    dos_set_vector((uint8_t)p->vector, p->old_vector);
+    port_out(p->base + uart_mcr, 0);
+    // COM1 and COM3 (COM2 and COM4) share an IRQ: masking it for the one
+    // closed would silence the one still open.
+    port_out(pic_mask_port, (uint8_t)(p->saved_pic_mask & ~irq_bits_in_use_besides(p)));
+    cpu_enable_interrupts();
+
+    com_ports[port - 1] = 0;
+    free_block(p);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// S in the main menu: wake BIMODEM at the remote end over our own serial
+// driver, give the port back, run BIMODEM here on the path file, then put
+// the menu back and sound the alarm until a key or 25 sweeps.
+#include "console/console.h"
+#include "platform/pc.h"
+#include "platform/text_file.h"
+#include "serial/com.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum {
+    no_parity = 0,
+    eight_data_bits = 3,
+    one_stop_bit = 0,
+    rx_ring_bytes = 1024,
+    tx_ring_bytes = 64,
+    dtr = 0x01,
+};
+
+enum {
+    alarm_low_hz = 60,
+    alarm_last_step = 130,  // 131 tones, 60 to 190 Hz
+    alarm_sweeps = 25,
+    alarm_tone_ms = 10,
+};
+
+// 79 characters at most: row 25 of the full screen must not scroll.
+const char banner[] = "KELVOR v 1.3 - starting BIMODEM on the path file...";
+
+// "bimodem /R /", the byte 0x10, " kelvor.log".
+const char transfer_command[] = "bimodem /R /\x10 kelvor.log";
+
+int open_port() {
+    return com_open(port_number, line_speed, no_parity, eight_data_bits, one_stop_bit,
+                    rx_ring_bytes, tx_ring_bytes);
+}
+
+[[noreturn]] void port_failure() {
+    put_string("Error opening port on first attempt\r\n");
+    file_flush_all();
+    bool second_opened = open_port() >= 0;
+    if (!second_opened) set_text_color(15);
+    print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
+    get_char();
+    // No interrupt vector may be left pointing into an ended program.
+    if (second_opened) com_close(port_number);
+    dos_exit(0);
+}
+
+void wake_remote() {
+    com_flush_rx(port_number);
+    delay_ms(10);
+    com_set_mcr(port_number, dtr);
+    delay_ms(100);
+    com_put(port_number, 'B');
+    delay_ms(100);
+    com_put(port_number, '\r');
+    // The driver's close does not wait for the ring to drain.
+    delay_ms(3000);
+    com_close(port_number);
+}
+
+void run_bimodem() {
+    set_window(1, 1, 80, 25);
+    clear_window();
+    goto_xy(1, 25);
+    set_text_color(11);
+    print_text(banner);
+    run_command(transfer_command);
+}
+
+void put_menu_back() {
+    set_window(1, 1, 80, 25);
+    clear_window();
+    set_window(9, 4, 51, 19);
+    set_text_background(0);
+    set_text_color(0);
+    restore_rect(5, 2, 49, 18, menu_area_buffer);
+    set_window(7, 3, 46, 17);
+}
+
+// A waiting key ends it and stays in the buffer for the menu loop.
+void sound_alarm() {
+    int hz = alarm_low_hz, step = 0, sweep = 0;
+    for (;;) {
+        tone_on(hz);
+        delay_ms(alarm_tone_ms);
+        tone_off();
+        ++hz;
+        ++step;
+        if (step > alarm_last_step) {
+            step = 0;
+            hz = alarm_low_hz;
+            ++sweep;
+        }
+        if (sweep >= alarm_sweeps) return;
+        if (key_ready()) return;
+    }
+}
+
+}  // namespace
+
+void start_transfer() {
+    if (open_port() < 0) port_failure();
+    wake_remote();
+    run_bimodem();
+    put_menu_back();
+    sound_alarm();
+    // Returning restarts the main menu loop at its first step.
+}
