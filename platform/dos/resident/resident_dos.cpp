@@ -1,0 +1,211 @@
+// The residency services on DOS: the vectors we take over, the facts the
+// safe-moment rules look at, the pop-up and the removal on our own stack,
+// and keep-process. The interrupt entries are in resident_entries.S.
+#include <stdint.h>
+
+#include "platform/dos/biosregs.h"
+#include "platform/dos/cpu.h"
+#include "platform/pc.h"
+#include "platform/resident.h"
+#include "platform/resident/resident_context.h"
+#include "platform/resident/resident_policy.h"
+#include "platform/resident_services.h"
+
+extern "C" {
+// Shared with resident_entries.S.
+far_ptr resident_old_08, resident_old_09, resident_old_13, resident_old_28;
+uint8_t resident_in_disk;
+uint16_t resident_popup_top;
+
+void resident_int08_entry();
+void resident_int09_entry();
+void resident_int13_entry();
+void resident_int28_entry();
+void resident_ignore_entry();
+void resident_fail_entry();
+
+uint32_t resident_keyboard(uint32_t scan);
+uint32_t resident_timer();
+uint32_t resident_idle();
+void resident_run(uint32_t action);
+
+extern char __heap_start[];
+}
+
+namespace {
+
+struct taken_vector {
+    uint8_t vector;
+    far_ptr* old;
+    void (*entry)();
+};
+
+const taken_vector taken[] = {
+    {0x08, &resident_old_08, resident_int08_entry},
+    {0x09, &resident_old_09, resident_int09_entry},
+    {0x13, &resident_old_13, resident_int13_entry},
+    {0x28, &resident_old_28, resident_int28_entry},
+};
+enum { taken_count = sizeof taken / sizeof taken[0] };
+
+resident_state state;
+far_ptr in_dos_flag;          // InDOS, from function 34h
+far_ptr critical_error_flag;  // the byte DOS sets while in its int 24h
+uint16_t our_psp;
+
+far_ptr entry_address(void (*entry)()) {
+    far_ptr p;
+    p.offset = (uint16_t)(uintptr_t)entry;
+    p.segment = cpu_code_segment();
+    return p;
+}
+
+bool vectors_ours() {
+    for (int i = 0; i < taken_count; ++i) {
+        far_ptr want = entry_address(taken[i].entry);
+        uint16_t at = (uint16_t)(taken[i].vector * 4);
+        if (peek16(0, at) != want.offset || peek16(0, (uint16_t)(at + 2)) != want.segment)
+            return false;
+    }
+    return true;
+}
+
+// The 8259's in-service register (OCW3 0Bh), then back to the request
+// register that programs expect to read by default (OCW3 0Ah).
+uint8_t interrupts_in_service() {
+    outb(0x20, 0x0B);
+    uint8_t isr = inb(0x20);
+    outb(0x20, 0x0A);
+    return isr;
+}
+
+resident_facts facts(uint8_t ignored_irqs) {
+    resident_facts f;
+    f.in_dos = peek8(in_dos_flag.segment, in_dos_flag.offset);
+    f.critical_error = peek8(critical_error_flag.segment, critical_error_flag.offset) != 0;
+    f.in_disk_bios = resident_in_disk != 0;
+    f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
+    f.print_screen_busy = peek8(0x0050, 0x0000) == 1;
+    f.video_mode = peek8(0x0040, 0x0049);
+    // 0040:0065 mirrors the mode-control register; on a monochrome
+    // graphics adapter bit 1 selects graphics.
+    f.mono_graphics = (peek8(0x0040, 0x0065) & 0x02) != 0;
+    f.vectors_ours = vectors_ours();
+    return f;
+}
+
+bool locate_dos_flags() {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x30;
+    intcall(0x21, &r, &r);
+    // DOS 3.1 and later: the critical-error flag is the byte just before
+    // InDOS, and critical errors may be failed.
+    if (r.al < 3 || (r.al == 3 && r.ah < 10)) return false;
+    init_regs(&r);
+    r.ah = 0x34;
+    intcall(0x21, &r, &r);
+    in_dos_flag.segment = r.es;
+    in_dos_flag.offset = r.bx;
+    critical_error_flag.segment = r.es;
+    critical_error_flag.offset = (uint16_t)(r.bx - 1);
+    // The swappable data area names the flag exactly where DOS has one.
+    init_regs(&r);
+    r.ax = 0x5D06;
+    intcall(0x21, &r, &r);
+    if (!(r.flags & flag_carry) && r.ds != 0) {
+        critical_error_flag.segment = r.ds;
+        critical_error_flag.offset = r.si;
+    }
+    return true;
+}
+
+void free_block(uint16_t segment) {
+    if (segment == 0) return;
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x49;
+    r.es = segment;
+    intcall(0x21, &r, nullptr);
+}
+
+void remove_ourselves() {
+    free_block(peek16(our_psp, 0x2C));
+    free_block(our_psp);
+    tsr_cleanup(1);
+    for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
+}
+
+}  // namespace
+
+extern "C" uint32_t resident_keyboard(uint32_t scan) {
+    return resident_key_event(&state, (uint8_t)scan, peek8(0x0040, 0x0017)) ? 1 : 0;
+}
+
+extern "C" uint32_t resident_timer() {
+    resident_facts f = facts(0x01);  // the timer's own, already acknowledged
+    return resident_timer_tick(&state, &f);
+}
+
+extern "C" uint32_t resident_idle() {
+    resident_facts f = facts(0x00);
+    return resident_idle_call(&state, &f);
+}
+
+extern "C" void resident_run(uint32_t action) {
+    resident_context saved;
+    resident_context_enter(&saved, our_psp);
+    if (action == resident_start_popup) {
+        tsr_popup();
+        resident_context_leave(&saved);
+        resident_popup_done(&state);
+        return;
+    }
+    remove_ourselves();
+    resident_context_leave(&saved);
+    resident_removal_done(&state);
+}
+
+void tsr_set_stacks(far_ptr popup_stack_top, far_ptr background_stack_top) {
+    // Background work is never asked for, so its stack stays unused.
+    resident_popup_top = popup_stack_top.offset;
+}
+
+uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs) {
+    if (!locate_dos_flags()) return 0xFFFF;
+    our_psp = cpu_code_segment();
+    resident_in_disk = 0;
+    resident_policy_start(&state, hot_scan, hot_shift);
+    for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
+    for (int i = 0; i < taken_count; ++i)
+        dos_set_vector(taken[i].vector, entry_address(taken[i].entry));
+    tsr_cleanup(0);
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x3100;
+    r.dx = paragraphs;
+    intcall(0x21, &r, nullptr);
+    // Keep-process does not come back; if it did, nothing may stay hooked.
+    for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
+    return 0xFFFF;
+}
+
+void tsr_request_removal(uint16_t id) {
+    resident_request_removal(&state);
+}
+
+program_image program_image_layout() {
+    program_image p;
+    p.psp_segment = cpu_code_segment();
+    p.data_segment = cpu_code_segment();
+    p.static_end = (uint16_t)(uintptr_t)__heap_start;
+    return p;
+}
+
+far_ptr resident_ignore_break_handler() {
+    return entry_address(resident_ignore_entry);
+}
+
+far_ptr resident_fail_critical_handler() {
+    return entry_address(resident_fail_entry);
+}

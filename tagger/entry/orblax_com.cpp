@@ -1,0 +1,6 @@
+// ORBLAX.COM: the DOS start-up code hands over here.
+#include "tagger/orblax.h"
+
+extern "C" int program_main(int argc, char** argv) {
+    return orblax_main(argc, argv);
+}

@@ -1,0 +1,77 @@
+// SHOWLIST.COM, the program ORBLAX pops up over in the DOSBox session:
+//   SHOWLIST LIST.TXT n
+// draws the listing on rows 1-24 (light grey on black), writes SHOTnA.BIN
+// (the 4000 screen bytes, then cursor row, column and shape), announces
+// itself in READYn.TXT, and logs every key it receives into KEYSn.TXT as
+// four hex digits and a line end until it reads q; then SHOTnB.BIN.
+#include "platform/pc.h"
+
+namespace {
+
+char file_name[13];
+
+const char* numbered(const char* prefix, const char* round, const char* suffix) {
+    int n = 0;
+    for (const char* p = prefix; *p; ++p) file_name[n++] = *p;
+    file_name[n++] = round[0];
+    for (const char* p = suffix; *p; ++p) file_name[n++] = *p;
+    file_name[n] = 0;
+    return file_name;
+}
+
+void capture(const char* name) {
+    uint8_t shot[4000 + 4];
+    for (uint16_t i = 0; i < 4000; ++i) shot[i] = far_read8(0xB800, i);
+    uint8_t row, col;
+    uint16_t shape;
+    bios_video_get_cursor(0, &row, &col, &shape);
+    shot[4000] = row;
+    shot[4001] = col;
+    shot[4002] = (uint8_t)(shape >> 8);
+    shot[4003] = (uint8_t)shape;
+    int h = dos_create(name);
+    dos_write(h, shot, sizeof shot);
+    dos_close(h);
+}
+
+void draw(const char* list) {
+    for (uint16_t i = 0; i < 2000; ++i) far_write16(0xB800, (uint16_t)(i * 2), 0x0720);
+    char text[2048];
+    int h = dos_open(list, 0);
+    int n = h < 0 ? 0 : dos_read(h, text, sizeof text);
+    if (h >= 0) dos_close(h);
+    int row = 0, col = 0;
+    for (int i = 0; i < n && row < 24; ++i) {
+        if (text[i] == '\r') continue;
+        if (text[i] == '\n') {
+            ++row;
+            col = 0;
+            continue;
+        }
+        if (col < 80) far_write16(0xB800, (uint16_t)((row * 80 + col) * 2), (uint16_t)(0x0700 | (uint8_t)text[i]));
+        ++col;
+    }
+    bios_video_set_cursor(0, 24, 0);
+}
+
+}  // namespace
+
+extern "C" int program_main(int argc, char** argv) {
+    if (argc < 3) return 1;
+    const char* round = argv[2];
+    draw(argv[1]);
+    capture(numbered("SHOT", round, "A.BIN"));
+    int keys = dos_create(numbered("KEYS", round, ".TXT"));
+    int ready = dos_create(numbered("READY", round, ".TXT"));
+    dos_close(ready);
+    for (;;) {
+        uint16_t code = bios_key_read();
+        static const char hex[] = "0123456789ABCDEF";
+        char line[6] = {hex[code >> 12], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '\r', '\n'};
+        dos_write(keys, line, sizeof line);
+        if ((code & 0xFF) == 'q') break;
+    }
+    dos_close(keys);
+    capture(numbered("SHOT", round, "B.BIN"));
+    return 0;
+}
