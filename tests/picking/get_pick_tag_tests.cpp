@@ -1,0 +1,181 @@
+// Get-Pick's key loop: the row cursor, tags into BIMODEM.PTH byte by byte,
+// the echo of the name over the row, and the ways out.
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_pc.h"
+#include "tests/picking/pick_session.h"
+
+namespace {
+
+std::string numbered_lines(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+struct cursor_case {
+    const char* name;
+    key_script keys;  // after the first page is shown
+    int row;
+};
+
+const cursor_case cursor_cases[] = {
+    {"first_row", key_script(), 1},
+    {"down", key_script().down(), 2},
+    {"down_stops_at_24", key_script().down(30), 24},
+    {"up_stops_at_1", key_script().up(), 1},
+    {"down_then_up", key_script().down(3).up(), 3},
+    {"letter_P_moves_down", key_script().type("PP"), 3},
+    {"letter_H_moves_up", key_script().type("PPH"), 2},
+    {"lower_case_p_and_h_do_nothing", key_script().type("ph"), 1},
+    {"tag_moves_down", key_script().down().space(), 3},
+    {"two_tags", key_script().space().space(), 3},
+    {"tag_on_row_24_stays", key_script().down(23).space(), 24},
+    {"enter_starts_at_row_1", key_script().down(5).enter(), 1},
+    {"home_key_ignored", key_script().key(key_home), 1},
+    {"function_key_ignored", key_script().key(0x3B00), 1},
+    {"other_letters_ignored", key_script().type("xq1"), 1},
+};
+
+class list_cursor : public pick_test, public ::testing::WithParamInterface<cursor_case> {};
+
+TEST_P(list_cursor, row) {
+    write_file("list.txt", numbered_lines(1, 60));
+    key_script script = key_script().line("list.txt");
+    script.steps.insert(script.steps.end(), GetParam().keys.steps.begin(), GetParam().keys.steps.end());
+    run_kelvor({"g", "/"}, script);
+    EXPECT_EQ(cursor_row_now(), GetParam().row);
+    EXPECT_EQ(cursor_col_now(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, list_cursor, ::testing::ValuesIn(cursor_cases),
+                         [](const ::testing::TestParamInfo<cursor_case>& info) { return info.param.name; });
+
+struct tag_case {
+    const char* name;
+    std::string listing;
+    key_script keys;                 // after the first page is shown
+    std::vector<std::string> names;  // the entries' names, in order
+    int echo_row;                    // the row of the last tag
+    std::string echo_row_text;       // that row after the echo
+};
+
+const tag_case tag_cases[] = {
+    {"blank_dropped_digits_kept", "FILE.ZIP 123 more\n", key_script().space(), {"FILE.ZIP123"}, 1,
+     "FILE.ZIP123  more"},
+    {"lower_case_made_upper", "readme.txt   text\n", key_script().space(), {"README.TXT"}, 1,
+     "README.TXT   text"},
+    {"end_message_row", "a\n", key_script().down().space(), {"ENDOFFILE"}, 2, "ENDOFFILE"},
+    {"blank_row", "a\n\nb\n", key_script().down().space(), {""}, 2, ""},
+    {"row_24_below_the_page", "a\nb\n", key_script().down(23).space(), {""}, 24, ""},
+    {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP"},
+    {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIPX"}, 1,
+     "AB.ZIPX"},
+    {"dropped_punctuation", "a{1}~.t`t\n", key_script().space(), {"A1.TT"}, 1, "A1.TT"},
+    {"only_12_columns", "ABCDEFGH.ZIPXYZ\n", key_script().space(), {"ABCDEFGH.ZIP"}, 1, "ABCDEFGH.ZIPXYZ"},
+    {"two_rows", "one.zip\ntwo.arj\n", key_script().space().space(), {"ONE.ZIP", "TWO.ARJ"}, 2, "TWO.ARJ"},
+    {"same_row_twice", "one.zip\n", key_script().space().up().space(), {"ONE.ZIP", "ONE.ZIP"}, 1,
+     "ONE.ZIP"},
+    {"second_page", numbered_lines(1, 25), key_script().enter().down().space(), {"LINE25"}, 2, "LINE25"},
+    {"after_rewind", numbered_lines(1, 25), key_script().enter().type("r").space(), {"LINE1"}, 1, "LINE1"},
+};
+
+class get_pick_tags : public pick_test, public ::testing::WithParamInterface<tag_case> {};
+
+TEST_P(get_pick_tags, path_file_and_echo) {
+    const tag_case& c = GetParam();
+    write_file("list.txt", c.listing);
+    key_script script = key_script().line("list.txt");
+    script.steps.insert(script.steps.end(), c.keys.steps.begin(), c.keys.steps.end());
+    std::string tag_file_while_waiting = "<not seen>";
+    script.then([&] { tag_file_while_waiting = read_file("kelvor0.lst"); });
+    run_kelvor({"g", "/"}, script);
+
+    std::string expected;
+    for (const std::string& name : c.names) expected += download_entry(name);
+    EXPECT_EQ(read_file("bimodem.pth"), expected);
+    EXPECT_EQ(read_file("kelvor1.pth"), c.names.back());
+    EXPECT_EQ(tag_file_while_waiting, "");
+    EXPECT_EQ(row_text(c.echo_row), c.echo_row_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, get_pick_tags, ::testing::ValuesIn(tag_cases),
+                         [](const ::testing::TestParamInfo<tag_case>& info) { return info.param.name; });
+
+class get_pick_flow : public pick_test {};
+
+TEST_F(get_pick_flow, echo_keeps_the_row_colours) {
+    write_file("list.txt", "readme.txt\n");
+    run_kelvor({"g", "/"}, key_script().line("list.txt").space());
+    // Ten characters shown in light green, two blank cells still in the
+    // colour the window was cleared in.
+    for (int col = 0; col < 10; ++col) EXPECT_EQ(sim_attr(0, col), 0x0A) << col;
+    EXPECT_EQ(sim_attr(0, 10), 0x0C);
+    EXPECT_EQ(sim_attr(0, 11), 0x0C);
+}
+
+TEST_F(get_pick_flow, path_file_grows_from_an_existing_one) {
+    write_file("bimodem.pth", download_entry("OLD.ZIP"));
+    write_file("list.txt", "new.zip\n");
+    run_kelvor({"g", "/"}, key_script().line("list.txt").space().escape());
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("OLD.ZIP") + download_entry("NEW.ZIP"));
+}
+
+TEST_F(get_pick_flow, escape_leaves_for_the_main_menu_loop) {
+    write_file("list.txt", numbered_lines(1, 30));
+    int status = run_kelvor({"g", "/"}, key_script().line("list.txt").space().escape());
+    EXPECT_EQ(status, sim_stopped);  // waiting in the main menu loop
+    EXPECT_EQ(read_file("kelvor0.lst"), "");
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("LINE1"));
+    EXPECT_EQ(row_text(1), "");
+    EXPECT_EQ(row_text(25), "");
+    EXPECT_EQ(row_text(24), "");
+}
+
+TEST_F(get_pick_flow, escape_at_once_leaves_no_entry) {
+    write_file("list.txt", numbered_lines(1, 3));
+    run_kelvor({"g", "/"}, key_script().line("list.txt").escape());
+    EXPECT_FALSE(file_exists("bimodem.pth"));
+    EXPECT_EQ(read_file("kelvor0.lst"), "");
+}
+
+TEST_F(get_pick_flow, empty_name_returns_with_the_menu_area_as_saved) {
+    std::vector<uint8_t> before;
+    int status = run_kelvor({"2", "9600"}, key_script()
+                                               .then([&] {
+                                                   for (int r = 1; r < 18; ++r)
+                                                       for (int c = 4; c < 49; ++c) {
+                                                           before.push_back(sim_char(r, c));
+                                                           before.push_back(sim_attr(r, c));
+                                                       }
+                                               })
+                                               .type("g")
+                                               .enter());
+    EXPECT_EQ(status, sim_stopped);
+    std::vector<uint8_t> after;
+    for (int r = 1; r < 18; ++r)
+        for (int c = 4; c < 49; ++c) {
+            after.push_back(sim_char(r, c));
+            after.push_back(sim_attr(r, c));
+        }
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(row_text(25), "");
+    EXPECT_EQ(row_text(5).substr(0, 4), "    ");
+    EXPECT_FALSE(file_exists("kelvor0.lst"));
+}
+
+TEST_F(get_pick_flow, from_the_main_menu_with_g_and_G) {
+    for (const char* key : {"g", "G"}) {
+        SCOPED_TRACE(key);
+        sim_reset();
+        sim_set_folder(folder);
+        write_file("bimodem.pth", "");
+        write_file("list.txt", "menu.zip\n");
+        run_kelvor({"2", "9600"}, key_script().type(key).line("list.txt").space().escape());
+        EXPECT_EQ(read_file("bimodem.pth"), download_entry("MENU.ZIP"));
+    }
+}
+
+}  // namespace
