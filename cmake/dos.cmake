@@ -52,10 +52,10 @@ function(add_dos_com)
   endif()
 
   set(size_options "")
-  if(D_HEAP_SIZE)
+  if(NOT "${D_HEAP_SIZE}" STREQUAL "")
     list(APPEND size_options --defsym=__heap_size=${D_HEAP_SIZE})
   endif()
-  if(D_STACK_SIZE)
+  if(NOT "${D_STACK_SIZE}" STREQUAL "")
     list(APPEND size_options --defsym=__stack_size=${D_STACK_SIZE})
   endif()
 
@@ -96,3 +96,6 @@ function(add_dos_com)
     VERBATIM)
   add_custom_target(dos_${D_NAME} ALL DEPENDS ${com})
 endfunction()
+
+# DOSBox sessions of these programs (the rig lives in tools/dosbox).
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/dosbox/dosbox_session.cmake)

@@ -1,0 +1,149 @@
+"""One run of a .COM in DOSBox, headless and bounded in time.
+
+Layout of a run folder:
+    c/        mounted as C: and the current directory: the program, the
+              input files, and whatever the program leaves there
+    rig/      mounted as D:: KEYFEED.COM, KEYS.BIN, RUN.BAT; the feeder's
+              captures CAPnn.BIN and STOPPED.TXT, the exit status RC.TXT
+    dosbox.conf, dosbox.log
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+CONF = """\
+[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+machine=svga_s3
+memsize=16
+[render]
+frameskip=0
+[cpu]
+core=normal
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[midi]
+mpu401=none
+mididevice=none
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+serial3=disabled
+serial4=disabled
+[dos]
+xms=true
+ems=true
+umb=true
+keyboardlayout=none
+[autoexec]
+"""
+
+
+def _batch(dos_name, args):
+    """RUN.BAT: load the feeder, run the program, record its exit status.
+    DOSBox has no %ERRORLEVEL%, and a redirection on an IF line creates
+    its file even when the condition fails, so the status is found with
+    a chain of IF ERRORLEVEL ... GOTO and written on unconditional lines."""
+    lines = ["@ECHO OFF",
+             "D:\\KEYFEED.COM D:\\KEYS.BIN",
+             "IF ERRORLEVEL 1 GOTO NOFEED",
+             "CLS",
+             ("%s %s" % (dos_name, args)).rstrip()]
+    for n in range(255, 0, -1):
+        lines.append("IF ERRORLEVEL %d GOTO E%d" % (n, n))
+    lines += ["ECHO 0 >D:\\RC.TXT", "GOTO END"]
+    for n in range(255, 0, -1):
+        lines += [":E%d" % n, "ECHO %d >D:\\RC.TXT" % n, "GOTO END"]
+    lines += [":NOFEED", "ECHO NOFEED >D:\\RC.TXT", ":END", "EXIT"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def _kill_group(proc):
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        proc.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
+
+def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
+    """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
+    'error ...' text. Captures are left in work/rig, files in work/c."""
+    if os.path.exists(work):
+        shutil.rmtree(work)
+    c_dir = os.path.join(work, "c")
+    rig = os.path.join(work, "rig")
+    os.makedirs(c_dir)
+    os.makedirs(rig)
+    shutil.copyfile(com, os.path.join(c_dir, dos_name + ".COM"))
+    for src in files:
+        shutil.copyfile(src, os.path.join(c_dir, os.path.basename(src).upper()))
+    shutil.copyfile(keyfeed, os.path.join(rig, "KEYFEED.COM"))
+    with open(os.path.join(rig, "KEYS.BIN"), "wb") as f:
+        f.write(script_code)
+    with open(os.path.join(rig, "RUN.BAT"), "w", newline="") as f:
+        f.write(_batch(dos_name, args))
+    conf = os.path.join(work, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write(CONF)
+
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    command = ["timeout", "-k", "3", str(timeout), "dosbox", "-conf", conf,
+               "-c", 'mount c "%s"' % c_dir, "-c", 'mount d "%s"' % rig,
+               "-c", "c:", "-c", "D:\\RUN.BAT", "-c", "exit"]
+    stopped_file = os.path.join(rig, "STOPPED.TXT")
+    with open(os.path.join(work, "dosbox.log"), "w") as log:
+        proc = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, env=env, cwd=work,
+                                start_new_session=True)
+        deadline = time.monotonic() + timeout + 5
+        stopped = False
+        try:
+            while proc.poll() is None:
+                if os.path.exists(stopped_file):
+                    # The feeder has run out of steps and the program waits
+                    # for a key: nothing more will happen.
+                    time.sleep(0.1)
+                    stopped = True
+                    break
+                if time.monotonic() > deadline:
+                    break
+                time.sleep(0.02)
+        finally:
+            if proc.poll() is None:
+                _kill_group(proc)
+    if stopped:
+        return "stopped"
+    rc_file = os.path.join(rig, "RC.TXT")
+    if proc.returncode == 124 or proc.returncode == 137 or proc.returncode < 0:
+        return "timeout"
+    if not os.path.exists(rc_file):
+        return "error: DOSBox ended (status %d) without the program's exit status" % proc.returncode
+    text = open(rc_file).read().strip()
+    if text == "NOFEED":
+        return "error: the key feeder could not load its script"
+    return "exit %d" % int(text)

@@ -1,0 +1,260 @@
+// KEYFEED.COM, the DOSBox rig's key feeder: loaded resident before the
+// program under test, it hooks interrupt 16h and, each time a program
+// checks for or waits on a key while the BIOS buffer is empty, carries out
+// the next step of the compiled key script (script_ops.h) with real BIOS
+// services: keys go into the BIOS buffer with int 16h function 05h,
+// captures of the screen are written to files through DOS.
+//
+//   KEYFEED D:\KEYS.BIN
+//
+// Captures (CAPnn.BIN) and STOPPED.TXT are written into the script's
+// folder.
+//
+// Calls made while the command shell that loaded us is the current
+// process are passed on untouched, so the batch file around the program
+// is never fed. DOSBox's DOS is safe to enter from within int 16h (its
+// console reads call int 16h from inside DOS); real DOS would not be.
+#include "platform/dos/biosregs.h"
+#include "platform/dos/cpu.h"
+#include "platform/pc.h"
+#include "tools/dosbox/keyfeed/script_ops.h"
+
+extern "C" far_ptr keyfeed_old_int16;
+extern "C" uint16_t keyfeed_saved_ss, keyfeed_saved_sp;
+extern "C" void keyfeed_int16_entry();
+extern "C" char __stack_end[];
+
+namespace {
+
+enum { script_max = 12 * 1024 };
+
+uint8_t script[script_max];
+uint16_t script_length;
+uint16_t script_at;
+uint16_t idle_left;        // of the op_idle in progress
+bool stopped;              // op_end reached and announced
+uint16_t shell_psp;        // the process that loaded us
+uint16_t our_psp;
+uint8_t capture[capture_bytes];
+char out_path[80];         // the script's folder, then the file name
+unsigned out_folder_length;
+
+// Our files go next to the script, whatever the current directory.
+const char* out_name(const char* name) {
+    unsigned n = out_folder_length;
+    while (*name && n < sizeof out_path - 1) out_path[n++] = *name++;
+    out_path[n] = 0;
+    return out_path;
+}
+
+uint16_t current_psp() {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x62;
+    intcall(0x21, &r, &r);
+    return r.bx;
+}
+
+void set_psp(uint16_t psp) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x50;
+    r.bx = psp;
+    intcall(0x21, &r, nullptr);
+}
+
+// Writes a file under our own PSP, so that its handle comes from our
+// table and not from the interrupted program's.
+void write_file(const char* name, const void* data, uint16_t n) {
+    uint16_t theirs = current_psp();
+    set_psp(our_psp);
+    int h = dos_create(name);
+    if (h >= 0) {
+        dos_write(h, data, n);
+        dos_close(h);
+    }
+    set_psp(theirs);
+}
+
+void take_capture(uint8_t number) {
+    uint8_t mode = peek8(0x0040, 0x0049);
+    uint8_t page = peek8(0x0040, 0x0062) & 7;
+    uint16_t segment = mode == 7 ? 0xB000 : 0xB800;
+    uint16_t start = peek16(0x0040, 0x004E);  // offset of the visible page
+    for (uint16_t i = 0; i < capture_cells_bytes; ++i) capture[i] = peek8(segment, (uint16_t)(start + i));
+    capture[4000] = peek8(0x0040, (uint16_t)(0x0051 + 2 * page));  // row
+    capture[4001] = peek8(0x0040, (uint16_t)(0x0050 + 2 * page));  // column
+    capture[4002] = mode;
+    capture[4003] = page;
+    char name[] = "CAP00.BIN";
+    name[3] = (char)('0' + number / 10 % 10);
+    name[4] = (char)('0' + number % 10);
+    write_file(out_name(name), capture, capture_bytes);
+}
+
+uint16_t operand16() {
+    uint16_t v = (uint16_t)(script[script_at] | script[script_at + 1] << 8);
+    script_at = (uint16_t)(script_at + 2);
+    return v;
+}
+
+void stuff_key(uint16_t code) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x05;
+    r.cx = code;
+    intcall_far(&keyfeed_old_int16, &r, nullptr);
+}
+
+void wait_ticks(uint16_t n) {
+    cpu_enable_interrupts();
+    uint32_t last = bios_ticks();
+    while (n) {
+        asm volatile("hlt");
+        uint32_t now = bios_ticks();
+        if (now != last) {
+            last = now;
+            --n;
+        }
+    }
+}
+
+// One wait with an empty buffer: carries out steps until one of them
+// (a key, a step of an idle count, the end) uses this wait up.
+void on_idle() {
+    if (stopped) return;
+    for (;;) {
+        if (idle_left) {
+            --idle_left;
+            return;
+        }
+        if (script_at >= script_length) {
+            stopped = true;
+            write_file(out_name("STOPPED.TXT"), "stopped\r\n", 9);
+            return;
+        }
+        uint8_t op = script[script_at++];
+        switch (op) {
+        case op_key:
+            stuff_key(operand16());
+            return;
+        case op_capture:
+            take_capture(script[script_at++]);
+            break;
+        case op_idle:
+            idle_left = operand16();
+            break;
+        case op_ticks:
+            wait_ticks(operand16());
+            break;
+        case op_shift:
+            poke8(0x0040, 0x0017, script[script_at++]);
+            break;
+        default:  // op_end, or a damaged script
+            script_at = script_length;
+            break;
+        }
+    }
+}
+
+bool key_waiting(bool enhanced, uint16_t* code) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = enhanced ? 0x11 : 0x01;
+    intcall_far(&keyfeed_old_int16, &r, &r);
+    *code = r.ax;
+    return !(r.flags & flag_zero);
+}
+
+}  // namespace
+
+// Called from keyfeed_entry.S with the caller's registers; what it leaves
+// in *r goes back to the caller, flags included.
+extern "C" void keyfeed_int16(biosregs* r) {
+    uint8_t function = r->ah;
+    bool enhanced = (function & 0x10) != 0;
+    bool read = (function & 0x0F) == 0;
+    // The caller's own flags, from the INT's return frame, with ZF and IF
+    // set as the BIOS would return them.
+    uint32_t flags = peek16(keyfeed_saved_ss, (uint16_t)(keyfeed_saved_sp + 48));
+    flags |= flag_interrupt;
+    bool feeding = current_psp() != shell_psp;
+    for (;;) {
+        uint16_t code;
+        bool waiting = key_waiting(enhanced, &code);
+        if (waiting && !read) {
+            r->ax = code;
+            r->eflags = flags & ~(uint32_t)flag_zero;
+            return;
+        }
+        if (waiting || !feeding) {
+            if (read) {
+                biosregs in = *r;
+                intcall_far(&keyfeed_old_int16, &in, &in);
+                r->ax = in.ax;
+                r->eflags = flags;
+                return;
+            }
+            r->eflags = flags | flag_zero;
+            return;
+        }
+        on_idle();
+        if (stopped && !key_waiting(enhanced, &code)) {
+            if (!read) {
+                r->eflags = flags | flag_zero;
+                return;
+            }
+            // Nothing will come: wait here until the runner ends DOSBox.
+            wait_ticks(0xFFFF);
+        }
+        if (!read && !key_waiting(enhanced, &code)) {
+            r->eflags = flags | flag_zero;
+            return;
+        }
+    }
+}
+
+extern "C" int program_main(int argc, char** argv) {
+    script_length = 0;
+    script_at = 0;
+    idle_left = 0;
+    stopped = false;
+    our_psp = cpu_code_segment();
+    shell_psp = peek16(our_psp, 0x16);
+    int n = -1;
+    if (argc >= 2) {
+        int h = dos_open(argv[1], 0);
+        if (h >= 0) {
+            n = dos_read(h, script, script_max);
+            dos_close(h);
+        }
+    }
+    out_folder_length = 0;
+    if (n > 0) {
+        unsigned i = 0;
+        for (; argv[1][i] && i < sizeof out_path - 16; ++i) {
+            out_path[i] = argv[1][i];
+            if (argv[1][i] == '\\' || argv[1][i] == ':') out_folder_length = i + 1;
+        }
+        if (argv[1][i]) n = -1;
+    }
+    if (n <= 0) {
+        dos_write(1, "usage: KEYFEED KEYS.BIN\r\n", 25);
+        return 1;
+    }
+    script_length = (uint16_t)n;
+
+    keyfeed_old_int16 = dos_get_vector(0x16);
+    far_ptr entry;
+    entry.offset = near_offset((const void*)keyfeed_int16_entry);
+    entry.segment = our_psp;
+    dos_set_vector(0x16, entry);
+
+    // Stay resident with everything up to the end of our stack (31h).
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x3100;
+    r.dx = (uint16_t)(((uint32_t)(uintptr_t)__stack_end + 15) >> 4);
+    intcall(0x21, &r, nullptr);
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The compiled key script that the rig's runner writes (KEYS.BIN) and both
+// the DOS-side key feeder and the simulated-PC runner carry out. One byte
+// of operation, then its operand, little-endian:
+//   op_key      u16 key code          put the key into the BIOS buffer
+//   op_capture  u8  capture number    write CAPnn.BIN (screen and cursor)
+//   op_idle     u16 count             let that many waits pass with no key
+//   op_ticks    u16 count             let that many timer ticks pass
+//   op_shift    u8  flags             store the shift-flag byte 0040:0017
+//   op_end                            the script is done
+// After op_end, the next wait for a key with an empty buffer stops the run:
+// the feeder writes STOPPED.TXT (the runner then ends DOSBox), the
+// simulated PC ends sim_run with sim_stopped.
+#pragma once
+#include <stdint.h>
+
+enum script_op : uint8_t {
+    op_end = 0,
+    op_key = 1,
+    op_capture = 2,
+    op_idle = 3,
+    op_ticks = 4,
+    op_shift = 5,
+};
+
+// A capture file: the 4000 bytes of the visible text page (character,
+// attribute, row by row), then the cursor row and column of that page,
+// the video mode and the page number.
+enum { capture_cells_bytes = 4000, capture_bytes = 4004 };
