@@ -109,10 +109,12 @@ struct listing_case {
 };
 
 const listing_case listing_cases[] = {
-    {"default_directory", "C:\\UP", key_script().enter(), {"C:\\UP\\A.TXT", "C:\\UP\\B.ZIP", "C:\\UP\\FILE.ZIP"}},
+    {"default_directory", "C:\\UP", key_script().enter(),
+     {"C:\\UP\\A.TXT", "C:\\UP\\B.ZIP", "C:\\UP\\FILE.ZIP", "C:\\UP\\RDONLY.ZIP"}},
     {"typed_directory_default_mask", "C:\\ELSEWHERE", key_script().line("c:\\up").enter(),
-     {"c:\\up\\A.TXT", "c:\\up\\B.ZIP", "c:\\up\\FILE.ZIP"}},
-    {"typed_directory_and_mask", "", key_script().line("c:\\up").line("*.zip"), {"c:\\up\\B.ZIP", "c:\\up\\FILE.ZIP"}},
+     {"c:\\up\\A.TXT", "c:\\up\\B.ZIP", "c:\\up\\FILE.ZIP", "c:\\up\\RDONLY.ZIP"}},
+    {"typed_directory_and_mask", "", key_script().line("c:\\up").line("*.zip"),
+     {"c:\\up\\B.ZIP", "c:\\up\\FILE.ZIP", "c:\\up\\RDONLY.ZIP"}},
     {"relative_directory", "", key_script().line("UP").line("A.*"), {"UP\\A.TXT"}},
     {"mask_matching_nothing", "C:\\UP", key_script().line("c:\\up").line("*.arj"), {}},
     {"empty_default_directory", "", key_script().enter(), {"\\ROOT.TXT"}},
@@ -125,6 +127,12 @@ TEST_P(put_pick_listing, lines) {
     write_file("UP\\A.TXT", "a");
     write_file("UP\\B.ZIP", "b");
     make_dir("UP\\SUBDIR.ZIP");
+    write_file("UP\\HIDDEN.ZIP", "h");
+    write_file("UP\\SYSTEM.TXT", "s");
+    write_file("UP\\RDONLY.ZIP", "r");
+    sim_set_file_attributes("UP\\HIDDEN.ZIP", 0x02);
+    sim_set_file_attributes("UP\\SYSTEM.TXT", 0x04);
+    sim_set_file_attributes("UP\\RDONLY.ZIP", 0x01);  // an ordinary file still
     write_file("ROOT.TXT", "r");
     write_config(c.config_directory);
     write_file("kelvor.dir", "stale\n");
@@ -174,6 +182,21 @@ TEST_F(put_pick, typed_directory_is_cut_to_its_field) {
     EXPECT_EQ(listing, "");
     EXPECT_EQ(row_text(1), "end of list");
     EXPECT_EQ(row_text(25), help_bar_text());
+}
+
+TEST_F(put_pick, typed_mask_is_cut_to_11_characters) {
+    // A directory of 68 characters leaves room in the pattern for the 11
+    // characters of a mask and no more: the search runs only because the
+    // mask was cut. DOS compares the name in 8.3 form, so the cut
+    // "*.ZIPXXXXXX" still means *.ZIP.
+    std::string directory = "C:";
+    for (int i = 1; i <= 6; ++i) directory += "\\DIRECT.AB" + std::to_string(i);
+    ASSERT_EQ(directory.size(), 68u);
+    make_dir(directory);
+    write_file(directory + "\\FILE.ZIP", "z");
+    key_script script = key_script().line(directory).line("*.ZIP" + std::string(20, 'X'));
+    run_kelvor({"p", "/"}, snapshot_listing(script));
+    EXPECT_EQ(listing, directory + "\\FILE.ZIP\r\n");
 }
 
 TEST_F(put_pick, long_default_directory_is_cut_too) {
