@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dosbox_run  # noqa: E402
@@ -120,7 +121,7 @@ def main():
     dos_rig = os.path.join(dos_work, "rig")
     dos_captures = collect_captures(dos_rig, script.captures, os.path.join(dos_work, "captures"))
     print("DOSBox: %s, %d of %d captures (%s)" % (dos_result, len(dos_captures), len(script.captures), dos_work))
-    if dos_result.startswith("error") or dos_result == "timeout":
+    if dos_result.startswith("error") or (dos_result == "timeout" and o.expect_status != "timeout"):
         problems.append("DOSBox run: %s" % dos_result)
     for name in script.captures:
         if name not in dos_captures:
