@@ -18,8 +18,11 @@ unsigned divisor;      // in force; 0 stands for 65536
 uint8_t access_mode;   // control bits 5-4: 1 low only, 2 high only, 3 low then high
 bool high_byte_next;
 uint8_t low_latch;
+// After a control word the counter stands still until its count is
+// written: nothing sounds in between.
+bool counting;
 
-bool sounding() { return (port61 & 3) == 3; }
+bool sounding() { return (port61 & 3) == 3 && counting; }
 
 void end_tone() {
     if (!tones.empty() && tones.back().end_us == 0) tones.back().end_us = sim_now_us();
@@ -30,11 +33,11 @@ void start_tone() {
 }
 
 void set_divisor(unsigned d) {
+    bool was = sounding();
     divisor = d;
-    if (sounding()) {
-        end_tone();
-        start_tone();
-    }
+    counting = true;
+    if (was) end_tone();
+    if (sounding()) start_tone();
 }
 
 }  // namespace
@@ -47,6 +50,7 @@ void reset_speaker() {
     access_mode = 3;
     high_byte_next = false;
     low_latch = 0;
+    counting = false;
 }
 
 uint8_t speaker_port_value() { return port61; }
@@ -65,6 +69,8 @@ void pit_write(uint16_t port, uint8_t value) {
         if (access == 0) return;        // a latch command
         access_mode = access;
         high_byte_next = false;
+        if (sounding()) end_tone();
+        counting = false;
         return;
     }
     switch (access_mode) {
