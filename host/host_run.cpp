@@ -1,0 +1,176 @@
+// The host front end's main loop lives in the simulator's hooks: the idle
+// hook (the program waits for a key) and the tick hook (after every
+// platform call) redraw the screen and take the terminal's keys.
+#include "host/host_run.h"
+
+#include <stdio.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host_command.h"
+#include "host/host_exec.h"
+#include "host/serial_attach.h"
+#include "host/terminal_input.h"
+#include "host/terminal_screen.h"
+#include "host/terminal_signals.h"
+#include "platform/sim/sim_pc.h"
+#include "platform/sim/uart_8250.h"
+
+namespace {
+
+// While a program works without looking at the keyboard (a delay, a long
+// listing), the screen still follows it this often.
+const long long busy_redraw_us = 40000;
+// A program that checks for keys in a tight loop is given the processor
+// back for this long per check; one that does work between checks is not
+// slowed down.
+const int spinning_wait_ms = 10;
+const long long spinning_gap_us = 2000;
+
+const uint16_t ctrl_c = 0x2E03;
+
+long long last_redraw_us;
+long long last_idle_return_us;
+bool quit;
+bool in_hook;
+
+long long now_us() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+void handle_events(int events) {
+    if (events & terminal_resized) terminal_screen_resized();
+    if (events & terminal_continued) terminal_screen_invalidate();
+}
+
+// Keys into the BIOS buffer while it has room; the rest wait their turn.
+void deliver_keys() {
+    int code;
+    while ((code = terminal_input_next_key()) >= 0) {
+        if (!sim_push_key((uint16_t)code)) {
+            terminal_input_unget_key(code);
+            return;
+        }
+    }
+}
+
+// The terminal is too small to show the PC screen: the program is held
+// (keys are not passed on) until the window grows, or Ctrl-C gives up.
+void wait_for_room() {
+    while (!quit && terminal_screen_too_small()) {
+        terminal_screen_draw();
+        handle_events(terminal_input_poll(200));
+        int code;
+        while ((code = terminal_input_next_key()) >= 0)
+            if (code == ctrl_c) quit = true;
+    }
+    terminal_screen_draw();
+}
+
+void service(int wait_ms) {
+    handle_events(terminal_input_poll(wait_ms));
+    deliver_keys();
+    serial_attach_service();
+}
+
+bool on_idle() {
+    if (in_hook) return !quit;
+    in_hook = true;
+    if (terminal_screen_too_small()) wait_for_room();
+    terminal_screen_draw();
+    last_redraw_us = now_us();
+    bool spinning = last_redraw_us - last_idle_return_us < spinning_gap_us;
+    service(0);
+    if (spinning && sim_keys_waiting() == 0) service(spinning_wait_ms);
+    last_idle_return_us = now_us();
+    in_hook = false;
+    return !quit;
+}
+
+void on_tick() {
+    // The UART models deliver their interrupts from the tick.
+    serial_chips_tick();
+    if (in_hook) return;
+    long long now = now_us();
+    if (now - last_redraw_us < busy_redraw_us) return;
+    in_hook = true;
+    last_redraw_us = now;
+    terminal_screen_draw();
+    service(0);
+    in_hook = false;
+}
+
+int on_exec(const std::string& program, const std::string& tail) {
+    in_hook = true;
+    terminal_screen_draw();
+    int status = host_exec(program, tail);
+    last_redraw_us = now_us();
+    in_hook = false;
+    return status;
+}
+
+std::string program_name(const char* path) {
+    std::string name = path && *path ? path : "program";
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+int host_run(int (*entry)(int, char**), int argc, char** argv) {
+    std::string name = program_name(argc > 0 ? argv[0] : nullptr);
+    std::string error, notes;
+    if (!serial_attach_open(&error, &notes)) {
+        fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        return 1;
+    }
+    // Printed before the screen is taken over, so that it stays on the
+    // terminal's main screen for the user to read afterwards.
+    if (!notes.empty()) fputs(notes.c_str(), stderr);
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder)) {
+        fprintf(stderr, "%s: cannot read the current directory\n", name.c_str());
+        serial_attach_close();
+        return 1;
+    }
+
+    sim_reset();
+    sim_use_real_time(true);
+    sim_set_folder(folder);
+    sim_set_env("COMSPEC", host_interpreter());
+    serial_attach_connect();
+
+    if (!terminal_screen_start(&error)) {
+        fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        serial_attach_close();
+        return 1;
+    }
+    terminal_input_reset();
+    quit = false;
+    in_hook = false;
+    last_redraw_us = last_idle_return_us = 0;
+    sim_set_idle_hook(on_idle);
+    sim_set_tick_hook(on_tick);
+    sim_set_exec_hook(on_exec);
+
+    std::vector<std::string> args = {name};
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    int status = sim_run(entry, args);
+    terminal_screen_draw();
+
+    terminal_screen_stop();
+    sim_set_idle_hook(nullptr);
+    sim_set_tick_hook(serial_chips_tick);
+    sim_set_exec_hook(nullptr);
+    serial_attach_close();
+    if (status == sim_stopped) {
+        fprintf(stderr, "%s: stopped\n", name.c_str());
+        return 1;
+    }
+    return status;
+}

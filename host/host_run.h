@@ -1,0 +1,10 @@
+// Runs a program of the simulated PC in the host terminal: the model's
+// screen drawn in the terminal, the terminal's keys in the BIOS keyboard
+// buffer, outside programs run on the host, the DOS current directory the
+// process's working directory, virtual time following the real clock.
+#pragma once
+
+// argv[0] names the program. Returns its exit status, or 1 when the front
+// end could not start or the user quit it (Ctrl-C at the "terminal too
+// small" message).
+int host_run(int (*entry)(int, char**), int argc, char** argv);

@@ -1,0 +1,28 @@
+// Bytes from a terminal (xterm, tmux/screen, the Linux console) turned into
+// the 16-bit key codes the PC BIOS keyboard service delivers: scan code in
+// the high byte, character in the low byte, 0 for keys without one.
+//
+// A pure function over a byte sequence, so that it can be tested and
+// fuzzed without a terminal. The caller keeps the bytes not yet taken.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+struct terminal_key {
+    int length;  // bytes taken from the front; 0: incomplete, wait for more
+    int code;    // the BIOS key code, or -1 when the bytes make no key
+};
+
+// Decodes the key at the front of bytes[0..count). With complete false, a
+// sequence that may still go on (a bare ESC, "ESC [", half a UTF-8
+// character) yields length 0. With complete true (nothing more arrived
+// within the escape wait, or count is all there will be) it is decided as
+// it stands: a bare ESC is the Esc key, ESC plus a character is Alt plus
+// that key, a cut-off sequence is dropped. With count > 0 and complete
+// true, length is always at least 1.
+terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete);
+
+// How long to wait after an ESC for the rest of a sequence before taking
+// it as the Esc key. Terminals send a sequence in one write; over ssh or
+// tmux its bytes can still arrive a few milliseconds apart.
+enum { terminal_escape_wait_ms = 40 };

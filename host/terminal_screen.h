@@ -1,0 +1,26 @@
+// The simulated PC's text screen drawn in the host terminal with ncursesw:
+// the displayed page's 80 x 25 cells at the top left of the terminal,
+// code page 437 as Unicode, the sixteen PC colours (eight plus bold where
+// the terminal has only eight), the hardware cursor where the BIOS put it.
+// Only cells that changed since the last draw are sent.
+#pragma once
+#include <string>
+
+// Takes the terminal over (standard input and output must be a terminal).
+// False with a message when it cannot.
+bool terminal_screen_start(std::string* error);
+void terminal_screen_stop();
+
+// Draws what changed in the model. When the terminal is smaller than
+// 80 x 25 it shows a message instead.
+void terminal_screen_draw();
+// Catches up with a new window size, then redraws everything.
+void terminal_screen_resized();
+// The terminal's contents are unknown (after a stop): redraw everything.
+void terminal_screen_invalidate();
+bool terminal_screen_too_small();
+
+// Gives the terminal to a child program in the state we found it, and takes
+// it back afterwards, repainting the whole screen from the model.
+void terminal_screen_hand_over();
+void terminal_screen_take_back();
