@@ -1,0 +1,320 @@
+// ORBLAX resident on the simulated PC: installation, the hot key through
+// the keyboard interrupt, safe moments, graphics screens, copies loaded
+// one over the other, removal and the DOS context of the pop-up.
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "platform/resident_services.h"
+#include "platform/sim/resident/sim_resident.h"
+#include "platform/sim/sim_pc.h"
+#include "tagger/orblax.h"
+#include "tests/tagger/orblax_fixture.h"
+
+namespace {
+
+class residency : public orblax_fixture {};
+
+bool same(far_ptr a, far_ptr b) {
+    return a.offset == b.offset && a.segment == b.segment;
+}
+
+TEST_F(residency, loads_silently_and_keeps_its_image) {
+    fill_screen_with_listing({"C>orblax"});
+    sim_set_program_image({0x1000, 0x1000, 0x4910});
+    snapshot before = take_snapshot();
+    EXPECT_EQ(load_orblax(), 0);
+    ASSERT_EQ(sim_resident_copies(), 1);
+    // (0x4910 + 16384 + 4096 + 16) >> 4 paragraphs from the prefix on.
+    EXPECT_EQ(sim_resident_kept_paragraphs(0), 0x992);
+    far_ptr top = sim_resident_popup_stack(0);
+    EXPECT_EQ(top.offset, 0x4910 + 16384 + 2048 - 16);
+    EXPECT_EQ(top.segment, 0x1000);
+    snapshot after = take_snapshot();
+    EXPECT_TRUE(same_screen(this, before.cells, after.cells));
+    EXPECT_EQ(after.row, before.row);
+    EXPECT_EQ(after.col, before.col);
+}
+
+struct size_case {
+    uint16_t psp, data, static_end, selector, paragraphs;
+};
+
+const size_case size_cases[] = {
+    {0x1000, 0x1000, 0x1234, 1, 0x124},           // rounded up
+    {0x1000, 0x1000, 0x1230, 1, 0x124},           // a multiple of 16 gets one more
+    {0x1000, 0x1000, 0x1230, 2, 0x524},
+    {0x1000, 0x1000, 0x1230, 3, 0x624},
+    {0x1000, 0x1020, 0x1230, 3, 0x644},           // code before the data segment
+    {0x2345, 0x2345, 0x0000, 3, 0x501},
+};
+
+TEST_F(residency, resident_paragraphs_formula) {
+    for (const size_case& c : size_cases) {
+        sim_set_program_image({c.psp, c.data, c.static_end});
+        EXPECT_EQ(resident_paragraphs(c.selector), c.paragraphs)
+            << std::hex << c.static_end << " selector " << c.selector;
+    }
+}
+
+TEST_F(residency, a_failed_installation_prints_three_blanks_and_an_empty_line) {
+    fill_screen_with_listing({"C>orblax", "xxxxxx"});
+    bios_video_set_cursor(0, 1, 0);
+    sim_resident_fail_install(true);
+    EXPECT_EQ(load_orblax(), 0);
+    EXPECT_EQ(sim_resident_copies(), 0);
+    EXPECT_EQ(sim_row_text(1).substr(0, 6), "   xxx");
+    int row, col;
+    sim_cursor(&row, &col);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 0);
+    EXPECT_TRUE(same(dos_get_vector(0x09), far_ptr{0xE987, 0xF000}));
+}
+
+struct chord_case {
+    const char* what;
+    std::vector<uint8_t> held;
+    uint8_t locks;
+    bool pops_up;
+};
+
+const chord_case chord_cases[] = {
+    {"Left Shift + Alt + B", {scan_left_shift, scan_alt}, 0x00, true},
+    {"Alt + Left Shift + B", {scan_alt, scan_left_shift}, 0x00, true},
+    {"with Caps Lock on", {scan_left_shift, scan_alt}, 0x40, true},
+    {"with Num Lock on", {scan_left_shift, scan_alt}, 0x20, true},
+    {"Right Shift + Alt + B", {scan_right_shift, scan_alt}, 0x00, false},
+    {"both Shifts + Alt + B", {scan_left_shift, scan_right_shift, scan_alt}, 0x00, false},
+    {"Ctrl + Left Shift + Alt + B", {scan_ctrl, scan_left_shift, scan_alt}, 0x00, false},
+    {"Alt + B", {scan_alt}, 0x00, false},
+};
+
+TEST_F(residency, hot_key_matrix_through_the_keyboard_interrupt) {
+    for (const chord_case& c : chord_cases) {
+        restart();
+        ASSERT_EQ(load_orblax(), 0) << c.what;
+        then([&c] { sim_set_shift_flags(c.locks); });
+        chord(c.held);
+        tick();
+        if (c.pops_up) key(key_k);
+        quit();
+        EXPECT_EQ(run_foreground(), 0) << c.what;
+        EXPECT_EQ(sim_resident_popups(0), c.pops_up ? 1 : 0) << c.what;
+        // The hot key's B never reaches the interrupted program; any other
+        // chord's B does.
+        EXPECT_EQ(received.size(), c.pops_up ? 1u : 2u) << c.what;
+        if (!c.pops_up && received.size() == 2) {
+            EXPECT_EQ(received[0] >> 8, 0x30) << c.what;
+        }
+    }
+}
+
+TEST_F(residency, eight_unsafe_ticks_beep_and_drop_the_request) {
+    ASSERT_EQ(load_orblax(), 0);
+    then([] { sim_dos_set_in_dos(1); });
+    hot_key();
+    tick(8);
+    then([this] {
+        EXPECT_EQ(sim_tones().size(), 1u);
+        EXPECT_EQ(sim_resident_popups(0), 0);
+        sim_dos_set_in_dos(0);
+    });
+    tick(3);  // the request is gone: no pop-up now
+    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    hot_key();
+    tick();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_FALSE(sim_speaker_on());
+}
+
+TEST_F(residency, the_idle_call_pops_up_inside_the_keyboard_wait_of_dos) {
+    ASSERT_EQ(load_orblax(), 0);
+    then([] { sim_dos_set_in_dos(1); });
+    hot_key();
+    tick(3);
+    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    idle_call();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+}
+
+TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
+    // A disk BIOS whose work takes a timer tick.
+    dos_set_vector(0x13, sim_bind_handler([] {
+        cpu_enable_interrupts();
+        sim_timer_tick();
+    }));
+    ASSERT_EQ(load_orblax(), 0);
+    hot_key();
+    then([] { sim_software_interrupt(0x13); });
+    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    tick();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+}
+
+TEST_F(residency, a_graphics_screen_beeps_and_the_hot_key_works_again_on_text) {
+    ASSERT_EQ(load_orblax(), 0);
+    then([] { sim_memory()[0x449] = 0x04; });
+    hot_key();
+    tick();
+    then([] {
+        EXPECT_EQ(sim_resident_popups(0), 0);
+        EXPECT_EQ(sim_tones().size(), 1u);
+        sim_memory()[0x449] = 0x03;
+    });
+    tick(4);
+    hot_key();
+    tick();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(residency, the_later_copy_answers_first_and_the_earlier_after_its_removal) {
+    ASSERT_EQ(load_orblax(), 0);
+    ASSERT_EQ(load_orblax(), 0);
+    ASSERT_EQ(sim_resident_copies(), 2);
+    EXPECT_NE(sim_resident_psp(0), sim_resident_psp(1));
+    hot_key();
+    tick();
+    key(key_escape);
+    tick();
+    then([] {
+        EXPECT_EQ(sim_resident_popups(1), 1);
+        EXPECT_EQ(sim_resident_popups(0), 0);
+        EXPECT_TRUE(sim_resident_removed(1));
+        EXPECT_FALSE(sim_resident_removed(0));
+    });
+    hot_key();
+    tick();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_FALSE(sim_resident_removed(0));
+}
+
+TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
+    far_ptr before[4] = {dos_get_vector(0x08), dos_get_vector(0x09), dos_get_vector(0x13),
+                         dos_get_vector(0x28)};
+    ASSERT_EQ(load_orblax(), 0);
+    hot_key();
+    tick();
+    key(key_escape);
+    then([] { EXPECT_FALSE(sim_resident_memory_freed(0)); });
+    tick();
+    hot_key();
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_TRUE(sim_resident_removed(0));
+    EXPECT_TRUE(sim_resident_memory_freed(0));
+    EXPECT_TRUE(same(dos_get_vector(0x08), before[0]));
+    EXPECT_TRUE(same(dos_get_vector(0x09), before[1]));
+    EXPECT_TRUE(same(dos_get_vector(0x13), before[2]));
+    EXPECT_TRUE(same(dos_get_vector(0x28), before[3]));
+    // After the removal the hot key reaches the program.
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0] >> 8, 0x30);
+}
+
+TEST_F(residency, removal_waits_while_a_later_program_holds_a_vector) {
+    ASSERT_EQ(load_orblax(), 0);
+    far_ptr orblax_keyboard = dos_get_vector(0x09);
+    // A program loaded later takes over the keyboard interrupt and chains on.
+    far_ptr later = sim_bind_handler([orblax_keyboard] { sim_call_address(orblax_keyboard); });
+    dos_set_vector(0x09, later);
+    hot_key();
+    tick();
+    key(key_escape);
+    tick(5);
+    then([] {
+        EXPECT_FALSE(sim_resident_removed(0));
+        EXPECT_FALSE(sim_resident_memory_freed(0));
+    });
+    hot_key();  // off for good: reaches the program
+    tick(2);
+    then([orblax_keyboard] { dos_set_vector(0x09, orblax_keyboard); });
+    tick();
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_TRUE(sim_resident_removed(0));
+    EXPECT_TRUE(sim_resident_memory_freed(0));
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(residency, removal_puts_back_the_vectors_saved_at_start_up) {
+    const uint8_t numbers[4] = {0x00, 0x04, 0x05, 0x06};
+    for (int i = 0; i < 4; ++i) dos_set_vector(numbers[i], far_ptr{(uint16_t)(0x100 + i), 0x0700});
+    ASSERT_EQ(load_orblax(), 0);
+    for (int i = 0; i < 4; ++i) dos_set_vector(numbers[i], far_ptr{0x9999, 0x9999});
+    hot_key();
+    tick();
+    key(key_escape);
+    tick();
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(same(dos_get_vector(numbers[i]), far_ptr{(uint16_t)(0x100 + i), 0x0700})) << i;
+}
+
+TEST_F(residency, the_popup_runs_as_orblax_and_the_interrupted_context_comes_back) {
+    ASSERT_EQ(load_orblax(), 0);
+    uint16_t orblax_psp = sim_resident_psp(0);
+    far_ptr their_dta = {0x1234, 0x0800};
+    dos_extended_error their_error = {0x0002, 0x0801, 0x0200, 0x0042, 0x0900};
+    far_ptr their_break = {0x0010, 0x0700}, their_ctrl_c = {0x0020, 0x0700},
+            their_critical = {0x0030, 0x0700};
+    dos_set_psp(0x0800);
+    dos_set_dta(their_dta);
+    dos_set_extended_error(&their_error);
+    dos_set_verify(1);
+    dos_set_break_check(1);
+    dos_set_vector(0x1B, their_break);
+    dos_set_vector(0x23, their_ctrl_c);
+    dos_set_vector(0x24, their_critical);
+    hot_key();
+    tick();
+    then([orblax_psp] {
+        EXPECT_EQ(dos_get_psp(), orblax_psp);
+        EXPECT_TRUE(same(dos_get_dta(), far_ptr{0x0080, orblax_psp}));
+        EXPECT_EQ(sim_break_check(), 0);
+        EXPECT_TRUE(same(dos_get_vector(0x24), resident_fail_critical_handler()));
+        EXPECT_TRUE(same(dos_get_vector(0x23), resident_ignore_break_handler()));
+        EXPECT_TRUE(same(dos_get_vector(0x1B), resident_ignore_break_handler()));
+        far_ptr top = sim_resident_last_popup_stack();
+        EXPECT_TRUE(same(top, sim_resident_popup_stack(0)));
+        // A DOS call of the pop-up sets an error of its own.
+        dos_extended_error mine = {0x0005, 0, 0, 0, 0};
+        dos_set_extended_error(&mine);
+        dos_set_verify(0);
+    });
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(dos_get_psp(), 0x0800);
+    EXPECT_TRUE(same(dos_get_dta(), their_dta));
+    dos_extended_error now;
+    dos_get_extended_error(&now);
+    EXPECT_EQ(now.ax, their_error.ax);
+    EXPECT_EQ(now.bx, their_error.bx);
+    EXPECT_EQ(now.cx, their_error.cx);
+    EXPECT_EQ(now.di, their_error.di);
+    EXPECT_EQ(now.es, their_error.es);
+    EXPECT_EQ(dos_get_verify(), 1);
+    EXPECT_EQ(sim_break_check(), 1);
+    EXPECT_TRUE(same(dos_get_vector(0x1B), their_break));
+    EXPECT_TRUE(same(dos_get_vector(0x23), their_ctrl_c));
+    EXPECT_TRUE(same(dos_get_vector(0x24), their_critical));
+}
+
+}  // namespace

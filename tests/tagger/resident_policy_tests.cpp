@@ -1,0 +1,184 @@
+// The residency rules by themselves: hot-key match, safe moments, the
+// beep after eight unsafe tries or over a graphics screen, removal.
+#include <gtest/gtest.h>
+
+#include "platform/resident/resident_policy.h"
+#include "platform/sim/sim_pc.h"
+
+namespace {
+
+resident_facts safe_facts() {
+    resident_facts f = {};
+    f.video_mode = 3;
+    f.vectors_ours = true;
+    return f;
+}
+
+class policy : public ::testing::Test {
+protected:
+    resident_state s;
+    void SetUp() override {
+        sim_reset();
+        resident_policy_start(&s, 0x30, 0x0A);
+    }
+};
+
+struct hot_key_case {
+    const char* what;
+    uint8_t scan, flags;
+    bool ours;
+};
+
+const hot_key_case hot_key_cases[] = {
+    {"Left Shift + Alt + B", 0x30, 0x0A, true},
+    {"with Caps Lock on", 0x30, 0x4A, true},
+    {"with Num Lock on", 0x30, 0x2A, true},
+    {"with Scroll Lock and Insert on", 0x30, 0x9A, true},
+    {"Right Shift + Alt + B", 0x30, 0x09, false},
+    {"both Shifts + Alt + B", 0x30, 0x0B, false},
+    {"Ctrl + Left Shift + Alt + B", 0x30, 0x0E, false},
+    {"Alt + B", 0x30, 0x08, false},
+    {"Left Shift + B", 0x30, 0x02, false},
+    {"the release of B", 0xB0, 0x0A, false},
+    {"Left Shift + Alt + N", 0x31, 0x0A, false},
+};
+
+TEST_F(policy, hot_key_matrix) {
+    for (const hot_key_case& c : hot_key_cases) {
+        resident_policy_start(&s, 0x30, 0x0A);
+        EXPECT_EQ(resident_key_event(&s, c.scan, c.flags), c.ours) << c.what;
+        EXPECT_EQ(s.popup_requested, c.ours) << c.what;
+    }
+}
+
+struct moment_case {
+    const char* what;
+    void (*change)(resident_facts*);
+    bool timer_safe, idle_safe;
+};
+
+const moment_case moment_cases[] = {
+    {"nothing busy", [](resident_facts*) {}, true, true},
+    {"DOS inside a call", [](resident_facts* f) { f->in_dos = 1; }, false, true},
+    {"DOS two calls deep", [](resident_facts* f) { f->in_dos = 2; }, false, false},
+    {"critical error", [](resident_facts* f) { f->critical_error = true; }, false, false},
+    {"disk BIOS busy", [](resident_facts* f) { f->in_disk_bios = true; }, false, false},
+    {"another interrupt in service", [](resident_facts* f) { f->other_irq_in_service = true; }, false, false},
+    {"print-screen running", [](resident_facts* f) { f->print_screen_busy = true; }, false, false},
+};
+
+TEST_F(policy, safe_moment_rules_on_both_paths) {
+    for (const moment_case& c : moment_cases) {
+        resident_facts f = safe_facts();
+        c.change(&f);
+        resident_policy_start(&s, 0x30, 0x0A);
+        resident_key_event(&s, 0x30, 0x0A);
+        EXPECT_EQ(resident_timer_tick(&s, &f) == resident_start_popup, c.timer_safe) << c.what;
+        resident_policy_start(&s, 0x30, 0x0A);
+        resident_key_event(&s, 0x30, 0x0A);
+        EXPECT_EQ(resident_idle_call(&s, &f) == resident_start_popup, c.idle_safe) << c.what;
+    }
+}
+
+TEST_F(policy, eight_unsafe_ticks_drop_the_request_with_a_beep) {
+    resident_facts busy = safe_facts();
+    busy.in_dos = 1;
+    resident_key_event(&s, 0x30, 0x0A);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(resident_timer_tick(&s, &busy), resident_nothing);
+    EXPECT_TRUE(s.popup_requested);
+    EXPECT_FALSE(sim_speaker_on());
+    EXPECT_EQ(resident_timer_tick(&s, &busy), resident_nothing);
+    EXPECT_FALSE(s.popup_requested);
+    EXPECT_TRUE(sim_speaker_on());
+    // The beep is short: a few ticks later the speaker is off again, and a
+    // safe tick no longer pops up.
+    resident_facts safe = safe_facts();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(resident_timer_tick(&s, &safe), resident_nothing);
+    EXPECT_FALSE(sim_speaker_on());
+    ASSERT_EQ(sim_tones().size(), 1u);
+}
+
+TEST_F(policy, the_two_paths_count_their_misses_apart) {
+    resident_facts busy = safe_facts();
+    busy.in_dos = 2;
+    resident_key_event(&s, 0x30, 0x0A);
+    for (int i = 0; i < 7; ++i) {
+        resident_timer_tick(&s, &busy);
+        resident_idle_call(&s, &busy);
+    }
+    EXPECT_TRUE(s.popup_requested);
+    resident_facts safe = safe_facts();
+    EXPECT_EQ(resident_idle_call(&s, &safe), resident_start_popup);
+}
+
+TEST_F(policy, pressing_the_hot_key_again_while_requested_changes_nothing) {
+    resident_facts busy = safe_facts();
+    busy.in_dos = 1;
+    EXPECT_TRUE(resident_key_event(&s, 0x30, 0x0A));
+    for (int i = 0; i < 7; ++i) resident_timer_tick(&s, &busy);
+    EXPECT_TRUE(resident_key_event(&s, 0x30, 0x0A));
+    resident_timer_tick(&s, &busy);
+    EXPECT_FALSE(s.popup_requested);
+}
+
+struct mode_case {
+    uint8_t mode;
+    bool mono_graphics;
+    bool text;
+};
+
+const mode_case mode_cases[] = {
+    {0, false, true},  {1, false, true},  {2, false, true},   {3, false, true},
+    {7, false, true},  {4, false, false}, {5, false, false},  {6, false, false},
+    {0x0D, false, false}, {0x12, false, false}, {0x13, false, false}, {0x83, false, false},
+    {7, true, false},
+};
+
+TEST_F(policy, graphics_screens_beep_instead_of_popping_up) {
+    for (const mode_case& c : mode_cases) {
+        sim_reset();
+        resident_policy_start(&s, 0x30, 0x0A);
+        resident_facts f = safe_facts();
+        f.video_mode = c.mode;
+        f.mono_graphics = c.mono_graphics;
+        resident_key_event(&s, 0x30, 0x0A);
+        resident_action a = resident_timer_tick(&s, &f);
+        EXPECT_EQ(a == resident_start_popup, c.text) << "mode " << (int)c.mode;
+        EXPECT_EQ(sim_speaker_on(), !c.text) << "mode " << (int)c.mode;
+        EXPECT_TRUE(s.hot_key_on);
+    }
+}
+
+TEST_F(policy, no_hot_key_while_a_popup_runs) {
+    resident_facts f = safe_facts();
+    resident_key_event(&s, 0x30, 0x0A);
+    ASSERT_EQ(resident_timer_tick(&s, &f), resident_start_popup);
+    EXPECT_FALSE(resident_key_event(&s, 0x30, 0x0A));
+    EXPECT_EQ(resident_timer_tick(&s, &f), resident_nothing);
+    resident_popup_done(&s);
+    EXPECT_TRUE(resident_key_event(&s, 0x30, 0x0A));
+}
+
+TEST_F(policy, removal_waits_for_the_popup_then_for_our_vectors) {
+    resident_facts f = safe_facts();
+    resident_key_event(&s, 0x30, 0x0A);
+    ASSERT_EQ(resident_timer_tick(&s, &f), resident_start_popup);
+    resident_request_removal(&s);
+    resident_request_removal(&s);
+    EXPECT_FALSE(s.hot_key_on);
+    EXPECT_EQ(resident_timer_tick(&s, &f), resident_nothing);  // the pop-up still runs
+    resident_popup_done(&s);
+    f.vectors_ours = false;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(resident_timer_tick(&s, &f), resident_nothing);
+    EXPECT_FALSE(resident_key_event(&s, 0x30, 0x0A));
+    f.in_dos = 1;
+    f.vectors_ours = true;
+    EXPECT_EQ(resident_timer_tick(&s, &f), resident_nothing);  // not a safe moment
+    f.in_dos = 0;
+    EXPECT_EQ(resident_timer_tick(&s, &f), resident_start_removal);
+    resident_removal_done(&s);
+    EXPECT_EQ(resident_timer_tick(&s, &f), resident_nothing);
+    EXPECT_FALSE(resident_key_event(&s, 0x30, 0x0A));
+}
+
+}  // namespace
