@@ -49,10 +49,20 @@ void full_screen(int background, int foreground) {
     set_text_color(foreground);
 }
 
+char title_line[81];
+
+// Row 1, padded to 79 characters so that it never scrolls the screen and
+// always covers the previous stage's title.
 void title(const char* text) {
+    const char prefix[] = "Console check: ";
+    int n = 0;
+    for (const char* p = prefix; *p; ++p) title_line[n++] = *p;
+    for (const char* p = text; *p && n < 79; ++p) title_line[n++] = *p;
+    title_line[n] = 0;
+    fit_to_length(title_line, 79);
     full_screen(1, 15);
     goto_xy(1, 1);
-    print_text("Console check: %s", text);
+    put_string(title_line);
 }
 
 void wait_key() {
