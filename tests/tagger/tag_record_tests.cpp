@@ -17,16 +17,16 @@ struct tag_case {
 };
 
 const tag_case tag_cases[] = {
-    {"light grey on black", "readme.txt  ", 0x07, "README.TXT  "},
-    {"a blank inside the name stays", "my file.zip ", 0x07, "MY FILE.ZIP "},
-    {"what follows the name up to 12", "a.zip  12345", 0x07, "A.ZIP  12345"},
+    {"light grey on black", "readme.txt  ", 0x07, "README.TXT  ", ""},
+    {"a blank inside the name stays", "my file.zip ", 0x07, "MY FILE.ZIP ", ""},
+    {"what follows the name up to 12", "a.zip  12345", 0x07, "A.ZIP  12345", ""},
     {"black on light grey: every character followed by P", "readme.txt  ", 0x70, "RPEPAPDPMPEP",
      "RPEPAPDPMPEP.PTPXPTP P P"},
-    {"light green on blue ends the tag file", "readme.txt  ", 0x1A, "R"},
-    {"light green: line ends dropped on reading", "readme.txt  ", 0x0A, "README.TXT  "},
-    {"a row of blanks", "            ", 0x07, "            "},
-    {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, ""},
-    {"characters the filter drops", "a{1}~.t`t|%x", 0x07, "A1.TT|%X"},
+    {"light green on blue ends the tag file", "readme.txt  ", 0x1A, "R", ""},
+    {"light green: line ends dropped on reading", "readme.txt  ", 0x0A, "README.TXT  ", ""},
+    {"a row of blanks", "            ", 0x07, "            ", ""},
+    {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, "", ""},
+    {"characters the filter drops", "a{1}~.t`t|%x", 0x07, "A1.TT|%X", ""},
 };
 
 class tagging : public orblax_fixture {};
