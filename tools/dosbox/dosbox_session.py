@@ -51,6 +51,8 @@ def collect_captures(rig, names, out_dir):
 
 
 def run_sim(sim, work, dos_name, script_code, files, args, timeout):
+    if not os.access(sim, os.X_OK):
+        return "error: the simulated-PC runner %s is not built" % sim
     if os.path.exists(work):
         shutil.rmtree(work)
     c_dir = os.path.join(work, "c")

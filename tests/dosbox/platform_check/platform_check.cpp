@@ -37,6 +37,17 @@ void add_line(const char* label, long n) {
     add("\r\n");
 }
 
+// Static constructors are run by the start-up code before program_main.
+struct constructed {
+    int value;
+    constructed() : value(1234) {}
+};
+constructed constructed_object;
+int zero_initialised;
+
+void far_handler() {
+}
+
 }  // namespace
 
 extern "C" int program_main(int argc, char** argv) {
@@ -47,6 +58,9 @@ extern "C" int program_main(int argc, char** argv) {
         add(argv[i]);
         add("\r\n");
     }
+
+    add_line("constructor ran", constructed_object.value);
+    add_line("bss zero", zero_initialised);
 
     uint8_t columns, page;
     uint8_t mode = bios_video_get_mode(&columns, &page);
@@ -71,6 +85,10 @@ extern "C" int program_main(int argc, char** argv) {
     add_line("heap distinct blocks", a != b && b != nullptr);
     mem_free(b);
     mem_free(c);
+    add_line("heap refuses more than it has", mem_alloc(60000) == nullptr);
+    void* all = mem_alloc(40000);
+    add_line("heap merges freed blocks", all != nullptr);
+    mem_free(all);
 
     int h = dos_create("OUT.TXT");
     add_line("create ok", h >= 0);
@@ -99,6 +117,28 @@ extern "C" int program_main(int argc, char** argv) {
     static const uint8_t tail[] = {9, ' ', 'f', 'r', 'o', 'm', ' ', 'm', 'e', ' ', '\r'};
     add_line("child status", dos_exec("CHILD.COM", tail));
     add_line("missing child", dos_exec("NOCHILD.COM", tail));
+
+    dos_set_break_check(1);
+    add_line("break check on", dos_get_break_check());
+    dos_set_break_check(0);
+    add_line("break check off", dos_get_break_check());
+
+    far_ptr old_vector = dos_get_vector(0x66);
+    far_ptr ours = {(uint16_t)(uintptr_t)far_handler, 0};
+    asm("movw %%cs, %0" : "=r"(ours.segment));
+    dos_set_vector(0x66, ours);
+    far_ptr read_back = dos_get_vector(0x66);
+    add_line("vector set and read back", read_back.offset == ours.offset && read_back.segment == ours.segment);
+    dos_set_vector(0x66, old_vector);
+
+    uint32_t flags = cpu_disable_interrupts();
+    add_line("interrupts were on", (flags & 0x200) != 0);
+    cpu_restore_flags(flags);
+
+    dos_datetime now;
+    dos_get_datetime(&now);
+    add_line("date plausible", now.year >= 1980 && now.month >= 1 && now.month <= 12 && now.day >= 1 &&
+                                   now.day <= 31 && now.hour < 24 && now.minute < 60);
 
     uint32_t t0 = bios_ticks();
     while (bios_ticks() == t0) {
