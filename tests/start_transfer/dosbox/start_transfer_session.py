@@ -1,0 +1,126 @@
+"""KELVOR.COM's S in DOSBox with COM2 on a null modem to a TCP listener of
+ours: the listener must get exactly "B" and a carriage return, about
+100 ms apart, and the stand-in BIMODEM the transfer command line.
+
+The listener is started first (DOSBox connects once, at start-up, without
+retrying); everything is bounded in time and stays on 127.0.0.1."""
+
+import argparse
+import os
+import socket
+import sys
+import threading
+import time
+
+SKIP = 77
+
+
+def in_ci():
+    return os.environ.get("CI", "").lower() in ("1", "true", "yes")
+
+
+class listener:
+    """Accepts one connection and records each byte with its arrival time."""
+
+    def __init__(self, seconds):
+        self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(1)
+        self.server.settimeout(seconds)
+        self.port = self.server.getsockname()[1]
+        self.received = []  # (byte, monotonic seconds)
+        self.connected = False
+        self.deadline = time.monotonic() + seconds
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        try:
+            conn, _ = self.server.accept()
+        except OSError:
+            return
+        self.connected = True
+        conn.settimeout(0.2)
+        with conn:
+            while time.monotonic() < self.deadline:
+                try:
+                    data = conn.recv(256)
+                except socket.timeout:
+                    continue
+                except OSError:
+                    break
+                if not data:
+                    break
+                now = time.monotonic()
+                self.received += [(b, now) for b in data]
+
+    def stop(self):
+        self.deadline = 0
+        self.thread.join(timeout=2)
+        self.server.close()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--rig", required=True, help="tools/dosbox")
+    p.add_argument("--kelvor", required=True)
+    p.add_argument("--bimodem", required=True, help="the stand-in BIMODEM.COM")
+    p.add_argument("--keyfeed", required=True)
+    p.add_argument("--work", required=True)
+    p.add_argument("--timeout", type=int, default=60)
+    a = p.parse_args()
+
+    if not shutil_which("dosbox"):
+        print("dosbox is not installed")
+        return 1 if in_ci() else SKIP
+
+    sys.path.insert(0, a.rig)
+    import dosbox_run
+    import key_script
+
+    # A few passes of the menu, S; then, during the alarm, a key that ends
+    # it (the menu ignores x) and ESC.
+    script = key_script.compile_script("idle 5\nkey s\nkey x\nkey esc\n")
+    lis = listener(a.timeout + 10)
+    try:
+        dosbox_run.CONF = dosbox_run.CONF.replace(
+            "serial2=disabled",
+            "serial2=nullmodem server:127.0.0.1 port:%d transparent:1" % lis.port)
+        result = dosbox_run.run(a.work, a.kelvor, "KELVOR", a.keyfeed, script.code,
+                                [a.bimodem], "2 9600", a.timeout)
+        time.sleep(0.3)  # what DOSBox still had in its send delay
+    finally:
+        lis.stop()
+
+    failures = []
+    if result != "exit 0":
+        failures.append("KELVOR ended with %r, expected 'exit 0'" % result)
+    if not lis.connected:
+        failures.append("DOSBox never connected to the listener")
+    got = bytes(b for b, _ in lis.received)
+    if got != b"B\r":
+        failures.append("the line carried %r, expected b'B\\r'" % got)
+    else:
+        gap = lis.received[1][1] - lis.received[0][1]
+        print("B to carriage return: %.0f ms" % (gap * 1000))
+        # 100 ms of the program's ticks, blurred by DOSBox's send delay.
+        if not 0.04 <= gap <= 0.25:
+            failures.append("B and carriage return came %.0f ms apart" % (gap * 1000))
+    log_path = os.path.join(a.work, "c", "STANDIN.LOG")
+    log = open(log_path, "rb").read() if os.path.exists(log_path) else b""
+    if b"BIMODEM /R /\x10 kelvor.log\r\n" not in log:
+        failures.append("STANDIN.LOG holds %r" % log)
+
+    for f in failures:
+        print("FAIL: " + f)
+    return 1 if failures else 0
+
+
+def shutil_which(name):
+    import shutil
+    return shutil.which(name)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
