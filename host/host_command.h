@@ -3,7 +3,8 @@
 // /bin/sh, or the host's own $COMSPEC when set, which must then take
 // "-c line" as a POSIX shell does. The DOS tail "/c line" becomes
 // "interpreter -c line"; any other tail is handed over as blank-separated
-// arguments.
+// arguments. The DOS current directory (the working directory) is
+// searched for programs after the PATH.
 #pragma once
 #include <string>
 #include <vector>

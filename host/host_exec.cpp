@@ -17,6 +17,14 @@ int host_exec(const std::string& program, const std::string& tail) {
     for (std::string& word : words) argv.push_back(&word[0]);
     argv.push_back(nullptr);
 
+    // COMMAND.COM finds programs in the current directory as well as on
+    // the PATH. Here the current directory is searched last, so that a
+    // file in it never stands in for a host command.
+    const char* path = getenv("PATH");
+    char folder[4096];
+    std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+
     // The child reports a failed exec through this pipe; a successful exec
     // closes it unwritten.
     int report[2];
@@ -34,6 +42,7 @@ int host_exec(const std::string& program, const std::string& tail) {
         signal(SIGQUIT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         close(report[0]);
+        setenv("PATH", search.c_str(), 1);
         execvp(argv[0], argv.data());
         int failure = errno;
         (void)!write(report[1], &failure, sizeof failure);

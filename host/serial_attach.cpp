@@ -66,7 +66,15 @@ void serial_attach_connect() {
     for (int i = 0; i < port_count; ++i) {
         attachment& port = attachments[i];
         if (!port.link) continue;
-        uart_set_sink(i + 1, [&port](uint8_t byte) { port.outgoing.push_back(byte); });
+        // Each byte goes out the moment the UART has shifted it, unless
+        // earlier ones are still waiting for room.
+        uart_set_sink(i + 1, [&port](uint8_t byte) {
+            if (port.outgoing.empty()) {
+                int put = serial_link_write(port.link, &byte, 1);
+                if (put != 0) return;  // sent, or nobody to send it to
+            }
+            port.outgoing.push_back(byte);
+        });
         uart_set_source(i + 1, [&port]() {
             if (port.incoming.empty()) return -1;
             int byte = port.incoming.front();

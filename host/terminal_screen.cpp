@@ -83,10 +83,11 @@ void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochro
     mvadd_wch(row, column, &cell);
 }
 
-void show_message(const char* text) {
+// Short lines, so that the message fits a terminal of any usable size.
+void show_message(const char* const* text, int count) {
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, text, COLS > 0 ? COLS : 80);
+    for (int i = 0; i < count && i < LINES; ++i) mvaddnstr(i, 0, text[i], COLS > 0 ? COLS : 80);
     move(0, 0);
     wnoutrefresh(stdscr);
     doupdate();
@@ -173,12 +174,11 @@ bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_c
 void terminal_screen_draw() {
     if (!started) return;
     if (terminal_screen_too_small()) {
-        char text[200];
-        snprintf(text, sizeof text,
-                 "This terminal is %d x %d; the PC screen needs 80 x 25. "
-                 "Make the window larger, or press Ctrl-C to quit.",
-                 COLS, LINES);
-        show_message(text);
+        char size[40];
+        snprintf(size, sizeof size, "this terminal is %d x %d.", COLS, LINES);
+        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger,",
+                               "or press Ctrl-C to quit."};
+        show_message(message, 4);
         return;
     }
     if (message_shown) {

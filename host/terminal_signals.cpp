@@ -45,18 +45,27 @@ void wake() {
     errno = saved;
 }
 
+// The signal is blocked while its handler runs: unblock it so that
+// raising it again takes effect here and now.
+void raise_default(int number) {
+    signal(number, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(number);
+}
+
 void on_ending_signal(int number) {
     restore_terminal();
-    signal(number, SIG_DFL);
-    raise(number);
+    raise_default(number);
 }
 
 void on_stop(int) {
     int saved = errno;
     restore_terminal();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    // Here again after SIGCONT.
+    raise_default(SIGTSTP);
+    // Here again after SIGCONT, still in the handler (SIGTSTP unblocked).
     signal(SIGTSTP, on_stop);
     if (armed) {
         tcsetattr(STDIN_FILENO, TCSANOW, &program_settings);
