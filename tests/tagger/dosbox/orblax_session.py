@@ -13,8 +13,12 @@ the way a user's keys do. The session, in RUN.BAT:
       Left Shift+Alt+B (pops up at row 1 again), Space, ESC (removal),
       Left Shift+Alt+B (now reaches the program), q
   MEM                                          - memory free again
+  KELVOR 2 9600: T, then ESC; MEM              - loaded by KELVOR's T
+  SHOWLIST LIST.TXT 3                          - round 3:
+      Left Shift+Alt+B, Space, ESC, q; MEM     - tags row 1, removed again
 
-usage: orblax_session.py DOS_DIR   (the folder with ORBLAX.COM, SHOWLIST.COM)
+usage: orblax_session.py DOS_DIR   (the folder with ORBLAX.COM, SHOWLIST.COM
+                                    and, for round 3, KELVOR.COM)
 """
 import os
 import shutil
@@ -110,13 +114,16 @@ def main():
     dos_dir = sys.argv[1]
     work = tempfile.mkdtemp(prefix="orblax-dosbox-")
     try:
-        for com in ("ORBLAX.COM", "SHOWLIST.COM"):
-            shutil.copy(os.path.join(dos_dir, com), work)
+        for com in ("ORBLAX.COM", "SHOWLIST.COM", "KELVOR.COM"):
+            if os.path.exists(os.path.join(dos_dir, com)):
+                shutil.copy(os.path.join(dos_dir, com), work)
         with open(os.path.join(work, "LIST.TXT"), "wb") as f:
             f.write("".join(l + "\r\n" for l in LIST).encode())
         with open(os.path.join(work, "RUN.BAT"), "wb") as f:
             f.write(b"@ECHO OFF\r\nMEM > MEM0.TXT\r\nORBLAX > ORBOUT.TXT\r\nMEM > MEM1.TXT\r\n"
                     b"SHOWLIST LIST.TXT 1\r\nSHOWLIST LIST.TXT 2\r\nMEM > MEM2.TXT\r\n"
+                    b"IF EXIST KELVOR.COM KELVOR 2 9600\r\nMEM > MEM3.TXT\r\n"
+                    b"IF EXIST KELVOR.COM SHOWLIST LIST.TXT 3\r\nMEM > MEM4.TXT\r\n"
                     b"ECHO done > DONE.TXT\r\nEXIT\r\n")
         conf = os.path.join(work, "dosbox.conf")
         with open(conf, "w") as f:
@@ -180,6 +187,22 @@ def run_rounds(env, work):
     keys(env, "space", "Escape")
     time.sleep(1.0)
     keys(env, "Shift_L+Alt_L+b", "q")
+    if os.path.exists(os.path.join(work, "KELVOR.COM")):
+        if not wait_for(os.path.join(work, "MEM2.TXT"), 20):
+            check(False, "KELVOR started")
+            return
+        time.sleep(2.0)
+        keys(env, "t")
+        time.sleep(2.5)
+        keys(env, "Escape")
+        if not wait_for(os.path.join(work, "READY3.TXT"), 20):
+            check(False, "round 3 started")
+            return
+        keys(env, "Shift_L+Alt_L+b")
+        time.sleep(0.5)
+        keys(env, "space", "Escape")
+        time.sleep(1.0)
+        keys(env, "q")
     wait_for(os.path.join(work, "DONE.TXT"), 20)
 
 
@@ -205,6 +228,17 @@ def check_results(work):
     check(a is not None and a == b, "K restores the screen, cursor position and shape exactly")
     pth = read(work, "BIMODEM.PTH") or b""
     want = entry(row_name(LIST[1])) + entry(row_name(LIST[2])) + entry(row_name(LIST[0]))
+    if read(work, "KELVOR.COM") is not None:
+        m3, m4 = (free_kb(os.path.join(work, n)) if read(work, n) else None
+                  for n in ("MEM3.TXT", "MEM4.TXT"))
+        print("KELVOR's T (KB): resident %s, after ESC %s" % (m3, m4))
+        # KELVOR's own block, freed when it ends, now lies below ORBLAX: MEM
+        # reports the largest free block.
+        check(m2 is not None and m3 is not None and m3 < m2, "KELVOR's T loads it the same way")
+        check(m4 == m0, "and ESC frees it again")
+        check(pth[3 * 248:] == entry(row_name(LIST[0])), "the copy KELVOR loaded tags row 1")
+        want = want[:3 * 248]
+        pth = pth[:3 * 248]
     check(pth[:496] == want[:496], "Down, Space, Space adds rows 2 and 3 as two 248-byte entries")
     check(pth == want, "the second pop-up starts at row 1 (third entry is row 1)")
     keys2 = (read(work, "KEYS2.TXT") or b"").split()
