@@ -37,7 +37,8 @@ enum {
 
 // Loads the registers from *in, executes INT vector and stores the
 // registers and flags it returns into *out (which may be in, or null).
-// Assumes SS = DS = ES, as everywhere in our code.
+// Assumes SS = DS = ES, as everywhere in our code. Reentrant: it keeps
+// nothing outside the stack.
 extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 // The same, but calls the handler at a far address as INT would (flags
 // pushed, then a far call): how a hook passes a call on to the handler it

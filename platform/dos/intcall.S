@@ -1,8 +1,20 @@
 /*
  * intcall(vector, in, out) and intcall_far(handler, in, out): load every
- * register from a biosregs block, run the interrupt, store every register
- * and the flags back. Called from g++ -m16 code: 32-bit cdecl arguments,
- * 32-bit return address. SS = DS = ES = CS on entry.
+ * register from a biosregs block, run the interrupt handler, store every
+ * register and the flags back. Called from g++ -m16 code: 32-bit cdecl
+ * arguments, 32-bit return address; SS = DS = ES = CS on entry.
+ *
+ * The handler is entered as INT enters it: flags pushed, IF cleared, a
+ * far call. intcall takes its address from the vector table at 0000:0000,
+ * so nothing here is patched or kept in memory and an interrupt handler
+ * of ours may call it while another call is under way.
+ *
+ * Stack while the handler runs (offsets from SP after the call returns):
+ *   0   the handler's far address
+ *   4   EDI ESI EBP ESP EBX EDX ECX EAX   (our pushal)
+ *  36   GS  38 FS                           (ours)
+ *  40   EFLAGS                              (ours)
+ *  44   return address, 48 vector/handler, 52 in, 56 out
  */
     .code16gcc
     .text
@@ -10,50 +22,46 @@
     .globl intcall
     .type intcall, @function
 intcall:
-    movb    4(%esp), %al
-    /* Patch the INT instruction's vector; the jump flushes the prefetch queue. */
-    movb    %al, %cs:int_vector
-    jmp     1f
-1:  movb    $0, %cs:use_far
+    pushfl
+    pushw   %fs
+    pushw   %gs
+    pushal
+    movzbl  44(%esp), %ebx
+    shlw    $2, %bx
+    xorw    %ax, %ax
+    movw    %ax, %fs
+    pushl   %fs:(%bx)
     jmp     call_common
 
     .globl intcall_far
     .type intcall_far, @function
 intcall_far:
-    movl    4(%esp), %eax
-    movl    (%eax), %eax
-    movl    %eax, %cs:far_target
-    movb    $1, %cs:use_far
-
-call_common:
-    /* Stack now: 0 return address, 4 vector/handler, 8 in, 12 out. */
     pushfl
     pushw   %fs
     pushw   %gs
     pushal
-    /* 40 bytes saved: in at 48, out at 52. Build the block to load below them. */
+    movl    44(%esp), %ebx
+    pushl   (%bx)
+
+call_common:
+    /* The block to load goes below; in is then at 96. */
     subw    $44, %sp
-    movw    92(%esp), %si
+    movw    96(%esp), %si
     movw    %sp, %di
     movw    $11, %cx
     cld
     rep movsl
-    /* in is now at 92, out at 96. */
     popal
     popw    %gs
     popw    %fs
     popw    %es
     popw    %ds
     popfl
-    cmpb    $0, %cs:use_far
-    jne     2f
-    .byte   0xcd            /* INT imm8 */
-int_vector:
-    .byte   0
-    jmp     3f
-2:  pushfw                  /* what INT pushes: flags, then a far return address */
-    lcallw  *%cs:far_target
-3:
+    pushfw
+    cli
+    lcallw  *%ss:2(%esp)
+    /* The handler has popped its frame (IRET, or RETF 2 keeping its own
+     * flags): the far address is on top again. */
     pushfl
     pushw   %ds
     pushw   %es
@@ -65,21 +73,15 @@ int_vector:
     movw    %cs, %ax
     movw    %ax, %ds
     movw    %ax, %es
-    movw    96(%esp), %di
+    movw    100(%esp), %di
     andw    %di, %di
-    jz      4f
+    jz      1f
     movw    %sp, %si
     movw    $11, %cx
     rep movsl
-4:  addw    $44, %sp
+1:  addw    $48, %sp
     popal
     popw    %gs
     popw    %fs
     popfl
     retl
-
-    .data
-far_target:
-    .long   0
-use_far:
-    .byte   0
