@@ -1,0 +1,139 @@
+// The main menu: its screen, its clock, its key table and the commands that
+// the loop carries out itself (D, T, ESC).
+#include "platform/sim/sim_pc.h"
+#include "shell/shell.h"
+#include "tests/shell/shell_session.h"
+
+namespace {
+
+using main_menu_test = shell_test;
+
+const char* const later_clock = "Fri Dec 31 23:59:30 1999";
+void set_later_clock() { sim_set_datetime(1999, 12, 31, 23, 59, 30); }
+
+TEST_F(main_menu_test, DrawsTheBoxItemsAndClockWithTheCursorAfterTheClock) {
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1)), sim_stopped);
+    EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
+    int row, col;
+    sim_cursor(&row, &col);
+    EXPECT_EQ(row, 16);  // column 35 of row 17
+    EXPECT_EQ(col, 34);
+}
+
+TEST_F(main_menu_test, ClockIsRedrawnOnEveryEighteenthPass) {
+    session_script script;
+    // The first wait comes in pass 1 before its clock is drawn.
+    script.then([] { EXPECT_TRUE(screen_matches(main_menu_screen(""))); });
+    script.passes(1).then(set_later_clock);
+    script.passes(17).then([] { EXPECT_TRUE(screen_matches(main_menu_screen(start_clock))); });
+    script.passes(1).then([] { EXPECT_TRUE(screen_matches(main_menu_screen(later_clock))); });
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+}
+
+struct ignored_key_case {
+    const char* what;
+    uint16_t code;
+};
+
+class ignored_key_test : public shell_test, public ::testing::WithParamInterface<ignored_key_case> {};
+
+TEST_P(ignored_key_test, ChangesNothing) {
+    session_script script;
+    script.passes(1).key(GetParam().code).passes(20);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(read_file("bimodem.pth"), "<missing>");
+    EXPECT_EQ(sim_keys_waiting(), 0) << "the key was not taken out of the buffer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ignored_key_test,
+                         ::testing::Values(ignored_key_case{"up arrow", key_up},
+                                           ignored_key_case{"F1", key_f1},
+                                           ignored_key_case{"Alt-X", key_alt_x},
+                                           ignored_key_case{"x", 0x2D78}, ignored_key_case{"Q", 0x1051},
+                                           ignored_key_case{"1", 0x0231}, ignored_key_case{"?", 0x353F},
+                                           ignored_key_case{"c", 0x2E63}, ignored_key_case{"h", 0x2368},
+                                           ignored_key_case{"Enter", key_enter}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.what)) name += isalnum((unsigned char)c) ? c : '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
+
+struct delete_case {
+    const char* before;  // null: no path file
+    const char* key;
+};
+
+class delete_test : public shell_test, public ::testing::WithParamInterface<delete_case> {};
+
+TEST_P(delete_test, LeavesAnEmptyPathFileAndTheScreenAsItWas) {
+    if (GetParam().before) write_file("BIMODEM.PTH", GetParam().before);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys(GetParam().key).passes(1)),
+              sim_stopped);
+    EXPECT_EQ(read_file("bimodem.pth"), "");
+    EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
+    EXPECT_TRUE(commands.empty());
+    // D does not save the menu area.
+    for (uint8_t b : menu_area_buffer) ASSERT_EQ(b, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PathFiles, delete_test,
+                         ::testing::Values(delete_case{nullptr, "d"}, delete_case{nullptr, "D"},
+                                           delete_case{"D       README.TXT", "d"},
+                                           delete_case{"U       C:\\X.TXT\r\n\x1a more", "D"}));
+
+TEST_F(main_menu_test, DeleteThatCannotOpenThePathFileDoesNothing) {
+    sim_fail_open("BIMODEM.PTH");
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("d").passes(1)), sim_stopped);
+    EXPECT_EQ(read_file("bimodem.pth"), "<missing>");
+    EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
+}
+
+TEST_F(main_menu_test, TagLoadsOrblaxAndBlanksTheClockWindow) {
+    session_script script;
+    script.passes(1).keys("t").passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].program, "C:\\COMMAND.COM");
+    EXPECT_EQ(commands[0].tail, tail_for("orblax"));
+    // Rows 17-19 were blanked in the clock's brown, then the restore put the
+    // menu area back and blanked the options-box rectangle.
+    screen_model menu = main_menu_screen(start_clock);
+    screen_model expected = menu;
+    expected.fill(1, 17, 80, 19, ' ', 0x06);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(expected, menu)));
+}
+
+TEST_F(main_menu_test, AfterACommandTheSavedClockShowsUntilTheCountReachesEighteen) {
+    screen_model menu = main_menu_screen(start_clock);
+    screen_model back = after_restore_main_menu(menu, menu);
+    screen_model back_later = back;
+    back_later.put(17, 15, later_clock, 0x06);
+    session_script script;
+    // Pass 1 draws the clock; the new time shows only when it is drawn again.
+    script.passes(1).then(set_later_clock).passes(5);
+    // E is taken in pass 7 with the count at 6: the clock is next drawn in
+    // pass 19, twelve passes after the return.
+    script.keys("e");
+    for (int pass = 8; pass <= 19; ++pass)
+        script.then([back] { ASSERT_TRUE(screen_matches(back)); }).passes(1);
+    script.then([back_later] { EXPECT_TRUE(screen_matches(back_later)); });
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].tail, tail_for("bipath bimodem.pth"));
+}
+
+TEST_F(main_menu_test, EscapeBlanksTheScreenTurnsBreakCheckingOnAndEndsWithStatusZero) {
+    EXPECT_EQ(sim_break_check(), 0);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(3).key(key_escape)), 0);
+    EXPECT_TRUE(screen_matches(screen_model(0x03)));
+    int row, col;
+    sim_cursor(&row, &col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(sim_break_check(), 1);
+}
+
+}  // namespace

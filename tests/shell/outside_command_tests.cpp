@@ -1,0 +1,100 @@
+// E, V and J of the main menu: the command lines they run and the screens
+// they leave.
+#include "platform/sim/sim_pc.h"
+#include "shell/shell.h"
+#include "tests/shell/shell_session.h"
+
+namespace {
+
+using outside_command_test = shell_test;
+
+// The screen as an outside program might leave it.
+void paint_screen(uint8_t c, uint8_t a) {
+    for (int r = 0; r < 25; ++r)
+        for (int col = 0; col < 80; ++col) sim_set_cell(r, col, c, a);
+}
+
+struct command_case {
+    const char* keys;  // the command key and what its prompt takes
+    const char* line;
+};
+
+class command_line_of_test : public shell_test, public ::testing::WithParamInterface<command_case> {};
+
+TEST_P(command_line_of_test, RunsItsCommandLineThroughComspecOnce) {
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys(GetParam().keys).passes(1)),
+              sim_stopped);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].program, "C:\\COMMAND.COM");
+    EXPECT_EQ(commands[0].tail, tail_for(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, command_line_of_test,
+    ::testing::Values(command_case{"e", "bipath bimodem.pth"}, command_case{"E", "bipath bimodem.pth"},
+                      command_case{"vx", "type bimodem.pth"}, command_case{"Vx", "type bimodem.pth"},
+                      command_case{"j", "command"}, command_case{"J", "command"},
+                      command_case{"t", "orblax"}, command_case{"T", "orblax"}));
+
+TEST_F(outside_command_test, EditLeavesWhatBipathDrewOutsideTheRestoredRectangles) {
+    on_command = [](const command_run&) { paint_screen('B', 0x1E); };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("e").passes(1)), sim_stopped);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x1E, 'B'), main_menu_screen(start_clock))));
+}
+
+TEST_F(outside_command_test, ViewListsThePathFileOnABlankScreenThenPromptsForOneKey) {
+    int row_at_start = -1, col_at_start = -1;
+    on_command = [&](const command_run&) {
+        sim_cursor(&row_at_start, &col_at_start);
+        sim_set_cell(0, 0, 'D', 0x06);  // the listing, as TYPE writes it
+    };
+    screen_model prompt(0x06);
+    prompt.put(1, 1, "D", 0x06).put(25, 30, " Any key to continue", 0x0C);
+    session_script script;
+    script.passes(1).keys("v").then([prompt] { EXPECT_TRUE(screen_matches(prompt)); });
+    // V is taken from the menu loop only; the prompt's key is used up there.
+    script.keys("v").passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_EQ(row_at_start, 0);
+    EXPECT_EQ(col_at_start, 0);
+    EXPECT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x0C), main_menu_screen(start_clock))));
+}
+
+TEST_F(outside_command_test, ViewTakesAnExtendedKeyAtThePromptAsOneKey) {
+    session_script script;
+    script.passes(1).keys("v").key(key_f1).passes(2);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x0C), main_menu_screen(start_clock))));
+}
+
+TEST_F(outside_command_test, DosShellClearsTheScreenInTheColourUnderTheCursorItLeft) {
+    on_command = [](const command_run&) {
+        paint_screen('$', 0x07);
+        sim_set_cell(0, 0, '>', 0x1B);  // cyan on blue under the cursor
+    };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("j").passes(1)), sim_stopped);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x1B), main_menu_screen(start_clock))));
+}
+
+TEST_F(outside_command_test, ScreenBeforeTheDosShellIsBlank) {
+    screen_model seen;
+    on_command = [&](const command_run&) { seen = screen_model::of_sim(); };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("j").passes(1)), sim_stopped);
+    // The whole screen was cleared in the attribute of the clock.
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            ASSERT_EQ(seen.ch[r][c], ' ') << r << "," << c;
+            ASSERT_EQ(seen.attr[r][c], 0x06) << r << "," << c;
+        }
+}
+
+TEST_F(outside_command_test, MenuComesBackWhenTheInterpreterCannotBeRun) {
+    sim_set_exec_hook(nullptr);  // every program execution fails
+    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("e").passes(1)), sim_stopped);
+    screen_model menu = main_menu_screen(start_clock);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(menu, menu)));
+}
+
+}  // namespace
