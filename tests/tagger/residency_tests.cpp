@@ -129,6 +129,37 @@ TEST_F(residency, eight_unsafe_ticks_beep_and_drop_the_request) {
     EXPECT_FALSE(sim_speaker_on());
 }
 
+struct busy_case {
+    const char* what;
+    void (*set)(bool on);
+};
+
+const busy_case busy_cases[] = {
+    {"DOS inside a call", [](bool on) { sim_dos_set_in_dos(on ? 1 : 0); }},
+    {"DOS handling a critical error", [](bool on) { sim_dos_set_critical_error(on); }},
+    {"print-screen running", [](bool on) { sim_memory()[0x500] = on ? 1 : 0; }},
+};
+
+TEST_F(residency, the_popup_waits_for_a_safe_tick) {
+    for (const busy_case& c : busy_cases) {
+        restart();
+        ASSERT_EQ(load_orblax(), 0) << c.what;
+        then([&c] { c.set(true); });
+        hot_key();
+        tick(5);
+        then([&c] {
+            EXPECT_EQ(sim_resident_popups(0), 0) << c.what;
+            c.set(false);
+        });
+        tick();
+        key(key_k);
+        quit();
+        EXPECT_EQ(run_foreground(), 0) << c.what;
+        EXPECT_EQ(sim_resident_popups(0), 1) << c.what;
+        EXPECT_EQ(sim_tones().size(), 0u) << c.what;
+    }
+}
+
 TEST_F(residency, the_idle_call_pops_up_inside_the_keyboard_wait_of_dos) {
     ASSERT_EQ(load_orblax(), 0);
     then([] { sim_dos_set_in_dos(1); });
