@@ -169,7 +169,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     sim_set_exec_hook(nullptr);
     serial_attach_close();
     if (status == sim_stopped) {
-        fprintf(stderr, "%s: stopped\n", name.c_str());
+        fprintf(stderr, "%s: quit: the terminal was smaller than 80 x 25\n", name.c_str());
         return 1;
     }
     return status;

@@ -210,4 +210,32 @@ TEST(key_decoder, any_short_input_makes_progress_within_bounds) {
             }
 }
 
+// Longer streams of random bytes, biased towards the ones that start and
+// fill sequences, decoded whole: every byte is taken exactly once.
+TEST(key_decoder, random_streams_are_taken_byte_for_byte) {
+    const uint8_t favoured[] = {0x1B, '[', 'O', ';', '~', '1', '5', 0xC3, 0xE2, 0x80};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<uint8_t> bytes(1 + next() % 40);
+        for (uint8_t& byte : bytes)
+            byte = next() % 2 ? favoured[next() % sizeof favoured] : (uint8_t)next();
+        size_t at = 0;
+        while (at < bytes.size()) {
+            bool complete = next() % 2;
+            terminal_key key = decode_terminal_key(bytes.data() + at, bytes.size() - at, complete);
+            if (key.length == 0) {
+                ASSERT_FALSE(complete);
+                continue;
+            }
+            ASSERT_LE((size_t)key.length, bytes.size() - at);
+            ASSERT_LE(key.code, 0xFFFF);
+            at += (size_t)key.length;
+        }
+    }
+}
+
 }  // namespace
