@@ -12,6 +12,8 @@
 //   7 keys      key_ready skipping a code-0 key, read_key, get_char with an
 //               extended key as 0 then the scan code
 //   8 cleared   clear_full_screen with a cyan-on-blue cell under the cursor
+//   9 mode 7    set_text_mode(7): monochrome text, video memory at B000
+//  10 mode 4    set_text_mode(4): a graphics mode, refused for mode 3
 #include "tools/console_check/console_check.h"
 
 #include "console/console.h"
@@ -249,6 +251,26 @@ void stage_cleared() {
     wait_key();
 }
 
+void stage_modes() {
+    set_text_mode(7);
+    full_screen(0, 7);
+    goto_xy(1, 1);
+    put_string("Console check: mode 7, monochrome text at B000\r\n");
+    set_text_attr(0x0F);
+    put_string("bright ");
+    set_text_attr(0x01);
+    put_string("underlined ");
+    set_text_attr(0x70);
+    put_string("reverse");
+    wait_key();
+    set_text_mode(4);
+    full_screen(0, 7);
+    goto_xy(1, 1);
+    put_string("Console check: mode 4 asked for, a text mode given");
+    wait_key();
+    set_text_mode(3);
+}
+
 }  // namespace
 
 int console_check_main(int argc, char** argv) {
@@ -262,5 +284,6 @@ int console_check_main(int argc, char** argv) {
     stage_stdout();
     stage_keys();
     stage_cleared();
+    stage_modes();
     return length;
 }
