@@ -56,11 +56,21 @@ keyboardlayout=none
 """
 
 
+def _dos_name_ok(name):
+    """An 8.3 name as DOS shows it: what DOSBox would otherwise mangle."""
+    stem, dot, ext = name.partition(".")
+    allowed = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-$~!#&@()")
+    return (1 <= len(stem) <= 8 and len(ext) <= 3 and "." not in ext and
+            set(stem + ext) <= allowed)
+
+
 def _batch(dos_name, args):
     """RUN.BAT: load the feeder, run the program, record its exit status.
     DOSBox has no %ERRORLEVEL%, and a redirection on an IF line creates
     its file even when the condition fails, so the status is found with
     a chain of IF ERRORLEVEL ... GOTO and written on unconditional lines."""
+    if any(c in args for c in "|<>%\r\n\x1a"):
+        raise ValueError("the command line %r holds characters the batch file would act on" % args)
     lines = ["@ECHO OFF",
              "D:\\KEYFEED.COM D:\\KEYS.BIN",
              "IF ERRORLEVEL 1 GOTO NOFEED",
@@ -93,6 +103,13 @@ def _kill_group(proc):
 def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
     """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
     'error ...' text. Captures are left in work/rig, files in work/c."""
+    for src in files:
+        if not _dos_name_ok(os.path.basename(src).upper()):
+            return "error: %s is not an 8.3 DOS name" % os.path.basename(src)
+    try:
+        batch = _batch(dos_name, args)
+    except ValueError as e:
+        return "error: %s" % e
     if os.path.exists(work):
         shutil.rmtree(work)
     c_dir = os.path.join(work, "c")
@@ -106,7 +123,7 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
     with open(os.path.join(rig, "KEYS.BIN"), "wb") as f:
         f.write(script_code)
     with open(os.path.join(rig, "RUN.BAT"), "w", newline="") as f:
-        f.write(_batch(dos_name, args))
+        f.write(batch)
     conf = os.path.join(work, "dosbox.conf")
     with open(conf, "w") as f:
         f.write(CONF)

@@ -148,14 +148,15 @@ def main():
                                                            len(script.captures), sim_work))
         if sim_result != dos_result:
             problems.append("results differ: DOSBox %s, simulated PC %s" % (dos_result, sim_result))
-        for name in script.captures:
+        for name in script.captures if not sim_result.startswith("error") else []:
             if name in dos_captures and name not in sim_captures:
                 problems.append("simulated PC: capture %s was not taken" % name)
             if name in dos_captures and name in sim_captures:
                 problems += session_compare.compare_capture(name, dos_captures[name], sim_captures[name],
                                                             "dosbox", "sim", script.masks)
-        problems += session_compare.compare_folders(os.path.join(dos_work, "c"), os.path.join(sim_work, "c"),
-                                                    "dosbox", "sim", ignore)
+        if not sim_result.startswith("error"):
+            problems += session_compare.compare_folders(os.path.join(dos_work, "c"), os.path.join(sim_work, "c"),
+                                                        "dosbox", "sim", ignore)
 
     for line in problems:
         print(line)
