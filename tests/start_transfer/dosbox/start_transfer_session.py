@@ -7,9 +7,7 @@ retrying); everything is bounded in time and stays on 127.0.0.1."""
 
 import argparse
 import os
-import socket
 import sys
-import threading
 import time
 
 SKIP = 77
@@ -19,51 +17,10 @@ def in_ci():
     return os.environ.get("CI", "").lower() in ("1", "true", "yes")
 
 
-class listener:
-    """Accepts one connection and records each byte with its arrival time."""
-
-    def __init__(self, seconds):
-        self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.server.bind(("127.0.0.1", 0))
-        self.server.listen(1)
-        self.server.settimeout(seconds)
-        self.port = self.server.getsockname()[1]
-        self.received = []  # (byte, monotonic seconds)
-        self.connected = False
-        self.deadline = time.monotonic() + seconds
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
-
-    def _serve(self):
-        try:
-            conn, _ = self.server.accept()
-        except OSError:
-            return
-        self.connected = True
-        conn.settimeout(0.2)
-        with conn:
-            while time.monotonic() < self.deadline:
-                try:
-                    data = conn.recv(256)
-                except socket.timeout:
-                    continue
-                except OSError:
-                    break
-                if not data:
-                    break
-                now = time.monotonic()
-                self.received += [(b, now) for b in data]
-
-    def stop(self):
-        self.deadline = 0
-        self.thread.join(timeout=2)
-        self.server.close()
-
-
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--rig", required=True, help="tools/dosbox")
+    p.add_argument("--peer", required=True, help="the folder of tcp_peer.py")
     p.add_argument("--kelvor", required=True)
     p.add_argument("--bimodem", required=True, help="the stand-in BIMODEM.COM")
     p.add_argument("--keyfeed", required=True)
@@ -76,13 +33,15 @@ def main():
         return 1 if in_ci() else SKIP
 
     sys.path.insert(0, a.rig)
+    sys.path.insert(0, a.peer)
     import dosbox_run
     import key_script
+    from tcp_peer import tcp_peer
 
     # A few passes of the menu, S; then, during the alarm, a key that ends
     # it (the menu ignores x) and ESC.
     script = key_script.compile_script("idle 5\nkey s\nkey x\nkey esc\n")
-    lis = listener(a.timeout + 10)
+    lis = tcp_peer(a.timeout + 10)
     try:
         dosbox_run.CONF = dosbox_run.CONF.replace(
             "serial2=disabled",
@@ -98,7 +57,7 @@ def main():
         failures.append("KELVOR ended with %r, expected 'exit 0'" % result)
     if not lis.connected:
         failures.append("DOSBox never connected to the listener")
-    got = bytes(b for b, _ in lis.received)
+    got = lis.data()
     if got != b"B\r":
         failures.append("the line carried %r, expected b'B\\r'" % got)
     else:

@@ -1,0 +1,59 @@
+"""The far end of a DOSBox null modem for the serial sessions: a TCP
+listener on 127.0.0.1 that DOSBox connects to once at start-up. It records
+every byte with its arrival time and can answer: when the bytes received
+so far end with a trigger, it sends the reply."""
+
+import socket
+import threading
+import time
+
+
+class tcp_peer:
+    def __init__(self, seconds, trigger=b"", reply=b""):
+        self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(1)
+        self.server.settimeout(seconds)
+        self.port = self.server.getsockname()[1]
+        self.received = []  # (byte, monotonic seconds)
+        self.connected = False
+        self.trigger, self.reply = trigger, reply
+        self.deadline = time.monotonic() + seconds
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def data(self):
+        return bytes(b for b, _ in self.received)
+
+    def _serve(self):
+        try:
+            conn, _ = self.server.accept()
+        except OSError:
+            return
+        self.connected = True
+        conn.settimeout(0.1)
+        replied = False
+        with conn:
+            while time.monotonic() < self.deadline:
+                try:
+                    chunk = conn.recv(256)
+                except socket.timeout:
+                    continue
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                now = time.monotonic()
+                self.received += [(b, now) for b in chunk]
+                if self.trigger and not replied and self.data().endswith(self.trigger):
+                    replied = True
+                    # One byte at a time, as a modem would pass them on.
+                    for b in self.reply:
+                        conn.sendall(bytes([b]))
+                        time.sleep(0.02)
+
+    def stop(self):
+        self.deadline = 0
+        self.thread.join(timeout=2)
+        self.server.close()
