@@ -106,7 +106,7 @@ bool sim_script_capture(const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-int sim_session_main(int argc, char** argv, int (*entry)(int, char**)) {
+int sim_session_main(int argc, char** argv, int (*entry)(int, char**), void (*setup)()) {
     std::string folder, script, out, name = "PROGRAM";
     std::vector<std::string> args;
     int i = 1;
@@ -148,6 +148,7 @@ int sim_session_main(int argc, char** argv, int (*entry)(int, char**)) {
     // DOSBox's shell gives programs these; the session compares with it.
     sim_set_env("COMSPEC", "Z:\\COMMAND.COM");
     sim_set_env("PATH", "Z:\\");
+    if (setup) setup();
     sim_script_start(&run);
     int status = sim_run(entry, args);
     std::string result = status == sim_stopped ? "stopped" : "exit " + std::to_string(status);

@@ -28,4 +28,6 @@ bool sim_script_capture(const std::string& path);
 //   <runner> --folder DIR --script KEYS.BIN --out DIR --name NAME -- ARGS...
 // runs entry on a fresh simulated PC with DIR as the current folder, and
 // writes RESULT.TXT ("exit N" or "stopped") and the captures into --out.
-int sim_session_main(int argc, char** argv, int (*entry)(int, char**));
+// setup, when given, runs on the fresh simulated PC just before the
+// program (with the folder set): exec hooks, environment, faults.
+int sim_session_main(int argc, char** argv, int (*entry)(int, char**), void (*setup)() = nullptr);

@@ -158,4 +158,56 @@ TEST_F(SimScript, CaptureHoldsTheVisibleCellsAndTheCursor) {
     EXPECT_TRUE(read_capture(1).empty());
 }
 
+bool setup_ran;
+
+void session_setup() {
+    setup_ran = true;
+}
+
+// Ends with 40 + the number of arguments when the setup ran first.
+int setup_checking_program(int argc, char** argv) {
+    return setup_ran && std::string(argv[0]) == "PROBE" ? 40 + argc : 1;
+}
+
+std::string read_text(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return text;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) text += (char)c;
+    std::fclose(f);
+    return text;
+}
+
+TEST_F(SimScript, SessionMainRunsTheSetupThenTheProgramAndWritesItsResult) {
+    setup_ran = false;
+    std::string script = folder + "/KEYS.BIN";
+    FILE* f = std::fopen(script.c_str(), "wb");
+    std::fputc(op_end, f);
+    std::fclose(f);
+    std::vector<std::string> words = {"runner", "--folder", folder, "--script", script, "--out", folder,
+                                      "--name", "PROBE", "--", "one", "two"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(&w[0]);
+    EXPECT_EQ(sim_session_main((int)argv.size(), argv.data(), setup_checking_program, session_setup), 0);
+    EXPECT_EQ(read_text(folder + "/RESULT.TXT"), "exit 43\n");
+}
+
+TEST_F(SimScript, SessionMainReportsAStoppedRun) {
+    std::string script = folder + "/KEYS.BIN";
+    FILE* f = std::fopen(script.c_str(), "wb");
+    std::fputc(op_key, f);
+    std::fputc(0x61, f);
+    std::fputc(0x1E, f);
+    std::fclose(f);
+    std::vector<std::string> words = {"runner", "--folder", folder, "--script", script, "--out", folder,
+                                      "--name", "PROBE"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(&w[0]);
+    EXPECT_EQ(sim_session_main((int)argv.size(), argv.data(), polling_program), 0);
+    EXPECT_EQ(read_text(folder + "/RESULT.TXT"), "stopped\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code, 0x1E61);
+}
+
 }  // namespace

@@ -178,7 +178,8 @@ extern "C" void keyfeed_int16(biosregs* r) {
     // set as the BIOS would return them.
     uint32_t flags = peek16(keyfeed_saved_ss, (uint16_t)(keyfeed_saved_sp + 48));
     flags |= flag_interrupt;
-    bool feeding = current_psp() != shell_psp;
+    // Asked only when the buffer is empty: a menu loop polls without pause.
+    int feeding = -1;
     for (;;) {
         uint16_t code;
         bool waiting = key_waiting(enhanced, &code);
@@ -187,6 +188,7 @@ extern "C" void keyfeed_int16(biosregs* r) {
             r->eflags = flags & ~(uint32_t)flag_zero;
             return;
         }
+        if (!waiting && feeding < 0) feeding = current_psp() != shell_psp;
         if (waiting || !feeding) {
             if (read) {
                 biosregs in = *r;
