@@ -131,8 +131,8 @@ def main():
 
     if o.expect_status and dos_result != o.expect_status:
         problems.append("DOSBox run: %s, expected %s" % (dos_result, o.expect_status))
-    for spec in o.expect_file:
-        name, _, path = spec.partition("=")
+    for pair in o.expect_file:
+        name, _, path = pair.partition("=")
         got = session_compare.folder_files(os.path.join(dos_work, "c"), set()).get(name.upper())
         if got is None:
             problems.append("DOSBox run: no file %s" % name)
