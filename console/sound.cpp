@@ -3,16 +3,24 @@
 #include "console/console.h"
 #include "platform/pc.h"
 
-// A tick is 65536 / 1193181 s, 54925 microseconds. Delays shorter than a
-// tick are owed and paid together, so that a run of short delays (the
-// alarm's 10 ms tones) lasts as long in all as the sum of its parts.
-static uint32_t owed_us;
+// A tick is 65536 / 1193181 s, 54925 microseconds, and the first tick edge
+// of a wait comes at an unknown point of the current tick. Each delay waits
+// for the nearest whole number of tick edges to what is owed, and what it
+// waited too little or too much is carried into the next delay, so that a
+// run of short delays (the alarm's 10 ms tones) lasts as long in all as the
+// sum of its parts, and a 100 ms delay waits two edges, 55 to 110 ms.
+static int32_t owed_us;
+
+void delay_reset() {
+    owed_us = 0;
+}
 
 void delay_ms(unsigned n) {
-    const uint32_t tick_us = 54925;
-    owed_us += (uint32_t)n * 1000u;
-    uint32_t ticks = owed_us / tick_us;
-    owed_us %= tick_us;
+    const int32_t tick_us = 54925;
+    owed_us += (int32_t)n * 1000;
+    int32_t ticks = (owed_us + tick_us / 2) / tick_us;
+    if (ticks < 0) ticks = 0;
+    owed_us -= ticks * tick_us;
     uint32_t last = bios_ticks();
     // Count tick changes rather than compare values: the counter goes
     // back to 0 at midnight.
