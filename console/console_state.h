@@ -18,5 +18,3 @@ enum { screen_width = 80, screen_height = 25 };
 void cursor_get(int* x, int* y);
 void cursor_set(int x, int y);
 
-// What delay_ms owes is cleared when a program takes over the console.
-void delay_reset();

@@ -39,7 +39,6 @@ void set_text_mode(int mode) {
 }
 
 void console_start() {
-    delay_reset();
     uint8_t columns, page;
     init_console(bios_video_get_mode(&columns, &page) & 0x7F);
     // The start-up attribute is the cell under the cursor, blink bit cleared.

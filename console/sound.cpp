@@ -3,32 +3,40 @@
 #include "console/console.h"
 #include "platform/pc.h"
 
-// A tick is 65536 / 1193181 s, 54925 microseconds, and the first tick edge
-// of a wait comes at an unknown point of the current tick. Each delay waits
-// for the nearest whole number of tick edges to what is owed, and what it
-// waited too little or too much is carried into the next delay, so that a
-// run of short delays (the alarm's 10 ms tones) lasts as long in all as the
-// sum of its parts, and a 100 ms delay waits two edges, 55 to 110 ms.
-static int32_t owed_us;
-
-void delay_reset() {
-    owed_us = 0;
+// Channel 0 of the 8253/8254 runs in mode 3 as the BIOS programs it: the
+// count falls by 2 every clock of 1.193182 MHz, from 65536 to 0, twice per
+// tick. Differences of successive readings, taken modulo 65536, give the
+// clocks that passed to within a few microseconds, as long as we look
+// again within half a tick. The BIOS tick counter backs this up: should we
+// miss a turn (a long interrupt), the ticks that went by still count.
+static uint16_t channel0_count() {
+    uint32_t flags = cpu_disable_interrupts();
+    port_out(0x43, 0x00);  // latch channel 0
+    uint8_t low = port_in(0x40);
+    uint8_t high = port_in(0x40);
+    cpu_restore_flags(flags);
+    return (uint16_t)(low | high << 8);
 }
 
 void delay_ms(unsigned n) {
-    const int32_t tick_us = 54925;
-    owed_us += (int32_t)n * 1000;
-    int32_t ticks = (owed_us + tick_us / 2) / tick_us;
-    if (ticks < 0) ticks = 0;
-    owed_us -= ticks * tick_us;
-    uint32_t last = bios_ticks();
-    // Count tick changes rather than compare values: the counter goes
-    // back to 0 at midnight.
-    while (ticks > 0) {
-        uint32_t now = bios_ticks();
-        if (now != last) {
-            last = now;
-            --ticks;
+    // n ms in clocks: 1193.182 clocks a millisecond.
+    uint32_t target = n * 1193u + n * 182u / 1000u;
+    uint32_t elapsed = 0;
+    uint32_t tick_changes = 0;
+    uint32_t last_tick = bios_ticks();
+    uint16_t last = channel0_count();
+    while (elapsed < target) {
+        uint16_t now = channel0_count();
+        elapsed += (uint16_t)(last - now) / 2;
+        last = now;
+        // Count tick changes rather than compare values: the counter goes
+        // back to 0 at midnight.
+        uint32_t tick = bios_ticks();
+        if (tick != last_tick) {
+            last_tick = tick;
+            ++tick_changes;
+            uint32_t at_least = (tick_changes - 1) * 65536u;
+            if (elapsed < at_least) elapsed = at_least;
         }
     }
 }

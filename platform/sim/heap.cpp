@@ -14,7 +14,14 @@ namespace {
 // What a .COM program typically has left of its 64 KB segment.
 const size_t default_heap_limit = 32768;
 
-std::map<void*, size_t> blocks;
+// Blocks a program still held when the process ends (a program that left
+// a file open) go with the table, as they would at the next reset.
+struct block_table : std::map<void*, size_t> {
+    ~block_table() {
+        for (auto& b : *this) free(b.first);
+    }
+};
+block_table blocks;
 size_t in_use;
 size_t limit;
 int allocations_left;  // -1: no fault

@@ -63,6 +63,8 @@ void advance(uint64_t us);
 void reset_time();
 void update_ticks();
 uint32_t current_ticks();
+void latch_channel0();
+uint8_t read_channel0();
 void real_time_pause_if_polling();
 
 // Video.

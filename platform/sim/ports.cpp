@@ -36,6 +36,8 @@ void set_keyboard_data(uint8_t scan) { keyboard_data = scan; }
 uint8_t builtin_port_in(uint16_t port, bool* handled) {
     *handled = true;
     switch (port) {
+    case 0x40:
+        return read_channel0();
     case 0x60:
         return keyboard_data;
     case 0x61:

@@ -64,7 +64,11 @@ void speaker_port_write(uint8_t value) {
 
 void pit_write(uint16_t port, uint8_t value) {
     if (port == 0x43) {
-        if ((value >> 6) != 2) return;  // only channel 2 is ours
+        if (value == 0x00) {  // latch channel 0's count
+            latch_channel0();
+            return;
+        }
+        if ((value >> 6) != 2) return;  // channel 2 is the speaker's
         uint8_t access = (value >> 4) & 3;
         if (access == 0) return;        // a latch command
         access_mode = access;

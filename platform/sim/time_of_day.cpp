@@ -123,6 +123,30 @@ void real_time_pause_if_polling() {
     last_ticks_seen = t;
 }
 
+// Channel 0 of the timer, as the BIOS programs it: mode 3 with the count
+// 65536, so the tick interrupt comes every 65536 clocks of 1.193182 MHz and
+// the count falls by 2 each clock from 65536 to 2, twice per tick. Reading
+// it needs the latch command first, then the low and the high byte.
+static uint16_t channel0_latch;
+static bool channel0_high_next;
+
+void latch_channel0() {
+    update_ticks();
+    int64_t day;
+    uint64_t tod;
+    now_of_day(&day, &tod);
+    uint64_t clocks = (uint64_t)((unsigned __int128)tod * pit_hz / 1000000);
+    uint32_t phase = (uint32_t)(clocks % 32768);
+    channel0_latch = (uint16_t)(65536 - 2 * phase);
+    channel0_high_next = false;
+}
+
+uint8_t read_channel0() {
+    uint8_t value = channel0_high_next ? (uint8_t)(channel0_latch >> 8) : (uint8_t)channel0_latch;
+    channel0_high_next = !channel0_high_next;
+    return value;
+}
+
 }  // namespace sim
 
 using namespace sim;

@@ -35,8 +35,9 @@ TEST_P(delay_cases_test, lasts_about_the_time_asked) {
     uint64_t start = sim_now_us();
     EXPECT_EQ(sim_run(delay_program, {"T"}), 0);
     int64_t elapsed = (int64_t)(sim_now_us() - start);
-    // Measured in ticks, it may be short or long by up to two of them.
-    EXPECT_NEAR((double)elapsed, (double)c.total_ms * 1000, 2.0 * tick_us);
+    // Never short; long only by what the calls around the waits cost.
+    EXPECT_GE(elapsed, (int64_t)c.total_ms * 1000);
+    EXPECT_LE(elapsed, (int64_t)c.total_ms * 1000 + 1000 + (int64_t)c.delays.size() * 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(delays, delay_cases_test, ::testing::ValuesIn(delay_cases));

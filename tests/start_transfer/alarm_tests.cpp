@@ -72,7 +72,9 @@ TEST_F(alarm_test, runs_25_sweeps_when_no_key_comes) {
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(done_at_end);
     expect_sweeps(all);
-    EXPECT_NEAR((double)span_us(), all * 10000.0, 55000.0);
+    // 10 ms a tone, plus what the calls between tones take.
+    EXPECT_GE((double)span_us(), all * 10000.0);
+    EXPECT_LE((double)span_us(), all * 10000.0 * 1.01);
     // The main menu loop goes on as usual and draws the clock anew.
     EXPECT_NE(clock_later, start_clock);
     EXPECT_EQ(clock_later.substr(0, 17), "Sat Jul 01 13:05:");

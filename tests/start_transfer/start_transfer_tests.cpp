@@ -12,7 +12,7 @@
 namespace {
 
 const char transfer_tail[] = "/c bimodem /R /\x10 kelvor.log";
-const uint64_t tick_us = 54925;
+
 
 class start_transfer_test : public shell_test {
 protected:
@@ -47,9 +47,10 @@ TEST_F(start_transfer_test, wakes_the_remote_end_and_runs_bimodem_with_the_port_
     EXPECT_EQ(line_at_run[0].value, 0x42);
     EXPECT_EQ(line_at_run[1].value, 0x0D);
     uint64_t gap = line_at_run[1].start_us - line_at_run[0].start_us;
-    // delay_ms counts 18.2 Hz ticks: 100 ms is one tick or two.
-    EXPECT_GE(gap, 100000 - tick_us);
-    EXPECT_LE(gap, 100000 + tick_us);
+    // delay_ms follows the timer's count: 100 ms, give or take what the
+    // calls around it cost.
+    EXPECT_GE(gap, 100000u);
+    EXPECT_LE(gap, 102000u);
     EXPECT_EQ(uart_sent(2).size(), 2u);  // and nothing after
 
     uart_registers r = uart_inspect(2);
@@ -73,7 +74,7 @@ TEST_F(start_transfer_test, raises_dtr_with_out2_before_the_b) {
     EXPECT_EQ(rts_or_other, 0u);
     ASSERT_EQ(uart_sent(2).size(), 2u);
     ASSERT_NE(dtr_at, 0u);
-    EXPECT_GE(uart_sent(2)[0].start_us - dtr_at, 100000 - tick_us);
+    EXPECT_GE(uart_sent(2)[0].start_us - dtr_at, 100000u);
 }
 
 TEST_F(start_transfer_test, shows_the_banner_on_row_25_while_bimodem_starts) {
