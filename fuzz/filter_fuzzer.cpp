@@ -1,0 +1,58 @@
+// The two file-name filters over any tag file: KELVOR's (filter_tag_file)
+// and ORBLAX's, which keeps the blank. The tag file holds whatever bytes a
+// screen row held, so every byte value must come through as the filter's
+// table says, whatever the length.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "fuzz/fuzz_folder.h"
+#include "picking/work_files.h"
+#include "platform/sim/sim_pc.h"
+#include "tagger/orblax.h"
+
+namespace {
+
+bool keeping_blanks;
+
+int run_filter(int, char**) {
+    if (keeping_blanks)
+        filter_tag_file_keeping_blanks();
+    else
+        filter_tag_file();
+    return 0;
+}
+
+std::string expected_name(const std::string& text, bool keep_blank) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+        bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E && c != '`' && c != '{' &&
+                    c != '}' && c != '~';
+        if (kept) out.push_back((char)c);
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text = dos_text_read(data, size);
+    for (bool keep : {false, true}) {
+        sim_reset();
+        fuzz_clear_folder();
+        sim_set_folder(fuzz_folder());
+        fuzz_put_file("kelvor0.lst", data, size);
+        keeping_blanks = keep;
+        FUZZ_CHECK(sim_run(run_filter, {"FILTER"}) == 0);
+        std::string name;
+        FUZZ_CHECK(fuzz_file_bytes("kelvor1.pth", &name));
+        FUZZ_CHECK(name == expected_name(text, keep));
+        // The tag file is only read.
+        std::string tags;
+        FUZZ_CHECK(fuzz_file_bytes("kelvor0.lst", &tags));
+        FUZZ_CHECK(tags == std::string((const char*)data, size));
+    }
+    return 0;
+}

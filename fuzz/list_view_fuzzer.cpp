@@ -1,0 +1,271 @@
+// Get-Pick's list view over any listing and any keys. The listing comes
+// from a remote board, so its bytes are outside input. Input layout: the
+// first byte gives the number of keys, each following byte chooses one
+// (an unknown selector takes a raw key code from the next two bytes), the
+// rest is the listing. After the keys comes ESC.
+//
+// Checked: no fault; the help bar stays on row 25; the tag file is empty
+// whenever the view waits for a key; every page shows what the listing's
+// lines give in a 24-row window (while only known keys were pressed);
+// BIMODEM.PTH ends up with one whole 248-byte entry per tag, each naming
+// what the tagged row showed.
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "fuzz/fuzz_folder.h"
+#include "picking/pick.h"
+#include "platform/sim/sim_pc.h"
+
+namespace {
+
+enum : uint16_t {
+    key_enter = 0x1C0D, key_escape = 0x011B, key_space = 0x3920, key_down = 0x5000,
+    key_up = 0x4800, key_r = 0x1372, key_insert = 0x5200, key_x = 0x2D78, key_p = 0x1950,
+};
+const uint16_t known_keys[] = {key_enter, key_down, key_up, key_space,
+                               key_r, key_insert, key_x, key_p};
+
+const char help_bar[] =
+    "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
+
+// The listing as show_page reads it, with its one byte of pushback.
+struct reference_reader {
+    std::string text;
+    size_t at = 0;
+    int pushed = -1;
+    int get() {
+        if (pushed >= 0) {
+            int c = pushed;
+            pushed = -1;
+            return c;
+        }
+        return at < text.size() ? (unsigned char)text[at++] : -1;
+    }
+    void rewind() {
+        at = 0;
+        pushed = -1;
+    }
+};
+
+// The list window, rows 1-24, as the console's teletype output fills it:
+// wrap right after column 80, scroll at the bottom.
+struct reference_window {
+    std::vector<std::string> rows;
+    int row = 0, col = 0;
+    void clear() {
+        rows.assign(24, std::string(80, ' '));
+        row = col = 0;
+    }
+    void line_feed() {
+        if (++row == 24) {
+            rows.erase(rows.begin());
+            rows.push_back(std::string(80, ' '));
+            row = 23;
+        }
+    }
+    void put(char c) {
+        rows[row][col] = c;
+        if (++col == 80) {
+            col = 0;
+            line_feed();
+        }
+    }
+    void text(const std::string& s) {
+        for (char c : s) put(c);
+        col = 0;
+        line_feed();
+    }
+};
+
+struct session {
+    std::vector<uint16_t> keys;
+    size_t next_key = 0;
+    bool name_typed = false;
+    bool oracle = true;       // false once a raw key code was pressed
+    bool plain_text = true;   // no control codes: the screen can be predicted
+    bool page_fresh = false;
+    int cursor_row = 0;
+    reference_reader reader;
+    reference_window window;
+    std::string expected_path_file;
+};
+
+session* now;
+
+// show_page on the reference side.
+void reference_page(session& s) {
+    s.window.clear();
+    int lines = 0;
+    bool more = true;
+    while (more && lines < 23) {
+        int c = s.reader.get();
+        if (c == -1) s.window.text("end of file");
+        std::string line;
+        while ((int)line.size() < 80 && c != '\n' && c != -1) {
+            line.push_back(c == 0 ? ' ' : (char)c);
+            c = s.reader.get();
+        }
+        if (c == -1)
+            more = false;
+        else if (c != '\n')
+            s.reader.pushed = c;
+        s.window.text(line);
+        ++lines;
+    }
+    s.cursor_row = 0;
+    s.page_fresh = true;
+}
+
+void next_cursor_row(session& s) {
+    if (s.cursor_row < 24) ++s.cursor_row;
+}
+
+// What a tag of the row under the cursor appends: the 12 captured cells up
+// to the first zero byte, through the tag file in text mode, filtered.
+void expect_tag(session& s) {
+    std::string record;
+    for (int col = 0; col < 12; ++col) {
+        uint8_t cell[2] = {sim_char(s.cursor_row - 1, col), sim_attr(s.cursor_row - 1, col)};
+        bool ended = false;
+        for (uint8_t b : cell) {
+            if (b == 0) {
+                ended = true;
+                break;
+            }
+            record.push_back((char)b);
+        }
+        if (ended) break;
+    }
+    std::string name;
+    for (unsigned char c : record) {
+        if (c == 0x1A) break;
+        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+        if (c > 0x20 && c <= 0x7E && c != '`' && c != '{' && c != '}' && c != '~') name.push_back((char)c);
+    }
+    if (name.size() > 12) name.resize(12);
+    std::string entry = "D       " + name;
+    entry.resize(248, ' ');
+    s.expected_path_file += entry;
+}
+
+// Mode 3, page 0: the text buffer at B800:0000.
+const uint8_t* screen() { return sim_memory() + 0xB8000; }
+
+void check_waiting_view(session& s) {
+    // The help bar, drawn once, is never overwritten.
+    for (int col = 0; col < 79; ++col) FUZZ_CHECK(screen()[(24 * 80 + col) * 2] == (uint8_t)help_bar[col]);
+    struct stat tag_file;
+    if (stat((fuzz_folder() + "/kelvor0.lst").c_str(), &tag_file) == 0) FUZZ_CHECK(tag_file.st_size == 0);
+    if (!s.oracle) return;
+    int row, col;
+    sim_cursor(&row, &col);
+    FUZZ_CHECK(row == s.cursor_row - 1 && col == 0);
+    if (!s.page_fresh || !s.plain_text) return;
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 80; ++c) FUZZ_CHECK(screen()[(r * 80 + c) * 2] == (uint8_t)s.window.rows[r][c]);
+}
+
+bool press_next_key() {
+    session& s = *now;
+    if (!s.name_typed) {
+        s.name_typed = true;
+        sim_push_text("L.TXT");
+        sim_push_key(key_enter);
+        reference_page(s);
+        next_cursor_row(s);
+        return true;
+    }
+    check_waiting_view(s);
+    if (s.next_key > s.keys.size()) return false;
+    uint16_t key = s.next_key < s.keys.size() ? s.keys[s.next_key] : key_escape;
+    ++s.next_key;
+    sim_push_key(key);
+    if (!s.oracle) return true;
+    switch (key) {
+    case key_enter:
+        reference_page(s);
+        next_cursor_row(s);
+        break;
+    case key_down:
+    case key_p:
+        next_cursor_row(s);
+        break;
+    case key_up:
+        if (s.cursor_row > 1) --s.cursor_row;
+        break;
+    case key_space:
+        expect_tag(s);
+        next_cursor_row(s);
+        s.page_fresh = false;
+        break;
+    case key_r:
+    case key_insert:
+        s.reader.rewind();
+        reference_page(s);
+        next_cursor_row(s);
+        break;
+    case key_x:
+    case key_escape:
+        break;
+    default:
+        s.oracle = false;
+        break;
+    }
+    return true;
+}
+
+int run_get_pick(int, char**) {
+    console_start();
+    get_pick();
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    session s;
+    size_t at = 1;
+    int key_count = data[0] % 40;
+    for (int i = 0; i < key_count && at < size; ++i) {
+        uint8_t selector = data[at++];
+        if (selector < 8 * 28) {
+            s.keys.push_back(known_keys[selector % 8]);
+        } else if (at + 1 < size) {
+            s.keys.push_back((uint16_t)(data[at] | data[at + 1] << 8));
+            at += 2;
+        }
+    }
+    s.reader.text = dos_text_read(data + at, size - at);
+    for (unsigned char c : s.reader.text)
+        if (c != '\n' && c != 0 && c < 0x20) s.plain_text = false;
+
+    sim_reset();
+    fuzz_clear_folder();
+    sim_set_folder(fuzz_folder());
+    fuzz_put_file("L.TXT", data + at, size - at);
+    now = &s;
+    sim_set_idle_hook(press_next_key);
+    int status = sim_run(run_get_pick, {"KELVOR"});
+    // ESC always leaves the view (a raw key may have been ESC already).
+    FUZZ_CHECK(status == 0);
+
+    std::string path_file;
+    if (fuzz_file_bytes("bimodem.pth", &path_file)) {
+        FUZZ_CHECK(path_file.size() % 248 == 0);
+        for (size_t e = 0; e < path_file.size(); e += 248) {
+            FUZZ_CHECK(path_file.compare(e, 8, "D       ") == 0);
+            FUZZ_CHECK(path_file.find_first_not_of(' ', e + 20) >= e + 248);
+        }
+        if (s.oracle) FUZZ_CHECK(path_file == s.expected_path_file);
+    } else {
+        FUZZ_CHECK(s.expected_path_file.empty());
+    }
+    return 0;
+}
