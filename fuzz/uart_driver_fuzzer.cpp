@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 8:
             FUZZ_CHECK(com_flush_rx(port) == 0);
-            FUZZ_CHECK(com_block(port)->rx_count == 0);
+            // With interrupts on, a byte may come in as soon as they are.
+            if (interrupts_off) FUZZ_CHECK(com_block(port)->rx_count == 0);
             break;
         case 9:
             FUZZ_CHECK(com_flush_tx(port) == 0);
