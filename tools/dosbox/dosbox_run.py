@@ -4,7 +4,8 @@ Layout of a run folder:
     c/        mounted as C: and the current directory: the program, the
               input files, and whatever the program leaves there
     rig/      mounted as D:: KEYFEED.COM, KEYS.BIN, RUN.BAT; the feeder's
-              captures CAPnn.BIN and STOPPED.TXT, the exit status RC.TXT
+              captures CAPnn.BIN and STOPPED.TXT, the exit status RC.TXT,
+              and FINAL.BIN, the screen as the program left it when it ended
     dosbox.conf, dosbox.log
 """
 
@@ -81,7 +82,8 @@ def _batch(dos_name, args):
     lines += ["ECHO 0 >D:\\RC.TXT", "GOTO END"]
     for n in range(255, 0, -1):
         lines += [":E%d" % n, "ECHO %d >D:\\RC.TXT" % n, "GOTO END"]
-    lines += [":NOFEED", "ECHO NOFEED >D:\\RC.TXT", ":END", "EXIT"]
+    lines += [":NOFEED", "ECHO NOFEED >D:\\RC.TXT", "GOTO DONE",
+              ":END", "D:\\KEYFEED.COM /S D:\\FINAL.BIN", ":DONE", "EXIT"]
     return "\r\n".join(lines) + "\r\n"
 
 

@@ -31,12 +31,17 @@ def in_ci():
     return os.environ.get("CI", "").lower() in ("1", "true", "yes")
 
 
+FINAL = "final"
+
+
 def collect_captures(rig, names, out_dir):
-    """CAPnn.BIN -> out_dir/NAME.bin and NAME.txt; returns {name: bytes}."""
+    """CAPnn.BIN -> out_dir/NAME.bin and NAME.txt, and FINAL.BIN (the screen
+    after the program's end) as "final"; returns {name: bytes}."""
     os.makedirs(out_dir, exist_ok=True)
     found = {}
-    for number, name in enumerate(names):
-        path = os.path.join(rig, "CAP%02d.BIN" % number)
+    files = [("CAP%02d.BIN" % number, name) for number, name in enumerate(names)]
+    for file_name, name in files + [("FINAL.BIN", FINAL)]:
+        path = os.path.join(rig, file_name)
         if not os.path.exists(path):
             continue
         data = open(path, "rb").read()
@@ -148,8 +153,11 @@ def main():
                                                            len(script.captures), sim_work))
         if sim_result != dos_result:
             problems.append("results differ: DOSBox %s, simulated PC %s" % (dos_result, sim_result))
-        for name in script.captures if not sim_result.startswith("error") else []:
-            if name in dos_captures and name not in sim_captures:
+        if dos_result.startswith("exit") and sim_result == dos_result:
+            if FINAL not in dos_captures or FINAL not in sim_captures:
+                problems.append("the screen after the program's end was not captured on both sides")
+        for name in (script.captures + [FINAL]) if not sim_result.startswith("error") else []:
+            if name in dos_captures and name not in sim_captures and name != FINAL:
                 problems.append("simulated PC: capture %s was not taken" % name)
             if name in dos_captures and name in sim_captures:
                 problems += session_compare.compare_capture(name, dos_captures[name], sim_captures[name],

@@ -152,6 +152,7 @@ int sim_session_main(int argc, char** argv, int (*entry)(int, char**), void (*se
     sim_script_start(&run);
     int status = sim_run(entry, args);
     std::string result = status == sim_stopped ? "stopped" : "exit " + std::to_string(status);
+    if (status != sim_stopped) sim_script_capture(out + "/FINAL.BIN");
     if (!write_text(out + "/RESULT.TXT", result + "\n")) {
         std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], out.c_str());
         return 2;

@@ -76,7 +76,7 @@ void write_file(const char* name, const void* data, uint16_t n) {
     set_psp(theirs);
 }
 
-void take_capture(uint8_t number) {
+void fill_capture() {
     uint8_t mode = peek8(0x0040, 0x0049);
     uint8_t page = peek8(0x0040, 0x0062) & 7;
     uint16_t segment = mode == 7 ? 0xB000 : 0xB800;
@@ -86,6 +86,10 @@ void take_capture(uint8_t number) {
     capture[4001] = peek8(0x0040, (uint16_t)(0x0050 + 2 * page));  // column
     capture[4002] = mode;
     capture[4003] = page;
+}
+
+void take_capture(uint8_t number) {
+    fill_capture();
     char name[] = "CAP00.BIN";
     name[3] = (char)('0' + number / 10 % 10);
     name[4] = (char)('0' + number % 10);
@@ -223,6 +227,12 @@ extern "C" int program_main(int argc, char** argv) {
     stopped = false;
     our_psp = cpu_code_segment();
     shell_psp = peek16(our_psp, 0x16);
+    // KEYFEED /S FILE: the screen as the program left it, after its end.
+    if (argc >= 3 && argv[1][0] == '/' && (argv[1][1] | 0x20) == 's' && !argv[1][2]) {
+        fill_capture();
+        write_file(argv[2], capture, capture_bytes);
+        return 0;
+    }
     int n = -1;
     if (argc >= 2) {
         int h = dos_open(argv[1], 0);
