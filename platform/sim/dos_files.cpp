@@ -36,6 +36,7 @@ open_file handles[handle_count];
 std::set<std::string> failing_names;       // joined upper-case paths
 std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
+long read_left;                              // -1: no read fault
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -164,6 +165,7 @@ void reset_files() {
     failing_names.clear();
     recorded_attributes.clear();
     disk_left = -1;
+    read_left = -1;
     searches.clear();
 }
 
@@ -206,7 +208,11 @@ int dos_read(int handle, void* buffer, uint16_t n) {
     if (handle == 0) return console_line_read(buffer, n);
     open_file* f = file_of(handle);
     if (!f) return -1;
+    // A read error (a bad sector): DOS returns with carry set.
+    if (read_left == 0) return -1;
+    if (read_left > 0 && n > read_left) n = (uint16_t)read_left;
     ssize_t got = read(f->fd, buffer, n);
+    if (got > 0 && read_left > 0) read_left -= got;
     return got < 0 ? -1 : (int)got;
 }
 
@@ -322,6 +328,8 @@ void sim_fail_open(const std::string& dos_name) {
 }
 
 void sim_disk_full_after(long bytes) { disk_left = bytes; }
+
+void sim_fail_read_after(long bytes) { read_left = bytes; }
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;

@@ -118,6 +118,8 @@ void sim_set_heap_limit(size_t bytes);
 void sim_fail_open(const std::string& dos_name);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
+// Reads from files deliver n more bytes in all, then fail (-1: no fault).
+void sim_fail_read_after(long bytes);
 // That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
 
