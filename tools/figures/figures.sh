@@ -1,8 +1,12 @@
 #!/bin/sh
 # Prints what the programs cost, from a build dir made with the DOS programs
 # (cmake -S . -B <dir> && cmake --build <dir>):
-#   the sizes of KELVOR.COM and ORBLAX.COM, ORBLAX's resident size, and the
-#   list view's first-page and paging figures on a 200 MB listing.
+#   the sizes of KELVOR.COM and ORBLAX.COM, ORBLAX's resident size, the
+#   list view's first-page and paging figures on a 200 MB listing, the
+#   conventional memory left for a child of KELVOR (in DOSBox, when it is
+#   installed), and the instructions per received byte of the serial
+#   interrupt service (on the simulated PC under callgrind, when valgrind
+#   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
 cd "$(dirname "$0")/../.."
@@ -21,4 +25,32 @@ fi
 if [ -x "$dir/bench/pick_bench" ]; then
   echo "list view on the simulated PC:"
   "$dir/bench/pick_bench" "$mb"
+fi
+
+if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+  python3 tools/figures/memfree_dosbox.py "$dir" "$dir/figures/memfree" 60 | awk '
+    function kb(b) { return sprintf("%.1f KB", b / 1024) }
+    $2 == "failed:" { print "memory for a child, " $1 " run " $0; next }
+    { child[$1] = $4 }
+    END {
+      if (!("kelvor" in child)) exit
+      print "conventional memory for a child (DOSBox 0.74, MEMFREE.COM: largest free block plus its own block):"
+      printf "  under KELVOR (E, through COMSPEC): %d bytes (%s)\n", child["kelvor"], kb(child["kelvor"])
+      printf "  at the DOS prompt: %d bytes (%s); with the rig'"'"'s key feeder resident: %d bytes (%s)\n",
+        child["prompt"], kb(child["prompt"]), child["feeder"], kb(child["feeder"])
+      printf "  KELVOR and the command interpreter it starts take %d bytes (the feeder in both runs)\n",
+        child["feeder"] - child["kelvor"]
+    }'
+fi
+echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
+if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
+  python3 tools/figures/isr_cost.py "$dir/tools/figures/isr_cost" "$dir/figures/isr" 10000 | awk '
+    $1 == "all" {
+      printf "  simulated PC, callgrind, %d bytes: %d x86-64 instructions under com_service (the driver and the 8250/8259/port models it calls), %d of them the driver'"'"'s own; %d register accesses\n", $8, $2, $4, $6
+      next }
+    { print }'
+fi
+if [ -f "$dir/dos_obj/kelvor/kelvor.elf" ]; then
+  printf '  real mode (KELVOR.COM), COM2 entry to IRET on the receive path: %s instructions\n' \
+    "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler TTNTN)"
 fi
