@@ -1,21 +1,37 @@
 // The fault matrix: each menu command that touches a file, run from the
-// main menu with one file operation failing (an open, a read, the disk
+// main menu, and ORBLAX's tag, run from its pop-up over a foreground
+// program, with one file operation failing (an open, a read, the disk
 // filling part-way, a read-only folder, memory for a file buffer). Every
-// run must end back in the main menu with the screen the fault-free run
-// leaves, and BIMODEM.PTH must hold whole 248-byte entries only.
+// run must end where the fault-free run ends (KELVOR's main menu, the
+// foreground program) with the screen that run leaves, and BIMODEM.PTH
+// must hold whole 248-byte entries only.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/sim/resident/sim_resident.h"
 #include "platform/sim/sim_pc.h"
 #include "shell/shell.h"
+#include "tagger/orblax.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
 
-enum : uint16_t { key_enter = 0x1C0D, key_escape = 0x011B, key_space = 0x3920, key_down = 0x5000 };
+enum : uint16_t {
+    key_enter = 0x1C0D,
+    key_escape = 0x011B,
+    key_space = 0x3920,
+    key_down = 0x5000,
+    key_upper_k = 0x254B,
+};
+
+// ORBLAX's hot key as scan codes through the keyboard interrupt.
+enum : uint8_t { scan_left_shift = 0x2A, scan_alt = 0x38, scan_b = 0x30, scan_release = 0x80 };
 
 std::string entry(char kind, const std::string& name, const std::string& description = "") {
     std::string e = std::string(1, kind) + "       " + name;
@@ -25,11 +41,21 @@ std::string entry(char kind, const std::string& name, const std::string& descrip
     return e;
 }
 
+enum program { kelvor, orblax };
+
+// A cell range of one row (0-based) that may differ from the fault-free
+// run: what the files gave, shown by the command.
+struct cells {
+    int row, first_col, end_col;
+};
+
 struct scenario {
     const char* name;
-    std::vector<uint16_t> keys;            // from the main menu back to it
+    program started;                       // KELVOR's menu, or ORBLAX's pop-up
+    std::vector<uint16_t> keys;            // from the main menu back to it, or the pop-up's
     std::vector<std::string> files;        // every file the command opens
     int entries_without_fault;             // BIMODEM.PTH entries afterwards
+    std::vector<cells> shows_file_data;
 };
 
 std::vector<uint16_t> text(const std::string& s) {
@@ -45,19 +71,40 @@ std::vector<uint16_t> join(std::vector<std::vector<uint16_t>> parts) {
 }
 
 const scenario scenarios[] = {
-    {"delete", text("d"), {"bimodem.pth"}, 0},
-    {"get_pick_two_tags",
+    {"delete", kelvor, text("d"), {"bimodem.pth"}, 0, {}},
+    {"get_pick_two_tags", kelvor,
      join({text("g"), text("LIST.TXT"), {key_enter, key_space, key_space, key_escape}}),
-     {"LIST.TXT", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 3},
-    {"put_pick_one_tag",
+     {"LIST.TXT", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 3, {}},
+    {"put_pick_one_tag", kelvor,
      join({text("p"), {key_enter, key_space}, text("first upload"), {key_enter, key_escape}}),
-     {"bimodem.cfg", "kelvor.dir", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 2},
-    {"put_pick_typed_directory",
+     {"bimodem.cfg", "kelvor.dir", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 2, {}},
+    {"put_pick_typed_directory", kelvor,
      join({text("p"), text("C:\\UP"), {key_enter}, text("*.TXT"), {key_enter, key_down, key_space},
            text("second"), {key_enter, key_escape}}),
-     {"bimodem.cfg", "kelvor.dir", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 2},
-    {"tagger_and_view", text("tv"), {}, 1},
+     {"bimodem.cfg", "kelvor.dir", "kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 2, {}},
+    {"tagger_and_view", kelvor, text("tv"), {}, 1, {}},
+    // K puts the whole screen back, confirmations included.
+    {"orblax_two_tags_and_keep", orblax, {key_down, key_space, key_space, key_upper_k},
+     {"kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 3, {}},
+    // ESC puts back only the help bar's row: the confirmation stays on the
+    // tagged row, showing the name the files gave.
+    {"orblax_tag_and_unhook", orblax, {key_down, key_space, key_escape},
+     {"kelvor0.lst", "kelvor1.pth", "bimodem.pth"}, 2, {{1, 0, 12}}},
 };
+
+// The foreground program's screen that ORBLAX pops up over.
+const char* const listing[] = {
+    "FILE AREA 3",
+    "readme.txt   1024  12-01-89  Read me first",
+    "file.zip    98304  11-15-89  A file",
+};
+
+// The interrupted program: reads keys through the BIOS until q.
+int foreground_program(int, char**) {
+    while ((bios_key_read() & 0xFF) != 'q') {
+    }
+    return 0;
+}
 
 enum fault_kind { no_fault, open_fails, disk_full, read_fails, read_only_folder, memory_short };
 
@@ -137,31 +184,64 @@ protected:
     struct outcome {
         int status;
         uint8_t screen[25][80][2];
+        int cursor_row, cursor_col;
         std::string path_file;
     };
 
     // KELVOR from its main menu: the command's keys, then one more pass of
     // the menu loop with no key, which ends the run there.
+    //
+    // ORBLAX: loaded resident, then a foreground program showing a listing;
+    // the hot key and a timer tick bring up the pop-up, whose key waits
+    // take the keys; the foreground program's next wait ends the run.
     outcome run(const scenario& s, const fault& f) {
         sim_reset();
+        sim_resident_reset();
         sim_set_folder(folder);
         sim_set_env("COMSPEC", "C:\\COMMAND.COM");
         sim_set_exec_hook([](const std::string&, const std::string&) { return 0; });
         lay_out_folder();
+
+        std::vector<std::function<void()>> steps;
+        if (s.started == orblax) {
+            steps.push_back([] {
+                for (uint8_t scan : {scan_left_shift, scan_alt, scan_b}) sim_key_scan(scan);
+                for (uint8_t scan : {scan_b, scan_alt, scan_left_shift}) sim_key_scan(scan | scan_release);
+            });
+            // The pop-up runs within the tick and waits for the keys after it.
+            steps.push_back([] { sim_timer_tick(); });
+        }
+        for (uint16_t k : s.keys) steps.push_back([k] { sim_push_key(k); });
+
         size_t next = 0;
         bool faulted = false;
         sim_set_idle_hook([&]() {
-            // The fault strikes once the menu is up: the command meets it.
+            // The fault strikes once the menu (or the foreground program)
+            // is up: the command meets it.
             if (!faulted) {
                 faulted = true;
                 apply(f);
             }
-            if (next >= s.keys.size()) return false;
-            sim_push_key(s.keys[next++]);
+            if (next >= steps.size()) return false;
+            // Taken before it runs: a pop-up started by it takes the next.
+            steps[next++]();
             return true;
         });
         outcome o;
-        o.status = sim_run(kelvor_main, {"KELVOR", "2", "9600"});
+        if (s.started == kelvor) {
+            o.status = sim_run(kelvor_main, {"KELVOR", "2", "9600"});
+        } else {
+            int loaded = sim_run(orblax_main, {"ORBLAX"});
+            EXPECT_EQ(loaded, 0) << "ORBLAX did not stay resident";
+            for (int r = 0; r < 25; ++r)
+                for (int c = 0; c < 80; ++c) {
+                    const char* line = r < (int)(sizeof listing / sizeof *listing) ? listing[r] : "";
+                    char ch = c < (int)strlen(line) ? line[c] : ' ';
+                    sim_set_cell(r, c, (uint8_t)ch, 0x07);
+                }
+            bios_video_set_cursor(0, 12, 34);
+            o.status = sim_run(foreground_program, {"FOREGROUND"});
+        }
         sim_set_idle_hook(nullptr);
         sim_set_exec_hook(nullptr);
         for (int r = 0; r < 25; ++r)
@@ -169,6 +249,7 @@ protected:
                 o.screen[r][c][0] = sim_char(r, c);
                 o.screen[r][c][1] = sim_attr(r, c);
             }
+        sim_cursor(&o.cursor_row, &o.cursor_col);
         o.path_file = has_file("BIMODEM.PTH") ? file_bytes("BIMODEM.PTH") : "";
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -179,7 +260,15 @@ protected:
 
 // The clock of the main menu, row 17 from column 15: the time it shows may
 // differ by the time a fault saved.
-bool is_clock_cell(int row, int col) { return row == 16 && col >= 14 && col < 38; }
+bool is_clock_cell(const scenario& s, int row, int col) {
+    return s.started == kelvor && row == 16 && col >= 14 && col < 38;
+}
+
+bool shows_file_data(const scenario& s, int row, int col) {
+    for (const cells& c : s.shows_file_data)
+        if (row == c.row && col >= c.first_col && col < c.end_col) return true;
+    return false;
+}
 
 TEST_P(fault_matrix, ends_in_the_main_menu_with_whole_entries_and_no_stray_output) {
     const matrix_case& c = GetParam();
@@ -197,14 +286,17 @@ TEST_P(fault_matrix, ends_in_the_main_menu_with_whole_entries_and_no_stray_outpu
     int differing = 0;
     for (int r = 0; r < 25; ++r)
         for (int col = 0; col < 80; ++col)
-            if (!is_clock_cell(r, col) && (faulted.screen[r][col][0] != clean.screen[r][col][0] ||
-                                           faulted.screen[r][col][1] != clean.screen[r][col][1])) {
+            if (!is_clock_cell(*c.command, r, col) && !shows_file_data(*c.command, r, col) &&
+                (faulted.screen[r][col][0] != clean.screen[r][col][0] ||
+                 faulted.screen[r][col][1] != clean.screen[r][col][1])) {
                 if (++differing <= 5)
                     ADD_FAILURE() << "row " << r + 1 << " column " << col + 1 << ": '"
                                   << faulted.screen[r][col][0] << "' instead of '"
                                   << clean.screen[r][col][0] << "'";
             }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(faulted.cursor_row, clean.cursor_row);
+    EXPECT_EQ(faulted.cursor_col, clean.cursor_col);
 }
 
 INSTANTIATE_TEST_SUITE_P(commands, fault_matrix, ::testing::ValuesIn(all_cases()),
