@@ -5,7 +5,7 @@
 #include "platform/pc.h"
 
 static bool inside_screen(int left, int top, int right, int bottom) {
-    return left >= 1 && top >= 1 && right <= screen_width && bottom <= screen_height &&
+    return left >= 1 && top >= 1 && right <= usable_columns() && bottom <= screen_height &&
            left <= right && top <= bottom;
 }
 

@@ -14,6 +14,11 @@ extern console_state console;
 
 enum { screen_width = 80, screen_height = 25 };
 
+// The columns the display really has, 80 at most: in the 40-column modes
+// a row of video memory is 40 cells long, and nothing may be written past
+// the screen into the next page.
+int usable_columns();
+
 // The display cursor on page 0, absolute and 1-based.
 void cursor_get(int* x, int* y);
 void cursor_set(int x, int y);

@@ -21,6 +21,11 @@ void cursor_set(int x, int y) {
     bios_video_set_cursor(0, (uint8_t)(y - 1), (uint8_t)(x - 1));
 }
 
+int usable_columns() {
+    if (console.columns == 0 || console.columns > screen_width) return screen_width;
+    return console.columns;
+}
+
 void init_console(int mode) {
     if (!is_text_mode(mode)) bios_video_set_mode(3);
     uint8_t columns, page;
@@ -29,7 +34,7 @@ void init_console(int mode) {
     console.video_segment = console.mode == 7 ? 0xB000 : 0xB800;
     console.left = 1;
     console.top = 1;
-    console.right = screen_width;
+    console.right = usable_columns();
     console.bottom = screen_height;
 }
 

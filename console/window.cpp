@@ -4,7 +4,7 @@
 #include "platform/pc.h"
 
 void set_window(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > screen_width || bottom > screen_height) return;
+    if (left < 1 || top < 1 || right > usable_columns() || bottom > screen_height) return;
     if (left > right || top > bottom) return;
     console.left = left;
     console.top = top;

@@ -1,6 +1,6 @@
 // Nothing in the console layer writes outside the screen's memory,
 // whatever it is given: every byte of the machine outside the 4000 bytes
-// of the screen (and the BIOS data area, where the cursor lives) stays as
+// of the screen, 2000 in the 40-column modes (and the BIOS data area, where the cursor lives) stays as
 // it was.
 #include <string.h>
 
@@ -81,6 +81,7 @@ const abuse_case abuse_cases[] = {
 struct abuse_mode {
     uint8_t mode;
     uint32_t screen;
+    uint32_t bytes;  // 25 rows of 80 or 40 cells
 };
 
 class screen_memory_only
@@ -95,12 +96,12 @@ TEST_P(screen_memory_only, canaries_stay) {
     // Canaries all around the screen: the rest of the video memory and
     // the memory below it.
     for (uint32_t a = 0xA0000; a < 0xC0000; ++a)
-        if (a < m.screen || a >= m.screen + 4000) sim_memory()[a] = 0xCC;
+        if (a < m.screen || a >= m.screen + m.bytes) sim_memory()[a] = 0xCC;
     std::vector<uint8_t> before(sim_memory(), sim_memory() + 0x100000);
     c.run();
     for (uint32_t a = 0; a < 0x100000; ++a) {
         if (a >= 0x400 && a < 0x500) continue;
-        if (a >= m.screen && a < m.screen + 4000) continue;
+        if (a >= m.screen && a < m.screen + m.bytes) continue;
         ASSERT_EQ(sim_memory()[a], before[a]) << std::hex << "at " << a;
     }
 }
@@ -108,7 +109,8 @@ TEST_P(screen_memory_only, canaries_stay) {
 INSTANTIATE_TEST_SUITE_P(
     abuse, screen_memory_only,
     ::testing::Combine(::testing::ValuesIn(abuse_cases),
-                       ::testing::Values(abuse_mode{3, 0xB8000}, abuse_mode{7, 0xB0000})),
+                       ::testing::Values(abuse_mode{3, 0xB8000, 4000}, abuse_mode{7, 0xB0000, 4000},
+                                         abuse_mode{1, 0xB8000, 2000})),
     [](const ::testing::TestParamInfo<std::tuple<abuse_case, abuse_mode>>& i) {
         return std::string(std::get<0>(i.param).name) + "_mode" +
                std::to_string(std::get<1>(i.param).mode);
