@@ -39,16 +39,20 @@ std::string expected_name(const std::string& text, bool keep_blank) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = dos_text_read(data, size);
+    // One tag file serves both filters: each run must leave it as it was,
+    // and the first run's name file goes before the second run, so that
+    // each finds only its own.
+    fuzz_clear_folder();
+    fuzz_put_file("kelvor0.lst", data, size);
     for (bool keep : {false, true}) {
         sim_reset();
-        fuzz_clear_folder();
         sim_set_folder(fuzz_folder());
-        fuzz_put_file("kelvor0.lst", data, size);
         keeping_blanks = keep;
         FUZZ_CHECK(sim_run(run_filter, {"FILTER"}) == 0);
         std::string name;
         FUZZ_CHECK(fuzz_file_bytes("kelvor1.pth", &name));
         FUZZ_CHECK(name == expected_name(text, keep));
+        fuzz_remove_file("kelvor1.pth");
         // The tag file is only read.
         std::string tags;
         FUZZ_CHECK(fuzz_file_bytes("kelvor0.lst", &tags));

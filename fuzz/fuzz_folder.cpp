@@ -43,6 +43,8 @@ void fuzz_clear_folder() {
         std::filesystem::remove_all(e.path(), ignored);
 }
 
+void fuzz_remove_file(const std::string& host_name) { unlink((fuzz_folder() + "/" + host_name).c_str()); }
+
 void fuzz_put_file(const std::string& name, const uint8_t* data, size_t size) {
     std::ofstream out(fuzz_folder() + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);

@@ -13,6 +13,8 @@
 const std::string& fuzz_folder();
 // Removes every file of the folder.
 void fuzz_clear_folder();
+// Removes one file of the folder, named as the host names it.
+void fuzz_remove_file(const std::string& host_name);
 void fuzz_put_file(const std::string& name, const uint8_t* data, size_t size);
 // The bytes of a file of the folder, found without regard to case; false
 // when there is none.

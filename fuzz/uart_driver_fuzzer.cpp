@@ -26,7 +26,19 @@ struct input {
     uint8_t byte() { return at < size ? data[at++] : 0; }
 };
 
-const unsigned speeds[] = {300, 1200, 2400, 9600, 19200, 38400, 57600, 0};
+// Line speeds by a selector byte. A send that finds the ring idle costs the
+// simulation one character time of status polls in the service: about
+// 17000 at 300 bit/s, 4000 at 1200, 2000 at 2400, 90 at 57600. Picked
+// evenly, the two slowest rates took most of the run time; here they come
+// up one time in 64 each and 2400 one in 16, which still reaches them
+// thousands of times a minute.
+unsigned open_speed(uint8_t selector) {
+    static const unsigned fast[] = {9600, 19200, 38400, 57600};
+    unsigned s = selector % 64u;
+    return s == 0 ? 300 : s == 1 ? 1200 : s < 6 ? 2400 : fast[s % 4];
+}
+// As above, and now and then 0, which com_set_line refuses.
+unsigned line_speed(uint8_t selector) { return selector % 16 == 15 ? 0 : open_speed(selector); }
 
 struct line_books {
     std::vector<uint8_t> fed;       // bytes put on the line towards the UART
@@ -77,7 +89,7 @@ void check_received(int byte, line_books& books) {
 }
 
 int open_port(int port, input& in) {
-    unsigned speed = speeds[in.byte() % 7];
+    unsigned speed = open_speed(in.byte());
     unsigned rx = 128 + (in.byte() % 4) * 100;
     unsigned tx = 64 + (in.byte() % 4) * 30;
     return com_open(port, speed, 0, 3, 0, rx, tx);
@@ -171,8 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 12: {
             static const int parities[] = {0x00, 0x08, 0x18, 0x28, 0x38, 0x10};
-            int r = com_set_line(port, speeds[arg % 8], parities[in.byte() % 6], arg >> 4 & 3,
-                                 arg & 0x40 ? 4 : 0);
+            unsigned speed = line_speed(in.byte());
+            int parity = parities[in.byte() % 6];
+            int r = com_set_line(port, speed, parity, arg >> 4 & 3, arg & 0x40 ? 4 : 0);
             FUZZ_CHECK(r == 0 || r == -1);
             // Programming the line ends with interrupts enabled, whatever
             // they were before.
