@@ -114,6 +114,15 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     p->tx_in = p->tx_buf;
     p->line_errors = 0;
     p->break_seen = 0;
+    // The IIR read above clears a THR-empty interrupt that came up after
+    // the line was programmed (a byte of an earlier opening still leaving
+    // the shift register): the service never sees it, so it never switches
+    // the interrupt off, and com_put, finding it on, would never raise it
+    // again. Start idle with it off; the first com_put raises it.
+    if (p->ier & ier_thr_empty) {
+        p->ier &= ~ier_thr_empty;
+        port_out(p->base + uart_ier, (uint8_t)p->ier);
+    }
     cpu_enable_interrupts();
     return port;
 }
