@@ -13,7 +13,7 @@
 // Pop-ups run on the first stack, background calls on the second; both are
 // far addresses of stack tops in the program's data segment.
 void tsr_set_stacks(far_ptr popup_stack_top, far_ptr background_stack_top);
-// Takes over the interrupts, calls tsr_cleanup(0) and ends the process with
+// Takes over the interrupts, calls the cleanup hook with 0 and ends the process with
 // DOS function 31h keeping `paragraphs` paragraphs from the program segment
 // prefix on. Comes back only on failure, with a non-zero result.
 uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs);
@@ -23,11 +23,11 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
 void tsr_request_removal(uint16_t id);
 
 // ---- Hooks the resident program supplies ----------------------------------
-void tsr_popup();
-uint16_t tsr_background_check();
-void tsr_background_run();
-// removing == 0 just before going resident, non-zero while being removed.
-void tsr_cleanup(uint16_t removing);
+// Handed over before tsr_install; the residency code calls them through
+// these pointers only, never by name. cleanup gets 0 just before going
+// resident, non-zero while being removed.
+void tsr_set_hooks(void (*popup)(), uint16_t (*background_check)(), void (*background_run)(),
+                   void (*cleanup)(uint16_t removing));
 
 // ---- The program's own image ----------------------------------------------
 struct program_image {

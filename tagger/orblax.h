@@ -26,6 +26,12 @@ uint16_t resident_paragraphs(uint16_t selector);
 // The program's entry routine (on DOS called by program_main).
 int orblax_main(int argc, char** argv);
 
+// The four hooks handed to the residency services at installation.
+void tsr_popup();
+uint16_t tsr_background_check();   // always 0: no background work
+void tsr_background_run();
+void tsr_cleanup(uint16_t removing);
+
 // Vectors 00h, 04h, 05h and 06h as the program found them at its start.
 void save_startup_vectors();
 

@@ -13,6 +13,7 @@ int orblax_main(int argc, char** argv) {
     far_ptr popup_top = {(uint16_t)(stack_area + orblax_stack_bytes / 2 - 16), image.data_segment};
     far_ptr background_top = {(uint16_t)(stack_area + orblax_stack_bytes - 16), image.data_segment};
     tsr_set_stacks(popup_top, background_top);
+    tsr_set_hooks(tsr_popup, tsr_background_check, tsr_background_run, tsr_cleanup);
     uint16_t paragraphs = resident_paragraphs(3);
     tsr_install(hot_key_scan, hot_key_shift, tsr_options, paragraphs);
     write_stdout_line("   \n");

@@ -6,6 +6,7 @@
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
 #include "platform/pc.h"
+#include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
 #include "platform/resident/resident_policy.h"
@@ -132,7 +133,7 @@ void free_block(uint16_t segment) {
 void remove_ourselves() {
     free_block(peek16(our_psp, 0x2C));
     free_block(our_psp);
-    tsr_cleanup(1);
+    resident_call_cleanup(1);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
 }
 
@@ -156,7 +157,7 @@ extern "C" void resident_run(uint32_t action) {
     resident_context saved;
     resident_context_enter(&saved, our_psp);
     if (action == resident_start_popup) {
-        tsr_popup();
+        resident_call_popup();
         resident_context_leave(&saved);
         resident_popup_done(&state);
         return;
@@ -179,7 +180,7 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
     for (int i = 0; i < taken_count; ++i)
         dos_set_vector(taken[i].vector, entry_address(taken[i].entry));
-    tsr_cleanup(0);
+    resident_call_cleanup(0);
     biosregs r;
     init_regs(&r);
     r.ax = 0x3100;

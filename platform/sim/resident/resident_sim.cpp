@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
 #include "platform/resident/resident_policy.h"
@@ -71,7 +72,7 @@ resident_facts facts(const resident_copy& c, uint8_t ignored_irqs) {
 
 void remove_copy(resident_copy& c) {
     c.memory_freed = true;
-    tsr_cleanup(1);
+    resident_call_cleanup(1);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken_vectors[i], c.old[i]);
 }
 
@@ -86,7 +87,7 @@ void run(int index, resident_action action) {
     if (action == resident_start_popup) {
         ++copies[index].popups;
         last_popup_stack = copies[index].popup_stack;
-        tsr_popup();
+        resident_call_popup();
         resident_context_leave(&saved);
         resident_popup_done(&copies[index].state);
     } else {
@@ -165,7 +166,7 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     c.entry[3] = sim_bind_handler([index] { idle_interrupt(index); });
     copies.push_back(c);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken_vectors[i], c.entry[i]);
-    tsr_cleanup(0);
+    resident_call_cleanup(0);
     // Keep-process: the next program loads above what this one keeps.
     next_image.psp_segment = (uint16_t)(c.psp + paragraphs);
     next_image.data_segment = (uint16_t)(next_image.data_segment + paragraphs);
