@@ -9,12 +9,6 @@ namespace {
 
 enum { menu_box_width = 44, menu_box_lines = 17 };
 
-struct menu_item {
-    int x, y;  // in the menu inner window
-    int color;
-    const char* text;
-};
-
 const menu_item main_menu_items[] = {
     {3, 2, 14, "P)ut-Pick (upload list)"},
     {3, 3, 14, "G)et-Pick (Tag from filelist)"},
@@ -32,14 +26,8 @@ enum main_command {
     command_put_pick, command_get_pick, command_jump, command_start, command_exit,
 };
 
-struct main_key {
-    uint8_t lower, upper;  // the same code twice for a key without case
-    main_command command;
-    bool saves_menu_area;
-};
-
 // V works although the menu does not list it.
-const main_key main_keys[] = {
+const menu_key main_keys[] = {
     {'o', 'O', command_options, true},
     {'e', 'E', command_edit, true},
     {'d', 'D', command_delete, false},
@@ -52,18 +40,12 @@ const main_key main_keys[] = {
     {0x1B, 0x1B, command_exit, false},
 };
 
-const main_key* find_main_key(uint8_t ch) {
-    for (const main_key& k : main_keys)
-        if (ch != 0 && (ch == k.lower || ch == k.upper)) return &k;
-    return nullptr;
-}
-
 // Runs one command. True when the command has come back through a restore
 // and the loop must start again at its first step; false when the pass
 // goes on (D).
-bool run_main_command(const main_key& key) {
-    if (key.saves_menu_area) save_rect(5, 2, 49, 18, menu_area_buffer);
-    switch (key.command) {
+bool run_main_command(const menu_key& key) {
+    if (key.saves_area) save_rect(5, 2, 49, 18, menu_area_buffer);
+    switch ((main_command)key.command) {
     case command_options: draw_options_menu(); return true;
     case command_edit: edit_path_file(); return true;
     case command_delete: empty_path_file(); return false;
@@ -86,27 +68,11 @@ void draw_main_menu() {
     clear_window();
     set_window(5, 2, 49, 18);
     clear_window();
-    char line[menu_box_width + 1];
-    for (int i = 1; i <= menu_box_lines; ++i) {
-        if (i == 1)
-            make_box_line(line, menu_box_width, double_top_left, double_horizontal, double_top_right,
-                          "Kelvor v 1.3", 3);
-        else if (i == menu_box_lines)
-            make_box_line(line, menu_box_width, double_bottom_left, double_horizontal,
-                          double_bottom_right, nullptr, 0);
-        else
-            make_box_line(line, menu_box_width, double_vertical, ' ', double_vertical, nullptr, 0);
-        goto_xy(1, i);
-        put_string(line);
-    }
+    print_double_box(menu_box_width, menu_box_lines, "Kelvor v 1.3");
     set_window(7, 3, 46, 17);
     set_text_background(0);
     clear_window();
-    for (const menu_item& item : main_menu_items) {
-        goto_xy(item.x, item.y);
-        set_text_color(item.color);
-        put_string(item.text);
-    }
+    print_menu_items(main_menu_items, sizeof main_menu_items / sizeof main_menu_items[0]);
     main_menu_loop();
 }
 
@@ -122,7 +88,8 @@ void main_menu_loop() {
             last_key = key_ready();
             if (last_key != 0) {
                 last_key = read_key() & 0xFF;
-                const main_key* key = find_main_key((uint8_t)last_key);
+                const menu_key* key = find_menu_key(
+                    main_keys, sizeof main_keys / sizeof main_keys[0], (uint8_t)last_key);
                 if (key && run_main_command(*key)) break;
             }
             if (clock_pass_count >= 18) {

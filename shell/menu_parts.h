@@ -19,6 +19,29 @@ enum : uint8_t {
 void make_box_line(char* out, int width, uint8_t left, uint8_t fill, uint8_t right,
                    const char* title, int title_at);
 
+// A double-lined menu box of `width` by `lines` with its title in the top
+// border, printed line by line from column 1 of the current window. Each
+// line is one column narrower than the window, so the cursor never wraps.
+void print_double_box(int width, int lines, const char* title);
+
+// An item of a menu: its position in the menu's inner window, its colour.
+struct menu_item {
+    int x, y;
+    int color;
+    const char* text;
+};
+void print_menu_items(const menu_item* items, int count);
+
+// A menu key: the character in both cases (the same code twice for a key
+// without case), the command it starts, and whether the menu's rectangle
+// is saved first.
+struct menu_key {
+    uint8_t lower, upper;
+    int command;
+    bool saves_area;
+};
+const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch);
+
 // "Sat Jul 01 13:05:09 1989" and a line feed: 25 characters and a NUL.
 enum { clock_text_size = 26 };
 void make_clock_text(char* out);

@@ -8,12 +8,6 @@ namespace {
 
 enum { options_box_width = 42, options_box_lines = 16 };
 
-struct menu_item {
-    int x, y;  // in the options inner window
-    int color;
-    const char* text;
-};
-
 const menu_item options_menu_items[] = {
     {3, 2, 14, "C)onfigure -Build BIMODEM.CFG"},
     {3, 3, 10, "? for extended BIMODEM SETUP help"},
@@ -26,25 +20,13 @@ enum options_command {
     command_configure, command_syntax, command_help, command_setup_help, command_back,
 };
 
-struct options_key {
-    uint8_t lower, upper;  // the same code twice for a key without case
-    options_command command;
-    bool saves_options_area;
-};
-
-const options_key options_keys[] = {
+const menu_key options_keys[] = {
     {'c', 'C', command_configure, true},
     {'o', 'O', command_syntax, true},
     {'h', 'H', command_help, true},
     {'?', '?', command_setup_help, true},
     {0x1B, 0x1B, command_back, false},
 };
-
-const options_key* find_options_key(uint8_t ch) {
-    for (const options_key& k : options_keys)
-        if (ch != 0 && (ch == k.lower || ch == k.upper)) return &k;
-    return nullptr;
-}
 
 void options_menu_loop() {
     // Each options command ends with restore_options_menu and returns here;
@@ -58,10 +40,11 @@ void options_menu_loop() {
             last_key = key_ready();
             if (last_key != 0) {
                 last_key = read_key() & 0xFF;
-                const options_key* key = find_options_key((uint8_t)last_key);
+                const menu_key* key = find_menu_key(
+                    options_keys, sizeof options_keys / sizeof options_keys[0], (uint8_t)last_key);
                 if (key) {
-                    if (key->saves_options_area) save_rect(5, 2, 51, 19, options_area_buffer);
-                    switch (key->command) {
+                    if (key->saves_area) save_rect(5, 2, 51, 19, options_area_buffer);
+                    switch ((options_command)key->command) {
                     case command_configure: configure_bimodem(); break;
                     case command_syntax: show_bimodem_syntax(); break;
                     case command_help: help_pages(); break;
@@ -90,26 +73,10 @@ void draw_options_menu() {
     set_text_background(0);
     set_text_color(15);
     clear_window();
-    char line[options_box_width + 1];
-    for (int i = 1; i <= options_box_lines; ++i) {
-        if (i == 1)
-            make_box_line(line, options_box_width, double_top_left, double_horizontal,
-                          double_top_right, "Options Menu", 3);
-        else if (i == options_box_lines)
-            make_box_line(line, options_box_width, double_bottom_left, double_horizontal,
-                          double_bottom_right, nullptr, 0);
-        else
-            make_box_line(line, options_box_width, double_vertical, ' ', double_vertical, nullptr, 0);
-        goto_xy(1, i);
-        put_string(line);
-    }
+    print_double_box(options_box_width, options_box_lines, "Options Menu");
     set_window(11, 5, 48, 18);
     clear_window();
-    for (const menu_item& item : options_menu_items) {
-        goto_xy(item.x, item.y);
-        set_text_color(item.color);
-        put_string(item.text);
-    }
+    print_menu_items(options_menu_items, sizeof options_menu_items / sizeof options_menu_items[0]);
     options_menu_loop();
 }
 

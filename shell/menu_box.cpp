@@ -1,0 +1,35 @@
+// What the two menus draw and look up alike: the double-lined box, the
+// item table and the key table.
+#include "console/console.h"
+#include "shell/menu_parts.h"
+
+void print_double_box(int width, int lines, const char* title) {
+    char line[81];
+    if (width > 80) return;
+    for (int i = 1; i <= lines; ++i) {
+        if (i == 1)
+            make_box_line(line, width, double_top_left, double_horizontal, double_top_right, title, 3);
+        else if (i == lines)
+            make_box_line(line, width, double_bottom_left, double_horizontal, double_bottom_right,
+                          nullptr, 0);
+        else
+            make_box_line(line, width, double_vertical, ' ', double_vertical, nullptr, 0);
+        goto_xy(1, i);
+        put_string(line);
+    }
+}
+
+void print_menu_items(const menu_item* items, int count) {
+    for (int i = 0; i < count; ++i) {
+        goto_xy(items[i].x, items[i].y);
+        set_text_color(items[i].color);
+        put_string(items[i].text);
+    }
+}
+
+const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch) {
+    if (ch == 0) return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (ch == keys[i].lower || ch == keys[i].upper) return &keys[i];
+    return nullptr;
+}
