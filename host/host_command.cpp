@@ -16,6 +16,12 @@ std::vector<std::string> host_command_argv(const std::string& program, const std
         (tail[at + 1] == 'c' || tail[at + 1] == 'C') &&
         (tail.size() == at + 2 || tail[at + 2] == ' ' || tail[at + 2] == '\t')) {
         size_t line = tail.find_first_not_of(" \t", at + 2);
+        // "command" on its own is DOS's way to start a second interpreter
+        // at its prompt: here, the interpreter on its own, interactive.
+        std::string text = line == std::string::npos ? "" : tail.substr(line);
+        std::string lower;
+        for (char ch : text) lower += (char)(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        if (lower == "command") return argv;
         argv.push_back("-c");
         argv.push_back(line == std::string::npos ? "" : tail.substr(line));
         return argv;
