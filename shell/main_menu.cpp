@@ -82,23 +82,11 @@ void main_menu_loop() {
     for (;;) {
         set_window(1, 17, 80, 19);
         for (;;) {
-            ++clock_pass_count;
             char clock_text[clock_text_size];
-            make_clock_text(clock_text);
-            last_key = key_ready();
-            if (last_key != 0) {
-                last_key = read_key() & 0xFF;
-                const menu_key* key = find_menu_key(
-                    main_keys, sizeof main_keys / sizeof main_keys[0], (uint8_t)last_key);
-                if (key && run_main_command(*key)) break;
-            }
-            if (clock_pass_count >= 18) {
-                goto_xy(15, 1);
-                set_text_color(6);
-                put_string(clock_text);
-                goto_xy(35, 1);
-                clock_pass_count = 0;
-            }
+            const menu_key* key =
+                take_menu_key(main_keys, sizeof main_keys / sizeof main_keys[0], clock_text);
+            if (key && run_main_command(*key)) break;
+            refresh_clock(clock_text, 15, 35);
         }
     }
 }

@@ -1,7 +1,8 @@
-// What the two menus draw and look up alike: the double-lined box, the
-// item table and the key table.
+// What the two menus draw and do alike: the double-lined box, the item
+// table, the key table and the steps of a loop pass around a command.
 #include "console/console.h"
 #include "shell/menu_parts.h"
+#include "shell/shell.h"
 
 void print_double_box(int width, int lines, const char* title) {
     char line[81];
@@ -32,4 +33,22 @@ const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch) {
     for (int i = 0; i < count; ++i)
         if (ch == keys[i].lower || ch == keys[i].upper) return &keys[i];
     return nullptr;
+}
+
+const menu_key* take_menu_key(const menu_key* keys, int count, char* clock_text) {
+    ++clock_pass_count;
+    make_clock_text(clock_text);
+    last_key = key_ready();
+    if (last_key == 0) return nullptr;
+    last_key = read_key() & 0xFF;
+    return find_menu_key(keys, count, (uint8_t)last_key);
+}
+
+void refresh_clock(const char* clock_text, int x, int rest_x) {
+    if (clock_pass_count < 18) return;
+    goto_xy(x, 1);
+    set_text_color(6);
+    put_string(clock_text);
+    goto_xy(rest_x, 1);
+    clock_pass_count = 0;
 }

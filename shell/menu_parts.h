@@ -42,6 +42,15 @@ struct menu_key {
 };
 const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch);
 
+// The first steps of one pass of a menu loop: counts the pass, makes the
+// clock text from the time now, and takes a waiting key into last_key.
+// Returns the key's table entry, or null for no key or a key not in the
+// table (which is taken and has no effect).
+const menu_key* take_menu_key(const menu_key* keys, int count, char* clock_text);
+// The last step: on every 18th pass, the clock text in brown at column x
+// of the clock window's first row, and the cursor left at column rest_x.
+void refresh_clock(const char* clock_text, int x, int rest_x);
+
 // "Sat Jul 01 13:05:09 1989" and a line feed: 25 characters and a NUL.
 enum { clock_text_size = 26 };
 void make_clock_text(char* out);

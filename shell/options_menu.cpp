@@ -34,34 +34,24 @@ void options_menu_loop() {
     for (;;) {
         set_window(1, 18, 80, 20);
         for (;;) {
-            ++clock_pass_count;
             char clock_text[clock_text_size];
-            make_clock_text(clock_text);
-            last_key = key_ready();
-            if (last_key != 0) {
-                last_key = read_key() & 0xFF;
-                const menu_key* key = find_menu_key(
-                    options_keys, sizeof options_keys / sizeof options_keys[0], (uint8_t)last_key);
-                if (key) {
-                    if (key->saves_area) save_rect(5, 2, 51, 19, options_area_buffer);
-                    switch ((options_command)key->command) {
-                    case command_configure: configure_bimodem(); break;
-                    case command_syntax: show_bimodem_syntax(); break;
-                    case command_help: help_pages(); break;
-                    case command_setup_help: setup_page(); break;
-                    case command_back: restore_main_menu(); return;
-                    }
-                    break;
+            const menu_key* key =
+                take_menu_key(options_keys, sizeof options_keys / sizeof options_keys[0], clock_text);
+            if (key) {
+                if (key->saves_area) save_rect(5, 2, 51, 19, options_area_buffer);
+                switch ((options_command)key->command) {
+                case command_configure: configure_bimodem(); break;
+                case command_syntax: show_bimodem_syntax(); break;
+                case command_help: help_pages(); break;
+                case command_setup_help: setup_page(); break;
+                case command_back: restore_main_menu(); return;
                 }
+                break;
             }
-            if (clock_pass_count >= 18) {
-                goto_xy(18, 1);
-                set_text_color(6);
-                set_text_background(0);
-                put_string(clock_text);
-                goto_xy(38, 1);
-                clock_pass_count = 0;
-            }
+            // The options clock also sets its background: the help pages
+            // come back with theirs in force.
+            if (clock_pass_count >= 18) set_text_background(0);
+            refresh_clock(clock_text, 18, 38);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
 #include "platform/pc.h"
+#include "platform/resident_services.h"
 #include "tools/dosbox/keyfeed/script_ops.h"
 
 extern "C" far_ptr keyfeed_old_int16;
@@ -47,33 +48,17 @@ const char* out_name(const char* name) {
     return out_path;
 }
 
-uint16_t current_psp() {
-    biosregs r;
-    init_regs(&r);
-    r.ah = 0x62;
-    intcall(0x21, &r, &r);
-    return r.bx;
-}
-
-void set_psp(uint16_t psp) {
-    biosregs r;
-    init_regs(&r);
-    r.ah = 0x50;
-    r.bx = psp;
-    intcall(0x21, &r, nullptr);
-}
-
 // Writes a file under our own PSP, so that its handle comes from our
 // table and not from the interrupted program's.
 void write_file(const char* name, const void* data, uint16_t n) {
-    uint16_t theirs = current_psp();
-    set_psp(our_psp);
+    uint16_t theirs = dos_get_psp();
+    dos_set_psp(our_psp);
     int h = dos_create(name);
     if (h >= 0) {
         dos_write(h, data, n);
         dos_close(h);
     }
-    set_psp(theirs);
+    dos_set_psp(theirs);
 }
 
 void fill_capture() {
@@ -192,7 +177,7 @@ extern "C" void keyfeed_int16(biosregs* r) {
             r->eflags = flags & ~(uint32_t)flag_zero;
             return;
         }
-        if (!waiting && feeding < 0) feeding = current_psp() != shell_psp;
+        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp;
         if (waiting || !feeding) {
             if (read) {
                 biosregs in = *r;
