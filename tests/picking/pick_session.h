@@ -2,6 +2,7 @@
 // and folder per test, keys fed one at a time whenever the program waits,
 // the screen compared cell by cell and files byte by byte.
 #pragma once
+#include "tests/support/screen_model.h"
 #include <stdint.h>
 
 #include <gtest/gtest.h>
@@ -40,20 +41,6 @@ struct key_script {
     key_script& then(std::function<void()> check);
 };
 
-// The expected screen: 25 rows of 80 cells.
-struct screen_model {
-    uint8_t ch[25][80];
-    uint8_t attr[25][80];
-    explicit screen_model(uint8_t fill_attr);
-    // row and column 1-based, as the console counts them
-    screen_model& put(int row, int col, const std::string& text, uint8_t a);
-    screen_model& fill(int row, int from_col, int to_col, uint8_t c, uint8_t a);
-    screen_model& fill_rows(int from_row, int to_row, uint8_t c, uint8_t a);
-};
-
-// Cell-by-cell comparison with the simulated screen; lists the rows that
-// differ, with their characters and attributes.
-::testing::AssertionResult screen_matches(const screen_model& expected);
 // The 80 characters of screen row (1-based) without trailing blanks.
 std::string row_text(int row);
 // Cursor, 1-based.

@@ -3,6 +3,7 @@
 // outside commands recorded through the exec hook, and the screens that the
 // menus should show, built from their layout tables.
 #pragma once
+#include "tests/support/screen_model.h"
 #include <stdint.h>
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ struct session_script {
     session_script& then(std::function<void()> action);
 };
 
-// An expected screen, 25 rows of 80 cells; rows and columns 1-based.
-struct screen_model {
-    uint8_t ch[25][80];
-    uint8_t attr[25][80];
-    explicit screen_model(uint8_t fill_attr = 0x07, uint8_t fill_char = ' ');
-    screen_model& put(int row, int col, const std::string& text, uint8_t a);
-    screen_model& fill(int left, int top, int right, int bottom, uint8_t c, uint8_t a);
-    // Copies the rectangle from another model (a restore of a saved area).
-    screen_model& copy(const screen_model& from, int left, int top, int right, int bottom);
-    static screen_model of_sim();  // what the simulated screen holds now
-};
-::testing::AssertionResult screen_matches(const screen_model& expected);
 
 // Screens of the menus as their tables lay them out, with the clock text
 // given (24 characters, or "" for none).

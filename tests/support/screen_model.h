@@ -1,0 +1,27 @@
+// An expected screen, 25 rows of 80 cells, and its cell-by-cell comparison
+// with the simulated one. Rows and columns are 1-based, as the console
+// counts them.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+struct screen_model {
+    uint8_t ch[25][80];
+    uint8_t attr[25][80];
+    explicit screen_model(uint8_t fill_attr = 0x07, uint8_t fill_char = ' ');
+    screen_model& put(int row, int col, const std::string& text, uint8_t a);
+    // Columns from_col to to_col of one row.
+    screen_model& fill(int row, int from_col, int to_col, uint8_t c, uint8_t a);
+    // A rectangle.
+    screen_model& fill(int left, int top, int right, int bottom, uint8_t c, uint8_t a);
+    screen_model& fill_rows(int from_row, int to_row, uint8_t c, uint8_t a);
+    // Copies the rectangle from another model (a restore of a saved area).
+    screen_model& copy(const screen_model& from, int left, int top, int right, int bottom);
+    static screen_model of_sim();  // what the simulated screen holds now
+};
+
+// Lists the rows that differ, with their characters and attributes.
+::testing::AssertionResult screen_matches(const screen_model& expected);
