@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")"
 tools/ensure_packages.sh build-essential cmake libgtest-dev libncurses-dev \
-  dosbox xvfb xdotool python3 clang libclang-rt-14-dev
+  dosbox xvfb xdotool python3 clang libclang-rt-14-dev zip
 jobs=$(nproc)
 mkdir -p build
 # Each fuzzer briefly from its seed corpus, and the inputs of past findings.

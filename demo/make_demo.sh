@@ -29,8 +29,10 @@ for s in bimodem bipath orblax; do
     chmod +x "$run/$s"
 done
 if [ -n "$build" ]; then
-    for com in BIMODEM.COM BIPATH.COM; do
-        [ -f "$build/dos/$com" ] && cp "$build/dos/$com" "$run/$com"
+    # The DOS stand-ins are built under names of their own; only this
+    # demo folder gets them as BIMODEM.COM and BIPATH.COM.
+    for com in BIMODEM BIPATH; do
+        [ -f "$build/dos/STANDIN_$com.COM" ] && cp "$build/dos/STANDIN_$com.COM" "$run/$com.COM"
     done
 fi
 exit 0

@@ -65,6 +65,16 @@ def _dos_name_ok(name):
             set(stem + ext) <= allowed)
 
 
+def folder_file(spec):
+    """A file for the folder: "path", copied under its own name in upper
+    case, or "NAME=path", copied as NAME (test stand-ins are built under
+    names of their own and take the real program's name only here)."""
+    name, eq, path = spec.partition("=")
+    if eq and os.sep not in name:
+        return name.upper(), path
+    return os.path.basename(spec).upper(), spec
+
+
 def _batch(dos_name, args):
     """RUN.BAT: load the feeder, run the program, record its exit status.
     DOSBox has no %ERRORLEVEL%, and a redirection on an IF line creates
@@ -105,9 +115,10 @@ def _kill_group(proc):
 def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
     """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
     'error ...' text. Captures are left in work/rig, files in work/c."""
-    for src in files:
-        if not _dos_name_ok(os.path.basename(src).upper()):
-            return "error: %s is not an 8.3 DOS name" % os.path.basename(src)
+    for spec in files:
+        name, _ = folder_file(spec)
+        if not _dos_name_ok(name):
+            return "error: %s is not an 8.3 DOS name" % name
     try:
         batch = _batch(dos_name, args)
     except ValueError as e:
@@ -119,8 +130,9 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
     os.makedirs(c_dir)
     os.makedirs(rig)
     shutil.copyfile(com, os.path.join(c_dir, dos_name + ".COM"))
-    for src in files:
-        shutil.copyfile(src, os.path.join(c_dir, os.path.basename(src).upper()))
+    for spec in files:
+        name, src = folder_file(spec)
+        shutil.copyfile(src, os.path.join(c_dir, name))
     shutil.copyfile(keyfeed, os.path.join(rig, "KEYFEED.COM"))
     with open(os.path.join(rig, "KEYS.BIN"), "wb") as f:
         f.write(script_code)

@@ -7,7 +7,8 @@
 #   SCRIPT <key script>                    text form, see tools/dosbox/README.md
 #   [DOS_NAME <8.3 name without .COM>]     default: the COM's own name
 #   [ARGS <command line>]                  one string
-#   [FILES <files>...]                     put into the folder (C:) first
+#   [FILES <files>...]                     put into the folder (C:) first;
+#                                          NAME=<file> puts <file> there as NAME
 #   [SIM_ENTRY <function> [SIM_HEADER <header>] [SIM_LIBS <libs>...]]
 #                                          int function(int, char**) on the simulated PC
 #   [SIM_SETUP <function>]                 void function(), run on the fresh simulated
@@ -54,8 +55,15 @@ function(add_dosbox_session)
   if(S_FILES)
     set(files "")
     foreach(f ${S_FILES})
-      get_filename_component(f ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-      list(APPEND files ${f})
+      # NAME=file puts the file into the folder as NAME.
+      if(f MATCHES "^([^=/]+)=(.+)$")
+        set(folder_name ${CMAKE_MATCH_1})
+        get_filename_component(f ${CMAKE_MATCH_2} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND files ${folder_name}=${f})
+      else()
+        get_filename_component(f ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND files ${f})
+      endif()
     endforeach()
     list(APPEND command --files ${files})
   endif()

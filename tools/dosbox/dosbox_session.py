@@ -64,8 +64,9 @@ def run_sim(sim, work, dos_name, script_code, files, args, timeout):
     rig = os.path.join(work, "rig")
     os.makedirs(c_dir)
     os.makedirs(rig)
-    for src in files:
-        shutil.copyfile(src, os.path.join(c_dir, os.path.basename(src).upper()))
+    for spec in files:
+        name, src = dosbox_run.folder_file(spec)
+        shutil.copyfile(src, os.path.join(c_dir, name))
     script_path = os.path.join(rig, "KEYS.BIN")
     with open(script_path, "wb") as f:
         f.write(script_code)
@@ -89,7 +90,7 @@ def main():
     p.add_argument("--dos-name", help="its 8.3 name in the folder, without .COM (default: from --com)")
     p.add_argument("--keyfeed", required=True, help="KEYFEED.COM")
     p.add_argument("--script", required=True, help="key script (text form)")
-    p.add_argument("--files", nargs="*", default=[], help="files to put into the folder first")
+    p.add_argument("--files", nargs="*", default=[], help="files to put into the folder first (NAME=path copies path as NAME)")
     p.add_argument("--args", default="", help="command line of the program")
     p.add_argument("--sim", help="simulated-PC runner executable; without it, DOSBox only")
     p.add_argument("--work", required=True, help="work folder (results are kept there)")

@@ -22,7 +22,7 @@ def main():
     p.add_argument("--rig", required=True, help="tools/dosbox")
     p.add_argument("--peer", required=True, help="the folder of tcp_peer.py")
     p.add_argument("--kelvor", required=True)
-    p.add_argument("--bimodem", required=True, help="the stand-in BIMODEM.COM")
+    p.add_argument("--bimodem", required=True, help="the stand-in for BIMODEM.COM")
     p.add_argument("--keyfeed", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--timeout", type=int, default=60)
@@ -47,7 +47,7 @@ def main():
             "serial2=disabled",
             "serial2=nullmodem server:127.0.0.1 port:%d transparent:1" % lis.port)
         result = dosbox_run.run(a.work, a.kelvor, "KELVOR", a.keyfeed, script.code,
-                                [a.bimodem], "2 9600", a.timeout)
+                                ["BIMODEM.COM=" + a.bimodem], "2 9600", a.timeout)
         time.sleep(0.3)  # what DOSBox still had in its send delay
     finally:
         lis.stop()

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Checks of the release: the archive, FILE_ID.DIZ and KELVOR.DOC.
+
+  check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sessions B
+      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM and ORBLAX.COM, no
+      folders, upper-case 8.3 names dated the release date; each file
+      byte for byte the one built, and each .COM the one the DOSBox
+      sessions under B ran
+  check_release.py diz --diz F --version V
+      plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
+      program's name and version on line 1
+  check_release.py manual --doc F --main-menu CPP --options-menu CPP
+      code page 437 text, CR LF, at most 79 columns, no control codes but
+      CR, LF and form feed, headed sections; every key its menu tables
+      name exists in the program's key tables and every key there is in
+      the manual
+
+Each check prints one line, and the script ends with status 1 when any
+failed."""
+import argparse
+import datetime
+import glob
+import os
+import re
+import sys
+import zipfile
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+# What DOS allows in a short name, in upper case.
+NAME_83 = re.compile(r"^[A-Z0-9_$~!#%&@(){}'`^-]{1,8}(\.[A-Z0-9_$~!#%&@(){}'`^-]{1,3})?$")
+RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM"]
+
+
+def dos_lines(data):
+    """The lines of a DOS text file, or None when a line does not end in
+    CR LF (a bare CR or LF, or a last line without its end)."""
+    if not data.endswith(b"\r\n"):
+        return None
+    lines = data[:-2].split(b"\r\n")
+    if any(b"\r" in line or b"\n" in line for line in lines):
+        return None
+    return lines
+
+
+def check_archive(a):
+    try:
+        archive = zipfile.ZipFile(a.zip)
+    except (OSError, zipfile.BadZipFile) as e:
+        check(False, "%s opens as a zip archive (%s)" % (a.zip, e))
+        return
+    infos = archive.infolist()
+    names = [i.filename for i in infos]
+    check(sorted(names) == sorted(RELEASE_FILES),
+          "the archive holds exactly %s (got %s)" % (", ".join(RELEASE_FILES), ", ".join(names)))
+    check(names[:1] == ["FILE_ID.DIZ"], "FILE_ID.DIZ is the first entry")
+    check(all(NAME_83.match(n) for n in names) and names,
+          "every name is an upper-case 8.3 DOS name with no folder")
+    check(not any(i.is_dir() for i in infos), "no folder entries")
+    want = datetime.date.fromisoformat(a.date)
+    dates = {n: datetime.date(*i.date_time[:3]) for n, i in zip(names, infos)}
+    check(dates and all(d == want for d in dates.values()),
+          "every file is dated %s (got %s)" % (a.date, sorted(set(str(d) for d in dates.values()))))
+    check(infos and all(i.create_system == 0 for i in infos), "entries are marked as made on MS-DOS")
+    check(infos and all(i.extra == b"" for i in infos), "no Unix extra fields")
+    check(archive.testzip() is None, "every entry's CRC is right")
+
+    built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
+             "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
+             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz}
+    for name in RELEASE_FILES:
+        packed = archive.read(name) if name in names else None
+        want_bytes = read(built[name])
+        check(packed is not None and want_bytes is not None and packed == want_bytes,
+              "%s in the archive is byte for byte %s" % (name, built[name]))
+    # The sessions copy each program into their folder C: under its own
+    # name; every copy left there must be the one that was packed.
+    for com in ("KELVOR.COM", "ORBLAX.COM"):
+        packed = archive.read(com) if com in names else None
+        runs = glob.glob(os.path.join(a.sessions, "**", "dosbox_sessions", "*", "dosbox", "c", com),
+                         recursive=True)
+        for run in runs:
+            check(packed is not None and read(run) == packed,
+                  "%s is the one the DOSBox session ran in %s" % (com, os.path.dirname(run)))
+        print("      %s: %d DOSBox session folders compared" % (com, len(runs)))
+
+
+def check_diz(a):
+    data = read(a.diz)
+    check(data is not None, "%s exists" % a.diz)
+    if data is None:
+        return
+    check(all(b in (0x0D, 0x0A) or 0x20 <= b <= 0x7E for b in data),
+          "plain printable ASCII and line ends only")
+    lines = dos_lines(data)
+    check(lines is not None, "every line ends with CR LF")
+    if lines is None:
+        return
+    check(1 <= len(lines) <= 10, "at most 10 lines (got %d)" % len(lines))
+    longest = max(len(line) for line in lines)
+    check(longest <= 45, "at most 45 characters a line (longest %d)" % longest)
+    first = lines[0].decode("ascii", "replace")
+    check("KELVOR" in first and ("v" + a.version) in first,
+          "line 1 names KELVOR and v%s (%r)" % (a.version, first))
+
+
+def code_keys(path, table):
+    """The keys of one of the program's menu key tables, upper case, ESC
+    for 0x1B: `const menu_key <table>[] = { {lower, upper, command, saves}, ... };`."""
+    text = read(path)
+    if text is None:
+        return None
+    m = re.search(r"menu_key\s+" + table + r"\s*\[\s*\]\s*=\s*\{(.*?)\n\};", text.decode(), re.S)
+    if not m:
+        return None
+    keys = set()
+    for lower, upper in re.findall(r"\{\s*('.'|0x[0-9A-Fa-f]+)\s*,\s*('.'|0x[0-9A-Fa-f]+)\s*,", m.group(1)):
+        for k in (lower, upper):
+            ch = chr(int(k, 16)) if k.startswith("0x") else k[1]
+            keys.add("ESC" if ch == "\x1b" else ch.upper())
+    return keys
+
+
+def manual_keys(lines, heading):
+    """The keys named in the manual's key table under `heading`: rows of
+    two blanks, the key (a character, or ESC) and two or more blanks; the
+    table ends at the next blank line after its first row."""
+    keys = []
+    start = None
+    for i, line in enumerate(lines):
+        if line.strip() == heading:
+            start = i + 1
+            break
+    if start is None:
+        return None
+    row = re.compile(r"^  (\S|ESC)  +\S")
+    for line in lines[start:]:
+        m = row.match(line)
+        if m:
+            keys.append(m.group(1).upper())
+        elif keys and not line.strip():
+            break
+    return keys
+
+
+HEADING = re.compile(r"^[0-9]+(\.[0-9]+)*\.? +[A-Z]")
+
+
+def check_manual(a):
+    data = read(a.doc)
+    check(data is not None, "%s exists" % a.doc)
+    if data is None:
+        return
+    bad = sorted(set(b for b in data if (b < 0x20 and b not in (0x0A, 0x0C, 0x0D)) or b == 0x7F))
+    check(not bad, "no control codes but CR, LF and form feed (found %s)" % [hex(b) for b in bad])
+    lines = dos_lines(data)
+    check(lines is not None, "every line ends with CR LF")
+    if lines is None:
+        return
+    text = [line.decode("cp437") for line in lines]
+    longest = max(len(line.replace("\f", "")) for line in text)
+    check(longest <= 79, "at most 79 columns (longest %d)" % longest)
+    check(not any(line != line.rstrip() for line in text), "no trailing blanks")
+    # Read with TYPE | MORE or LIST, a section should start within a few
+    # screens: a numbered heading at least every 60 lines.
+    heads = [i for i, line in enumerate(text) if HEADING.match(line.replace("\f", ""))]
+    gaps = [b - a for a, b in zip([0] + heads, heads + [len(text)])]
+    check(len(heads) >= 8 and max(gaps) <= 60,
+          "numbered headings at least every 60 lines (%d headings, longest stretch %d)"
+          % (len(heads), max(gaps)))
+    for title, path, table in (("Main menu keys", a.main_menu, "main_keys"),
+                               ("Options menu keys", a.options_menu, "options_keys")):
+        in_code = code_keys(path, table)
+        check(in_code, "%s found in %s" % (table, path))
+        named = manual_keys(text, title)
+        check(named, "the manual has the table \"%s\"" % title)
+        if not in_code or not named:
+            continue
+        check(len(named) == len(set(named)), "%s: each key once (%s)" % (title, " ".join(named)))
+        missing = sorted(set(named) - in_code)
+        check(not missing, "%s: every key the manual names exists in the program (not: %s)"
+              % (title, " ".join(missing)))
+        undocumented = sorted(in_code - set(named))
+        check(not undocumented, "%s: every key of the program is in the manual (missing: %s)"
+              % (title, " ".join(undocumented)))
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = p.add_subparsers(dest="what", required=True)
+    s = sub.add_parser("archive")
+    for option in ("--zip", "--date", "--dos-dir", "--doc", "--diz", "--sessions"):
+        s.add_argument(option, required=True)
+    s = sub.add_parser("diz")
+    s.add_argument("--diz", required=True)
+    s.add_argument("--version", required=True)
+    s = sub.add_parser("manual")
+    for option in ("--doc", "--main-menu", "--options-menu"):
+        s.add_argument(option, required=True)
+    a = p.parse_args()
+    {"archive": check_archive, "diz": check_diz, "manual": check_manual}[a.what](a)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
