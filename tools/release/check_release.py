@@ -89,6 +89,12 @@ def check_archive(a):
         want_bytes = read(built[name])
         check(packed is not None and want_bytes is not None and packed == want_bytes,
               "%s in the archive is byte for byte %s" % (name, built[name]))
+    manual = (read(a.doc) or b"").decode("cp437")
+    for com in ("KELVOR.COM", "ORBLAX.COM"):
+        packed = archive.read(com) if com in names else None
+        size = "{:,} bytes".format(len(packed)) if packed is not None else None
+        check(size is not None and re.search(r"%s on disk +%s" % (re.escape(com), size), manual),
+              "KELVOR.DOC gives %s's size as packed (%s)" % (com, size))
     # The sessions copy each program into their folder C: under its own
     # name; every copy made since the program was built must be the one
     # that was packed. Older copies are from runs of an earlier build.
