@@ -142,19 +142,23 @@ def dosbox_window(env):
     return best
 
 
+def focus_dosbox(env):
+    """Waits for DOSBox's window and gives it the keyboard."""
+    window = []
+
+    def found():
+        window[:] = [dosbox_window(env)]
+        return window[0] is not None
+    wait_for("the DOSBox window", found)
+    xdo(env, "windowfocus", "--sync", window[0])
+
+
 def save_picture(env, rig, out_png):
     """DOSBox's own screenshot (Ctrl+F5) of the frame it draws next: the
     new PNG in its capture folder, once its size stays put, becomes
     out_png."""
-    window = None
-
-    def found():
-        nonlocal window
-        window = dosbox_window(env)
-        return window is not None
-    wait_for("the DOSBox window", found)
     capture = os.path.join(rig, "capture")
-    xdo(env, "windowfocus", "--sync", window)
+    focus_dosbox(env)
     xdo(env, "key", "ctrl+F5")
     pictures = []
 
@@ -225,9 +229,7 @@ def orblax_shot(env, build, work, out_png):
     dosbox = start_dosbox(env, folder, rig, ["ORBLAX", "SHOWLIST FILES.TXT 1"])
     try:
         wait_for("the file list", lambda: os.path.exists(os.path.join(folder, "READY1.TXT")))
-        window = dosbox_window(env)
-        if window:
-            xdo(env, "windowfocus", "--sync", window)
+        focus_dosbox(env)
         tag_file = os.path.join(folder, "KELVOR0.LST")
         path_file = os.path.join(folder, "BIMODEM.PTH")
         xdo(env, "key", "Shift_L+Alt_L+b")
