@@ -111,6 +111,10 @@ uint8_t sim_break_check();
 // Free conventional memory for the program's heap, in bytes (mem_alloc
 // fails beyond it; 32768 after a reset).
 void sim_set_heap_limit(size_t bytes);
+// The heap as a DOS program of ours has it: a region of that many bytes,
+// blocks placed in it by the DOS build's allocator (first fit, a 4-byte
+// header each, sizes rounded up to 4). Set before the program allocates.
+void sim_set_dos_heap(size_t bytes);
 
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in
