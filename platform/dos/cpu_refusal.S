@@ -3,7 +3,8 @@
  * built once for each .COM with PROGRAM_NAME set to its name. A "$" ends a
  * text for DOS function 09h.
  */
-#define TEXT(name) #name
+#define QUOTED(name) #name
+#define TEXT(name) QUOTED(name)
 
     .section .rodata.cpu_refusal_text, "a"
     .globl cpu_refusal_text
