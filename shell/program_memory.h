@@ -14,10 +14,12 @@ enum : unsigned {
     // path file), 548 bytes each. 2048 leaves 330 bytes to spare.
     kelvor_heap_bytes = 2048,
     // The deepest use measured in DOSBox over a session of every command
-    // (tools/figures/stack_dosbox.py) is 732 bytes, the key feeder's and
-    // DOSBox's interrupt frames included. The margin of 1316 bytes is for
-    // what a real PC puts on the stack it finds: video BIOS calls and the
-    // hardware interrupt handlers of the BIOS and of resident programs
-    // (the communications program we run under keeps its own hooked).
+    // (tools/figures/stack_dosbox.py) is 1128 bytes: the start-up's frame
+    // with the command line (about 400 bytes, for the whole run), the
+    // deepest command, and the key feeder's and DOSBox's interrupt frames.
+    // The margin of 920 bytes is for what a real PC puts on the stack it
+    // finds: video BIOS calls and the hardware interrupt handlers of the
+    // BIOS and of resident programs (the communications program we run
+    // under keeps its own hooked).
     kelvor_stack_bytes = 2048,
 };
