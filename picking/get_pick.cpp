@@ -27,6 +27,9 @@ void get_pick() {
     list_view_start(get_pick_view);
     for (char& c : download_name) c = 0;
 
+    // On black whatever screen KELVOR was started over, like Put-Pick's
+    // list: the view's colours are then the ones it was drawn for.
+    set_text_background(0);
     set_window(1, 1, 80, 25);
     clear_window();
     draw_help_bar();

@@ -43,7 +43,7 @@ void list_keys();
 // The tag file: created anew whenever the key loop (re)starts, so that it
 // is empty while a key is awaited; at most one handle is ever open.
 void open_tag_file_anew();
-// The captured cells of `columns` cells, up to the first zero byte.
+// The first `columns` captured cells, every one whatever its bytes.
 void write_tag_record(int columns);
 void close_tag_file();
 void close_listing_file();
