@@ -14,7 +14,6 @@ namespace {
 
 enum {
     path_field = 80,          // directory, prefix and pattern
-    mask_field = 11,
     description_field = 80,
     upload_name_field = 78,   // what an upload name can hold: 79 with its blank
     shown_name_width = 79,
@@ -63,8 +62,10 @@ void ask_mask() {
     print_text("Default Mask is ===>> *.*\r\n");
     print_text("New Mask, or <ENTER> = default\r\n");
     print_text("Select: ====>> ");
+    // The mask is not cut: a full 8.3 mask such as ????????.ZIP is 12
+    // characters, and make_pattern refuses only what the pattern cannot
+    // hold.
     read_line(answer);
-    cut_text(answer, mask_field);
 }
 
 // Ordinary files only (attribute 0 leaves out subdirectories, volume
