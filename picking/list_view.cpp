@@ -17,6 +17,7 @@ uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
 
 static int tag_file = -1;
+static void (*owner_tag_row)();
 
 namespace {
 
@@ -83,11 +84,12 @@ void rewind_listing_file() {
 
 }  // namespace
 
-void list_view_start(list_view_owner owner) {
+void list_view_start(list_view_owner owner, void (*tag_action)()) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
     // close them.
     list_owner = owner;
+    owner_tag_row = tag_action;
     listing_file = nullptr;
     tag_file = -1;
     page_line_count = 0;
@@ -159,10 +161,7 @@ void list_keys() {
                 }
                 break;
             case tag_row:
-                if (list_owner == put_pick_view)
-                    put_pick_tag_row();
-                else
-                    get_pick_tag_row();
+                owner_tag_row();
                 restart = true;
                 break;
             case rewind_listing:

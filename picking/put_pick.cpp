@@ -8,7 +8,6 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -90,8 +89,6 @@ void empty_directory_listing() {
     if (f) file_close(f);
 }
 
-}  // namespace
-
 void put_pick_tag_row() {
     save_rect(1, cursor_row, put_pick_capture_columns, cursor_row, capture_buffer);
     write_tag_record(put_pick_capture_columns);
@@ -116,8 +113,10 @@ void put_pick_tag_row() {
     restore_rect(1, 1, 80, 25, screen_buffer);
 }
 
+}  // namespace
+
 void put_pick() {
-    list_view_start(put_pick_view);
+    list_view_start(put_pick_view, put_pick_tag_row);
     default_directory[0] = answer[0] = prefix[0] = pattern[0] = 0;
     upload_name[0] = shown_name[0] = description[0] = 0;
     pattern_fits = false;
@@ -164,5 +163,4 @@ void put_pick() {
     empty_directory_listing();
     set_window(1, 1, 80, 25);
     clear_window();
-    restore_main_menu();
 }
