@@ -309,6 +309,31 @@ TEST_P(put_pick_upload, entry_and_list_after) {
 INSTANTIATE_TEST_SUITE_P(cases, put_pick_upload, ::testing::ValuesIn(upload_cases),
                          [](const ::testing::TestParamInfo<upload_case>& info) { return info.param.name; });
 
+// The characters DOS allows in names stay in the upload's name: without
+// them a tag of A{B}.ZIP would upload AB.ZIP, another file.
+struct dos_name_case {
+    const char* what;
+    const char* name;
+};
+
+class put_pick_dos_characters : public put_pick, public ::testing::WithParamInterface<dos_name_case> {};
+
+TEST_P(put_pick_dos_characters, upload_names_the_tagged_file) {
+    std::string name = GetParam().name;
+    write_file("UP\\" + name, "x");
+    write_file("UP\\AB.ZIP", "the other file");
+    write_file("UP\\PROGRA1.ZIP", "the other file");
+    write_file("UP\\QUOTE.TXT", "the other file");
+    run_kelvor({"p", "/"}, key_script().line("C:\\UP").line(name).space().line("d").escape());
+    EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\" + name, "d"));
+}
+
+INSTANTIATE_TEST_SUITE_P(names, put_pick_dos_characters,
+                         ::testing::Values(dos_name_case{"braces", "A{B}.ZIP"},
+                                           dos_name_case{"tilde", "PROGRA~1.ZIP"},
+                                           dos_name_case{"back_quotes", "`QUOTE`.TXT"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(put_pick, typed_lower_case_reaches_the_entry_in_upper_case) {
     run_kelvor({"p", "/"}, key_script().line("c:\\up").line("*.zip").space().line("x").escape());
     EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\FILE.ZIP", "x"));
