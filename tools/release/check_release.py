@@ -10,11 +10,11 @@
   check_release.py diz --diz F --version V
       plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
       program's name and version on line 1
-  check_release.py manual --doc F --main-menu CPP --options-menu CPP
+  check_release.py manual --doc F --main-menu CPP --options-menu CPP --figures README
       code page 437 text, CR LF, at most 79 columns, no control codes but
       CR, LF and form feed, headed sections; every key its menu tables
       name exists in the program's key tables and every key there is in
-      the manual
+      the manual; its measured figures are those of the README's table
 
 Each check prints one line, and the script ends with status 1 when any
 failed."""
@@ -212,6 +212,32 @@ def check_manual(a):
         undocumented = sorted(in_code - set(named))
         check(not undocumented, "%s: every key of the program is in the manual (missing: %s)"
               % (title, " ".join(undocumented)))
+    check_figures(text, a.figures)
+
+
+# The manual's measured figures and the rows of the README's figures
+# table (tools/figures/figures.sh) they are taken from.
+FIGURES = [
+    ("ORBLAX in memory while resident", "ORBLAX resident"),
+    ("KELVOR in memory while BIMODEM runs", "KELVOR while a child runs"),
+    ("memory a program gets at the DOS prompt", "memory for a child at the DOS prompt"),
+    ("memory BIMODEM gets when S)tart runs it", "memory for a child under KELVOR"),
+    ("take from a program it runs", "what KELVOR and its command interpreter take from a child"),
+]
+
+
+def check_figures(text, readme_path):
+    """Each measured figure of the manual is the one the README's figures
+    table gives now: a figure measured again shows in both."""
+    readme = (read(readme_path) or b"").decode("utf-8", "replace")
+    for label, row in FIGURES:
+        m = re.search(r"^\| %s(?: \([^|]*\))? \| ([0-9]+) bytes" % re.escape(row), readme, re.M)
+        check(m, "the README's figures table has the row \"%s\"" % row)
+        line = next((line for line in text if line.strip().startswith(label)), None)
+        check(line is not None, "the manual gives \"%s\"" % label)
+        if m and line is not None:
+            want = "{:,} bytes".format(int(m.group(1)))
+            check(want in line, "\"%s\" is %s, as the figures table has it (%r)" % (label, want, line.strip()))
 
 
 def main():
@@ -224,7 +250,7 @@ def main():
     s.add_argument("--diz", required=True)
     s.add_argument("--version", required=True)
     s = sub.add_parser("manual")
-    for option in ("--doc", "--main-menu", "--options-menu"):
+    for option in ("--doc", "--main-menu", "--options-menu", "--figures"):
         s.add_argument(option, required=True)
     a = p.parse_args()
     {"archive": check_archive, "diz": check_diz, "manual": check_manual}[a.what](a)
