@@ -237,7 +237,8 @@ def check_figures(text, readme_path):
         check(line is not None, "the manual gives \"%s\"" % label)
         if m and line is not None:
             want = "{:,} bytes".format(int(m.group(1)))
-            check(want in line, "\"%s\" is %s, as the figures table has it (%r)" % (label, want, line.strip()))
+            check(want in line, "\"%s\" is %s, as the figures table has it (%r; the manual's text is"
+                  " docs/kelvor_doc.txt, part 12)" % (label, want, line.strip()))
 
 
 def main():
