@@ -1,74 +1,100 @@
-// Running outside programs from the simulated PC.
+// Running outside programs inside the PC screen.
 #include "host/host_exec.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include "host/dos_type.h"
 #include "host/host_command.h"
+#include "host/pc_terminal.h"
+#include "host/pty_child.h"
+#include "host/terminal_input.h"
 #include "host/terminal_screen.h"
+#include "platform/sim/sim_pc.h"
 
-int host_exec(const std::string& program, const std::string& tail) {
-    std::vector<std::string> words = host_command_argv(program, tail);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
+namespace {
 
-    // COMMAND.COM finds programs in the current directory as well as on
-    // the PATH. Here the current directory is searched last, so that a
-    // file in it never stands in for a host command.
-    const char* path = getenv("PATH");
-    char folder[4096];
-    std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+// libvterm emulates an xterm; programs are told so.
+const char child_terminal_type[] = "xterm";
+const int screen_rows = 25, screen_columns = 80;
+// After the program has ended, what it printed is read up to the end of
+// its terminal; a program it left running in the background may hold the
+// terminal open, so the reading stops after this long.
+const long long drain_after_end_ms = 300;
+// How long one wait for output or keys may last: the child's end is
+// noticed within this.
+const int wait_ms = 20;
 
-    // The child reports a failed exec through this pipe; a successful exec
-    // closes it unwritten.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    terminal_screen_hand_over();
-    // Like system(): while the child has the terminal, Ctrl-C and Ctrl-Backslash
-    // are for it.
-    struct sigaction ignore = {}, old_interrupt, old_quit;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &old_interrupt);
-    sigaction(SIGQUIT, &ignore, &old_quit);
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGQUIT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        close(report[0]);
-        setenv("PATH", search.c_str(), 1);
-        execvp(argv[0], argv.data());
-        int failure = errno;
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
+int child_master = -1;
+
+long long now_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+void send_to_child(const char* bytes, size_t count) {
+    while (count > 0 && child_master >= 0) {
+        ssize_t put = write(child_master, bytes, count);
+        if (put < 0 && errno == EINTR) continue;
+        // A child that reads nothing: its terminal's buffer (4 KB) is full
+        // and the rest of the typing is dropped, as a full keyboard
+        // buffer drops keys.
+        if (put <= 0) return;
+        bytes += put;
+        count -= (size_t)put;
     }
-    close(report[1]);
+}
+
+// Reads what the child printed; false at the end of its terminal.
+bool take_output() {
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(child_master, buffer, sizeof buffer);
+        if (got > 0) {
+            pc_terminal_write(buffer, (size_t)got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        return false;  // EIO: every holder of the other side has closed it
+    }
+}
+
+int run_in_pc_screen(const std::vector<std::string>& argv) {
+    pty_child child;
+    if (!pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, &child)) return -1;
+    child_master = child.master;
+    pc_terminal_start(send_to_child, terminal_screen_bell);
+    bool open = true, ended = false;
     int status = -1;
-    if (child > 0) {
-        int failure = 0;
-        ssize_t got;
-        do got = read(report[0], &failure, sizeof failure);
-        while (got < 0 && errno == EINTR);
-        int wait_status = 0;
-        pid_t ended;
-        do ended = waitpid(child, &wait_status, 0);
-        while (ended < 0 && errno == EINTR);
-        if (got > 0 || ended != child)
-            status = -1;
-        else if (WIFEXITED(wait_status))
-            status = WEXITSTATUS(wait_status);
-        else
-            status = (128 + WTERMSIG(wait_status)) & 0xFF;
+    long long ended_at = 0;
+    while (!ended || (open && now_ms() - ended_at < drain_after_end_ms)) {
+        bool output_waiting = false;
+        int events = terminal_input_poll_with(open ? child.master : -1, wait_ms, &output_waiting);
+        terminal_screen_follow(events);
+        if (output_waiting) open = take_output();
+        int code;
+        while ((code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
+        terminal_screen_draw();
+        if (!ended && pty_child_ended(&child, &status)) {
+            ended = true;
+            ended_at = now_ms();
+        }
     }
-    close(report[0]);
-    sigaction(SIGINT, &old_interrupt, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    terminal_screen_take_back();
+    if (open) take_output();
+    pc_terminal_stop();
+    child_master = -1;
+    pty_child_close(&child);
+    terminal_screen_draw();
     return status;
+}
+
+}  // namespace
+
+int host_exec(const std::string&, const std::string& tail) {
+    host_command command = host_command_of_tail(tail);
+    if (command.kind == host_command_type) return sim_run(dos_type_main, {"TYPE", command.text});
+    return run_in_pc_screen(host_command_argv(command));
 }

@@ -11,8 +11,10 @@
 #include <locale.h>
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "host/cp437.h"
@@ -29,6 +31,17 @@ int colour_levels;  // 16, 8 or 0 (no colour)
 // What the terminal shows, char | attribute << 8; -1 unknown.
 int shown[screen_rows][screen_columns];
 bool message_shown;
+long long last_bell_ms = -1000000;
+
+// The terminal bell for the PC's speaker: a sweep of tones would ring it
+// hundreds of times a second, so it rings at most this often.
+const long long bell_gap_ms = 300;
+
+long long now_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // PC colour order (blue 1, red 4) to curses order (red 1, blue 4).
 const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
@@ -116,6 +129,101 @@ void choose_locale() {
     if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// xterm and the terminals that follow it resize their window on
+// "CSI 8 ; rows ; columns t"; others ignore it. Only a window that is too
+// small is asked, and only to grow.
+void ask_for_room() {
+    if (!terminal_screen_too_small()) return;
+    char request[32];
+    snprintf(request, sizeof request, "\x1b[8;%d;%dt", LINES > screen_rows ? LINES : screen_rows,
+             COLS > screen_columns ? COLS : screen_columns);
+    fputs(request, stdout);
+    fflush(stdout);
+}
+
+// The colours of a cell in the terminal's own terms, for writing the last
+// screen out after curses has let the terminal go.
+std::string style_sequence(uint8_t attribute, bool monochrome) {
+    text_style style = text_attribute_style(attribute, monochrome);
+    std::string sequence;
+    char* reset = tigetstr("sgr0");
+    if (reset && reset != (char*)-1) sequence += reset;
+    int colours = tigetnum("colors");
+    char* foreground = tigetstr("setaf");
+    char* background = tigetstr("setab");
+    bool bright = style.foreground & 8;
+    if (colours >= 8 && foreground && foreground != (char*)-1 && background && background != (char*)-1) {
+        int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
+        sequence += tiparm(foreground, fore);
+        sequence += tiparm(background, curses_colour[style.background & 7]);
+        if (colours >= 16) bright = false;
+    } else if (style.background) {
+        char* reverse = tigetstr("rev");
+        if (reverse && reverse != (char*)-1) sequence += reverse;
+    }
+    char* bold = tigetstr("bold");
+    if (bright && bold && bold != (char*)-1) sequence += bold;
+    char* underline = tigetstr("smul");
+    if (style.underline && underline && underline != (char*)-1) sequence += underline;
+    return sequence;
+}
+
+void add_utf8(std::string* text, uint32_t code_point) {
+    if (code_point < 0x80) {
+        *text += (char)code_point;
+    } else if (code_point < 0x800) {
+        *text += (char)(0xC0 | code_point >> 6);
+        *text += (char)(0x80 | (code_point & 0x3F));
+    } else {
+        *text += (char)(0xE0 | code_point >> 12);
+        *text += (char)(0x80 | (code_point >> 6 & 0x3F));
+        *text += (char)(0x80 | (code_point & 0x3F));
+    }
+}
+
+bool blank_cell(uint8_t ch, uint8_t attribute, bool monochrome) {
+    text_style style = text_attribute_style(attribute, monochrome);
+    return (ch == 0 || ch == ' ' || ch == 0xFF) && style.background == 0 && !style.underline;
+}
+
+// The PC screen as the program left it, for the terminal's normal screen:
+// the rows down to the last one with something on it or the one above the
+// cursor, whichever is lower, so that the shell's prompt comes where
+// DOS's would. Blanks at the end of a row are left out.
+std::string last_screen() {
+    std::string text;
+    uint8_t mode = sim_video_mode() & 0x7F;
+    if (!(mode <= 3 || mode == 7)) return text;
+    bool monochrome = mode == 7;
+    int page = sim_active_page();
+    int cursor_row = 0, cursor_column = 0;
+    sim_cursor(&cursor_row, &cursor_column, page);
+    int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
+    int row_ends[screen_rows];
+    for (int row = 0; row < screen_rows; ++row) {
+        row_ends[row] = 0;
+        for (int column = 0; column < screen_columns; ++column)
+            if (!blank_cell(sim_char(row, column, page), sim_attr(row, column, page), monochrome))
+                row_ends[row] = column + 1;
+        if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
+    }
+    char* reset = tigetstr("sgr0");
+    std::string plain = reset && reset != (char*)-1 ? reset : "";
+    for (int row = 0; row < rows; ++row) {
+        int shown_attribute = -1;
+        for (int column = 0; column < row_ends[row]; ++column) {
+            uint8_t attribute = sim_attr(row, column, page);
+            if (attribute != shown_attribute) {
+                text += style_sequence(attribute, monochrome);
+                shown_attribute = attribute;
+            }
+            add_utf8(&text, cp437_to_unicode(sim_char(row, column, page)));
+        }
+        text += plain + "\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool terminal_screen_start(std::string* error) {
@@ -156,17 +264,22 @@ bool terminal_screen_start(std::string* error) {
     char* capability = tigetstr("smcup");
     if (capability && capability != (char*)-1) enter = capability;
     terminal_signals_arm(leave.c_str(), enter.c_str());
+    ask_for_room();
     return true;
 }
 
 void terminal_screen_stop() {
     if (!started) return;
     started = false;
+    std::string left = last_screen();
     curs_set(1);
     endwin();
+    terminal_signals_remove();
+    // Back on the terminal's normal screen: the PC screen stays there.
+    fputs(left.c_str(), stdout);
+    fflush(stdout);
     delscreen(terminal);
     terminal = nullptr;
-    terminal_signals_remove();
 }
 
 bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_columns; }
@@ -176,9 +289,13 @@ void terminal_screen_draw() {
     if (terminal_screen_too_small()) {
         char size[40];
         snprintf(size, sizeof size, "this terminal is %d x %d.", COLS, LINES);
-        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger,",
-                               "or press Ctrl-C to quit."};
-        show_message(message, 4);
+        // How to make room where the terminal could not be asked to grow.
+        bool in_tmux = getenv("TMUX") != nullptr;
+        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger:",
+                                 in_tmux ? "tmux resize-window -y 25" : "drag its corner, or in",
+                                 in_tmux ? "(or a larger outer window)," : "xterm: resize -s 25 80,",
+                                 "or press Ctrl-C to quit."};
+        show_message(message, 6);
         return;
     }
     if (message_shown) {
@@ -223,17 +340,15 @@ void terminal_screen_invalidate() {
     terminal_screen_draw();
 }
 
-void terminal_screen_hand_over() {
-    if (!started) return;
-    def_prog_mode();
-    curs_set(1);
-    endwin();
-    fflush(stdout);
+void terminal_screen_follow(int events) {
+    if (events & terminal_resized) terminal_screen_resized();
+    if (events & terminal_continued) terminal_screen_invalidate();
 }
 
-void terminal_screen_take_back() {
+void terminal_screen_bell() {
     if (!started) return;
-    reset_prog_mode();
-    refresh();
-    terminal_screen_resized();  // the child may have seen the window change
+    long long now = now_ms();
+    if (now - last_bell_ms < bell_gap_ms) return;
+    last_bell_ms = now;
+    beep();
 }
