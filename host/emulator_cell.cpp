@@ -12,28 +12,28 @@ struct rgb {
     int red, green, blue;
 };
 
-// The sixteen colours as a colour adapter shows them (brown's green
-// halved, as on the real adapter).
-const rgb pc_palette[16] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+// The sixteen colours as xterm shows them by default, in ANSI order: a
+// program that asks for a 256-colour or RGB colour chose it against these.
+const rgb xterm_palette[16] = {
+    {0, 0, 0},       {205, 0, 0},     {0, 205, 0},     {205, 205, 0},
+    {0, 0, 238},     {205, 0, 205},   {0, 205, 205},   {229, 229, 229},
+    {127, 127, 127}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+    {92, 92, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 uint8_t nearest_pc_colour(rgb colour) {
-    uint8_t best = 0;
+    int best = 0;
     long best_distance = -1;
-    for (uint8_t i = 0; i < 16; ++i) {
-        long dr = colour.red - pc_palette[i].red, dg = colour.green - pc_palette[i].green,
-             db = colour.blue - pc_palette[i].blue;
+    for (int i = 0; i < 16; ++i) {
+        long dr = colour.red - xterm_palette[i].red, dg = colour.green - xterm_palette[i].green,
+             db = colour.blue - xterm_palette[i].blue;
         long distance = dr * dr + dg * dg + db * db;
         if (best_distance < 0 || distance < best_distance) {
             best = i;
             best_distance = distance;
         }
     }
-    return best;
+    return pc_of_ansi[best];
 }
 
 // xterm's 256 colours from 16 up: a 6 x 6 x 6 cube, then 24 greys.

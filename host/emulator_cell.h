@@ -6,7 +6,7 @@
 // grey on black (07h), what COMMAND's own output looks like. The eight
 // ANSI colours and their bright forms become the sixteen PC colours
 // (ANSI counts red 1, blue 4; the PC blue 1, red 4); the 256-colour and
-// direct RGB forms take the nearest of the sixteen. Bold is the intensity
+// direct RGB forms take the nearest of the sixteen as xterm shows them. Bold is the intensity
 // bit, reverse swaps the two colours, and the background keeps colours
 // 0-7 (bit 7 would blink).
 #pragma once

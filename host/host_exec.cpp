@@ -7,6 +7,7 @@
 
 #include "host/dos_type.h"
 #include "host/host_command.h"
+#include "host/key_decoder.h"
 #include "host/pc_terminal.h"
 #include "host/pty_child.h"
 #include "host/terminal_input.h"
@@ -18,10 +19,12 @@ namespace {
 // libvterm emulates an xterm; programs are told so.
 const char child_terminal_type[] = "xterm";
 const int screen_rows = 25, screen_columns = 80;
-// After the program has ended, what it printed is read up to the end of
-// its terminal; a program it left running in the background may hold the
-// terminal open, so the reading stops after this long.
-const long long drain_after_end_ms = 300;
+// Written to the child's terminal after it has ended: when it comes back
+// out, everything the child printed has been read. An APC string, which
+// no program here prints and the emulator would ignore.
+const char end_marker[] = "\x1b_kelvor: end of output\x1b\\";
+// How long to wait for it at most (a terminal stopped by Ctrl-S holds it).
+const long long marker_wait_ms = 2000;
 // How long one wait for output or keys may last: the child's end is
 // noticed within this.
 const int wait_ms = 20;
@@ -47,44 +50,78 @@ void send_to_child(const char* bytes, size_t count) {
     }
 }
 
-// Reads what the child printed; false at the end of its terminal.
-bool take_output() {
+// What came after the end marker was written, held until the marker.
+std::string late_output;
+
+// Reads what the child printed into the PC screen. Once the end marker
+// has been written, output is held back until the marker shows; true when
+// it has.
+bool take_output(bool marked) {
     char buffer[4096];
     for (;;) {
         ssize_t got = read(child_master, buffer, sizeof buffer);
-        if (got > 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (!marked) {
             pc_terminal_write(buffer, (size_t)got);
             continue;
         }
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        return false;  // EIO: every holder of the other side has closed it
+        late_output.append(buffer, (size_t)got);
+        size_t at = late_output.find(end_marker);
+        if (at != std::string::npos) {
+            pc_terminal_write(late_output.data(), at);
+            late_output.clear();
+            return true;
+        }
     }
+    return false;
+}
+
+// Keys the child left unread go back to the front of the queue, for the
+// program of the PC, as DOS leaves them in the keyboard buffer.
+void give_back_keys(const std::string& bytes) {
+    std::vector<int> codes;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        // The terminal turned Enter's carriage return into a line feed.
+        if (bytes[at] == '\n') {
+            codes.push_back(0x1C0D);
+            ++at;
+            continue;
+        }
+        terminal_key key = decode_terminal_key((const uint8_t*)bytes.data() + at, bytes.size() - at, true);
+        if (key.code >= 0) codes.push_back(key.code);
+        at += (size_t)key.length;
+    }
+    for (size_t i = codes.size(); i-- > 0;) terminal_input_unget_key(codes[i]);
 }
 
 int run_in_pc_screen(const std::vector<std::string>& argv) {
     pty_child child;
     if (!pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, &child)) return -1;
     child_master = child.master;
+    late_output.clear();
     pc_terminal_start(send_to_child, terminal_screen_bell);
-    bool open = true, ended = false;
     int status = -1;
-    long long ended_at = 0;
-    while (!ended || (open && now_ms() - ended_at < drain_after_end_ms)) {
+    bool ended = false, marked = false, seen = false;
+    long long marked_at = 0;
+    while (!seen && !(marked && now_ms() - marked_at >= marker_wait_ms)) {
         bool output_waiting = false;
-        int events = terminal_input_poll_with(open ? child.master : -1, wait_ms, &output_waiting);
+        int events = terminal_input_poll_with(child.master, wait_ms, &output_waiting);
         terminal_screen_follow(events);
-        if (output_waiting) open = take_output();
+        if (output_waiting) seen = take_output(marked);
         int code;
-        while ((code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
+        while (!ended && (code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
         terminal_screen_draw();
-        if (!ended && pty_child_ended(&child, &status)) {
-            ended = true;
-            ended_at = now_ms();
+        if (!ended && pty_child_ended(&child, &status)) ended = true;
+        if (ended && !marked) {
+            marked = true;
+            marked_at = now_ms();
+            if (!pty_child_mark_end(&child, end_marker)) break;
         }
     }
-    if (open) take_output();
     pc_terminal_stop();
+    give_back_keys(pty_child_unread_input(&child));
     child_master = -1;
     pty_child_close(&child);
     terminal_screen_draw();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -47,13 +48,19 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
                      int columns, pty_child* child) {
     child->pid = -1;
     child->master = -1;
+    child->slave = -1;
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0) return false;
     const char* slave_name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
     int slave = slave_name ? open(slave_name, O_RDWR | O_NOCTTY) : -1;
+    // The parent's own way into the child's terminal, opened apart so that
+    // its non-blocking mode is not the child's (a shell refuses a
+    // non-blocking standard input).
+    int own_slave = slave_name ? open(slave_name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
     int report[2] = {-1, -1};
-    if (slave < 0 || pipe2(report, O_CLOEXEC) != 0) {
+    if (slave < 0 || own_slave < 0 || pipe2(report, O_CLOEXEC) != 0) {
         close_fd(slave);
+        close_fd(own_slave);
         close(master);
         return false;
     }
@@ -89,7 +96,6 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
     if (pid == 0) become_program(slave, report[1], argv.data());
     if (path) setenv("PATH", saved_path.c_str(), 1); else unsetenv("PATH");
     if (saved_term) setenv("TERM", old_term.c_str(), 1); else unsetenv("TERM");
-    close(slave);
     close(report[1]);
     int failure = 0;
     ssize_t got = -1;
@@ -99,14 +105,17 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
         while (got < 0 && errno == EINTR);
     }
     close(report[0]);
+    close(slave);
     if (pid < 0 || got > 0) {
         if (pid > 0) waitpid(pid, nullptr, 0);
+        close_fd(own_slave);
         close(master);
         return false;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     child->pid = pid;
     child->master = master;
+    child->slave = own_slave;
     return true;
 }
 
@@ -122,9 +131,38 @@ bool pty_child_ended(pty_child* child, int* status) {
     return true;
 }
 
+bool pty_child_mark_end(pty_child* child, const char* marker) {
+    size_t length = strlen(marker);
+    ssize_t put;
+    do put = write(child->slave, marker, length);
+    while (put < 0 && errno == EINTR);
+    return put == (ssize_t)length;
+}
+
+std::string pty_child_unread_input(pty_child* child) {
+    std::string bytes;
+    termios settings;
+    if (child->slave < 0 || tcgetattr(child->slave, &settings) != 0) return bytes;
+    // Out of canonical mode, a line not yet ended can be read as well.
+    settings.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    tcsetattr(child->slave, TCSANOW, &settings);
+    char buffer[512];
+    for (;;) {
+        ssize_t got = read(child->slave, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, (size_t)got);
+    }
+    return bytes;
+}
+
 void pty_child_close(pty_child* child) {
     close_fd(child->master);
     child->master = -1;
+    close_fd(child->slave);
+    child->slave = -1;
     if (child->pid > 0) {
         kill(-child->pid, SIGHUP);
         kill(child->pid, SIGHUP);

@@ -10,6 +10,10 @@
 struct pty_child {
     pid_t pid;
     int master;  // non-blocking; the child's terminal is the other side
+    // The child's terminal, held open here too (non-blocking): what the
+    // child left unread can be taken back after it ends, and the end of
+    // its output can be marked.
+    int slave;
 };
 
 // Starts argv[0] (searched along the PATH, then in the working directory,
@@ -22,6 +26,16 @@ bool pty_child_start(const std::vector<std::string>& argv, const std::string& te
 // Reaps the child if it has ended: true then, with its status as the
 // shell reports it (0-255; 128 + the signal number when a signal ended it).
 bool pty_child_ended(pty_child* child, int* status);
+
+// Writes marker to the child's terminal as if the child had printed it
+// last: once it comes out of the master, everything the child printed
+// before has been read. False when it could not be written.
+bool pty_child_mark_end(pty_child* child, const char* marker);
+
+// The bytes typed to the child that nothing read (after it has ended),
+// as its terminal's line discipline holds them (a carriage return has
+// become a line feed, an erased character is gone).
+std::string pty_child_unread_input(pty_child* child);
 
 // Closes the pty; a child still running is hung up (SIGHUP) and reaped.
 void pty_child_close(pty_child* child);

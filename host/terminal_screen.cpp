@@ -186,20 +186,14 @@ bool blank_cell(uint8_t ch, uint8_t attribute, bool monochrome) {
     return (ch == 0 || ch == ' ' || ch == 0xFF) && style.background == 0 && !style.underline;
 }
 
-// The PC screen as the program left it, for the terminal's normal screen:
-// the rows down to the last one with something on it or the one above the
-// cursor, whichever is lower, so that the shell's prompt comes where
-// DOS's would. Blanks at the end of a row are left out.
-std::string last_screen() {
-    std::string text;
-    uint8_t mode = sim_video_mode() & 0x7F;
-    if (!(mode <= 3 || mode == 7)) return text;
-    bool monochrome = mode == 7;
-    int page = sim_active_page();
+// How many rows of the PC screen are in use when the program ends: down
+// to the last one with something on it or the one above the cursor,
+// whichever is lower, so that the shell's prompt comes where DOS's would.
+// row_ends gets each row's length without the blanks at its end.
+int rows_in_use(int page, bool monochrome, int* row_ends) {
     int cursor_row = 0, cursor_column = 0;
     sim_cursor(&cursor_row, &cursor_column, page);
     int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
-    int row_ends[screen_rows];
     for (int row = 0; row < screen_rows; ++row) {
         row_ends[row] = 0;
         for (int column = 0; column < screen_columns; ++column)
@@ -207,8 +201,35 @@ std::string last_screen() {
                 row_ends[row] = column + 1;
         if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
     }
-    char* reset = tigetstr("sgr0");
-    std::string plain = reset && reset != (char*)-1 ? reset : "";
+    return rows;
+}
+
+std::string capability(const char* name) {
+    char* text = tigetstr(name);
+    return text && text != (char*)-1 ? text : "";
+}
+
+// What to write once curses has let the terminal go, so that the PC screen
+// as the program left it stays on the terminal's normal screen. A terminal
+// with an alternate screen (xterm) gets the rows in use written out with
+// their colours; on one without (the Linux console) the PC screen is still
+// there as curses drew it, and only the cursor goes under it.
+std::string last_screen() {
+    std::string text;
+    uint8_t mode = sim_video_mode() & 0x7F;
+    if (!(mode <= 3 || mode == 7)) return text;
+    bool monochrome = mode == 7;
+    int page = sim_active_page();
+    int row_ends[screen_rows];
+    int rows = rows_in_use(page, monochrome, row_ends);
+    std::string plain = capability("sgr0");
+    if (capability("rmcup").empty()) {
+        std::string move = capability("cup");
+        if (move.empty()) return text;
+        text += plain;
+        if (rows < LINES) return text + tiparm(move.c_str(), rows, 0);
+        return text + tiparm(move.c_str(), LINES - 1, 0) + "\r\n";
+    }
     for (int row = 0; row < rows; ++row) {
         int shown_attribute = -1;
         for (int column = 0; column < row_ends[row]; ++column) {
