@@ -37,17 +37,22 @@ long long now_ms() {
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-void send_to_child(const char* bytes, size_t count) {
-    while (count > 0 && child_master >= 0) {
-        ssize_t put = write(child_master, bytes, count);
+// Keys for the child that its terminal has not taken yet (its input
+// buffer holds 4 KB): they wait here, none is dropped.
+std::string to_child;
+
+void send_waiting_keys() {
+    while (!to_child.empty() && child_master >= 0) {
+        ssize_t put = write(child_master, to_child.data(), to_child.size());
         if (put < 0 && errno == EINTR) continue;
-        // A child that reads nothing: its terminal's buffer (4 KB) is full
-        // and the rest of the typing is dropped, as a full keyboard
-        // buffer drops keys.
         if (put <= 0) return;
-        bytes += put;
-        count -= (size_t)put;
+        to_child.erase(0, (size_t)put);
     }
+}
+
+void send_to_child(const char* bytes, size_t count) {
+    to_child.append(bytes, count);
+    send_waiting_keys();
 }
 
 // What came after the end marker was written, held until the marker.
@@ -101,6 +106,7 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
     if (!pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, &child)) return -1;
     child_master = child.master;
     late_output.clear();
+    to_child.clear();
     pc_terminal_start(send_to_child, terminal_screen_bell);
     int status = -1;
     bool ended = false, marked = false, seen = false;
@@ -112,6 +118,7 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
         if (output_waiting) seen = take_output(marked);
         int code;
         while (!ended && (code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
+        send_waiting_keys();
         terminal_screen_draw();
         if (!ended && pty_child_ended(&child, &status)) ended = true;
         if (ended && !marked) {
@@ -121,7 +128,8 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
         }
     }
     pc_terminal_stop();
-    give_back_keys(pty_child_unread_input(&child));
+    give_back_keys(pty_child_unread_input(&child) + to_child);
+    to_child.clear();
     child_master = -1;
     pty_child_close(&child);
     terminal_screen_draw();

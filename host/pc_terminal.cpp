@@ -13,9 +13,9 @@ namespace {
 
 const int screen_rows = 25, screen_columns = 80;
 
-// 0040:0050, the cursor positions of the eight pages (column, row); 0040:0060,
+// 0040:004A, the text mode's columns; 0040:0050, the cursor positions of the eight pages (column, row); 0040:0060,
 // the cursor shape (end line, start line: bit 5 of the start line hides it).
-const uint32_t bda_cursor_positions = 0x450, bda_cursor_shape = 0x460;
+const uint32_t bda_columns = 0x44A, bda_cursor_positions = 0x450, bda_cursor_shape = 0x460;
 
 VTerm* terminal;
 int page;
@@ -23,7 +23,11 @@ uint16_t cursor_shape_at_start;
 void (*send_bytes)(const char*, size_t);
 void (*ring_bell)();
 
+// In a 40-column mode the emulator's right half has no cells to go to.
+int pc_columns() { return sim_memory()[bda_columns]; }
+
 void put_cell(int row, int column) {
+    if (column >= pc_columns()) return;
     VTermScreenCell cell;
     if (!vterm_screen_get_cell(vterm_obtain_screen(terminal), {row, column}, &cell)) return;
     pc_cell shown = pc_cell_of(cell);
@@ -47,6 +51,7 @@ int on_move_rect(VTermRect dest, VTermRect src, void*) {
         int r = down ? height - 1 - i : i;
         for (int j = 0; j < width; ++j) {
             int c = right ? width - 1 - j : j;
+            if (dest.start_col + c >= pc_columns() || src.start_col + c >= pc_columns()) continue;
             int from_row = src.start_row + r, from_column = src.start_col + c;
             sim_set_cell(dest.start_row + r, dest.start_col + c, sim_char(from_row, from_column, page),
                          sim_attr(from_row, from_column, page), page);
