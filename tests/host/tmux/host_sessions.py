@@ -132,6 +132,28 @@ def usage_stays(s):
     check(rows[place[0] + 5].rstrip() == "$", "the prompt on the next line")
 
 
+def port_failure_stays(s):
+    """S without a port: the two messages, a key, and the program's last
+    screen stays above the prompt."""
+    s.start_kelvor("3 9600")  # no port 3: port_number stays 0
+    s.pane.keys("s")
+    s.pane.wait_for_text("Kelvor detects memory error -Restarting will correct this.")
+    s.pane.keys("x")
+
+    def ended(screen, rows):
+        place = find_text(rows, "Kelvor detects memory error")
+        return place and place[0] + 1 < len(rows) and rows[place[0] + 1].startswith("$")
+
+    screen = s.pane.wait_for("the messages and the prompt under them", ended)
+    rows = s.pane.rows_text(screen)
+    first = find_text(rows, "Error opening port on first attempt")
+    second = find_text(rows, "Kelvor detects memory error -Restarting will correct this.")
+    check(first is not None and second == (first[0] + 1, 0), "both messages, one under the other")
+    check(second and cell_at(screen, second).fg == 15, "the second in white")
+    check(find_text(rows, MENU_TITLE) is not None, "the menu above them")
+    check(rows[second[0] + 1].rstrip() == "$", "the prompt right under them")
+
+
 def view_path_file(s):
     """V: the path file's entries, then the any-key prompt under them."""
     with open(os.path.join(s.folder, "BIMODEM.PTH"), "wb") as f:
@@ -307,7 +329,7 @@ def small_terminal(s):
     s.pane.wait_for_text(MENU_TITLE)
 
 
-SCENARIOS = {f.__name__: f for f in (usage_stays, view_path_file, bimodem_syntax, bipath_missing,
+SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_file, bimodem_syntax, bipath_missing,
                                      unread_keys_come_back, dos_shell, bell_and_status, paste_long_line, long_names,
                                      small_terminal)}
 
