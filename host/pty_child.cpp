@@ -68,7 +68,10 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
     size.ws_row = (unsigned short)rows;
     size.ws_col = (unsigned short)columns;
     ioctl(slave, TIOCSWINSZ, &size);
-    // A terminal as a fresh login has it: erase is DEL, what Backspace sends.
+    // A terminal as a fresh login has it: erase is DEL, what Backspace
+    // sends. (Ctrl-Z cannot stop the child itself: the leader's group of a
+    // session whose parent is outside it is orphaned, and the terminal's
+    // stop signals are not sent to an orphaned group.)
     termios settings;
     if (tcgetattr(slave, &settings) == 0) {
         settings.c_cc[VERASE] = 0x7F;

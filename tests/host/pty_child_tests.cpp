@@ -35,6 +35,19 @@ std::string output_up_to_marker(pty_child* child) {
     return "(no marker) " + output;
 }
 
+// Reads the master until text has come (bounded: 10 s).
+void output_up_to_marker_or(pty_child* child, const char* text) {
+    std::string output;
+    for (int tries = 0; tries < 1000 && output.find(text) == std::string::npos; ++tries) {
+        pollfd wait = {child->master, POLLIN, 0};
+        poll(&wait, 1, 10);
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(child->master, buffer, sizeof buffer)) > 0) output.append(buffer, (size_t)got);
+    }
+    ASSERT_NE(output.find(text), std::string::npos) << output;
+}
+
 TEST(pty_child, output_before_the_end_marker_is_all_there) {
     pty_child child;
     ASSERT_TRUE(pty_child_start({"/bin/sh", "-c", "seq 1 2000 | tr -d '\\n'; printf end"}, "xterm",
@@ -61,6 +74,17 @@ TEST(pty_child, typing_the_child_never_read_is_kept) {
         if (unread.size() < 4) usleep(10000);
     }
     EXPECT_EQ(unread, "ab\nc");
+    pty_child_close(&child);
+}
+
+TEST(pty_child, ctrl_c_interrupts_it) {
+    pty_child child;
+    // The trap is in place before "ready": the interrupt cannot come early.
+    ASSERT_TRUE(pty_child_start({"/bin/sh", "-c", "trap 'exit 7' INT; printf ready; while :; do sleep 0.05; done"},
+                                "xterm", 25, 80, &child));
+    output_up_to_marker_or(&child, "ready");
+    ASSERT_EQ(write(child.master, "\x03", 1), 1);
+    EXPECT_EQ(wait_for_end(&child), 7);
     pty_child_close(&child);
 }
 
