@@ -129,6 +129,24 @@ void choose_locale() {
     if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// How to make room where the terminal did not grow when asked: tmux
+// cannot be asked, the Linux console needs a smaller font, a window of
+// xterm's kind may refuse the request.
+struct growing {
+    const char* first;
+    const char* second;
+};
+
+const growing& how_to_grow() {
+    static const growing in_tmux = {"tmux resize-window -y 25", "(or a larger outer window),"};
+    static const growing on_console = {"a smaller console font", "(setfont) for 25 rows,"};
+    static const growing in_a_window = {"drag its corner, or in", "xterm: resize -s 25 80,"};
+    const char* type = getenv("TERM");
+    if (getenv("TMUX")) return in_tmux;
+    if (type && strncmp(type, "linux", 5) == 0) return on_console;
+    return in_a_window;
+}
+
 // xterm and the terminals that follow it resize their window on
 // "CSI 8 ; rows ; columns t"; others ignore it. Only a window that is too
 // small is asked, and only to grow.
@@ -310,12 +328,9 @@ void terminal_screen_draw() {
     if (terminal_screen_too_small()) {
         char size[40];
         snprintf(size, sizeof size, "this terminal is %d x %d.", COLS, LINES);
-        // How to make room where the terminal could not be asked to grow.
-        bool in_tmux = getenv("TMUX") != nullptr;
+        const growing& how = how_to_grow();
         const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger:",
-                                 in_tmux ? "tmux resize-window -y 25" : "drag its corner, or in",
-                                 in_tmux ? "(or a larger outer window)," : "xterm: resize -s 25 80,",
-                                 "or press Ctrl-C to quit."};
+                                 how.first, how.second, "or press Ctrl-C to quit."};
         show_message(message, 6);
         return;
     }

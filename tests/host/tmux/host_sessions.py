@@ -269,8 +269,7 @@ def bell_and_status(s):
     started = time.time()
     s.pane.wait_for_raw("two bells", lambda raw: raw.count(b"\x07") >= bells_before + 2, 20)
     s.pane.wait_for_text(MENU_TITLE)
-    s.pane.keys("x")
-    time.sleep(0)  # the key ends the alarm; what follows only counts
+    s.pane.keys("x")  # ends the alarm
     elapsed = time.time() - started
     bells = s.pane.raw_output().count(b"\x07") - bells_before
     check(bells <= elapsed * 1000 / 300 + 2, "at most a few bells a second (%d in %.1f s)"
