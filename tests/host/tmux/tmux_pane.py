@@ -109,6 +109,8 @@ class Pane:
         self.output = os.path.join(work, "pane-output.raw")
         self.environment = dict(os.environ)
         self.environment.pop("TMUX", None)
+        # The server reads and writes UTF-8 whatever the caller's locale.
+        self.environment.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         self.environment.update(env or {})
         open(self.output, "wb").close()
         # The command waits for the output copy to be in place before it starts.
@@ -121,7 +123,7 @@ class Pane:
         open(self.go, "w").close()
 
     def tmux(self, *args):
-        result = subprocess.run(["timeout", "-k", "2", "10", "tmux", "-S", self.socket, *args],
+        result = subprocess.run(["timeout", "-k", "2", "10", "tmux", "-u", "-S", self.socket, *args],
                                 env=self.environment, capture_output=True, text=True)
         if result.returncode != 0:
             raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
