@@ -63,7 +63,9 @@ std::string late_output;
 // it has.
 bool take_output(bool marked) {
     char buffer[4096];
-    for (;;) {
+    // A program that prints without pause must not keep the keys (Ctrl-C)
+    // from it: at most this much output between two looks at the keyboard.
+    for (int chunks = 0; chunks < 16; ++chunks) {
         ssize_t got = read(child_master, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;

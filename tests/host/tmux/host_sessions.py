@@ -246,6 +246,14 @@ def dos_shell(s):
     rows = s.pane.rows_text(screen)
     check(rows[0].startswith("$ echo from-$((6*7))"), "the typed line echoed by the shell")
     check(screen[1][0].fg == 7, "the output in grey")
+    # A program that prints without pause still takes Ctrl-C.
+    s.pane.text("yes spam")
+    s.pane.keys("Enter")
+    s.pane.wait_for("the flood", lambda sc, rows: all(r.rstrip() == "spam" for r in rows[5:20]))
+    s.pane.keys("C-c")
+    s.pane.wait_for("the prompt after the interrupt",
+                    lambda sc, rows: any(r.startswith("$") for r in rows[-4:]) and
+                    rows[-1].rstrip() in ("", "$"))
     s.pane.text("exit")
     s.pane.keys("Enter")
     s.pane.wait_for_text(MENU_TITLE)
