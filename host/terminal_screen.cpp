@@ -159,30 +159,29 @@ void ask_for_room() {
     fflush(stdout);
 }
 
+std::string capability(const char* name) {
+    char* text = tigetstr(name);
+    return text && text != (char*)-1 ? text : "";
+}
+
 // The colours of a cell in the terminal's own terms, for writing the last
 // screen out after curses has let the terminal go.
 std::string style_sequence(uint8_t attribute, bool monochrome) {
     text_style style = text_attribute_style(attribute, monochrome);
-    std::string sequence;
-    char* reset = tigetstr("sgr0");
-    if (reset && reset != (char*)-1) sequence += reset;
+    std::string sequence = capability("sgr0");
     int colours = tigetnum("colors");
-    char* foreground = tigetstr("setaf");
-    char* background = tigetstr("setab");
+    std::string foreground = capability("setaf"), background = capability("setab");
     bool bright = style.foreground & 8;
-    if (colours >= 8 && foreground && foreground != (char*)-1 && background && background != (char*)-1) {
+    if (colours >= 8 && !foreground.empty() && !background.empty()) {
         int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
-        sequence += tiparm(foreground, fore);
-        sequence += tiparm(background, curses_colour[style.background & 7]);
+        sequence += tiparm(foreground.c_str(), fore);
+        sequence += tiparm(background.c_str(), curses_colour[style.background & 7]);
         if (colours >= 16) bright = false;
     } else if (style.background) {
-        char* reverse = tigetstr("rev");
-        if (reverse && reverse != (char*)-1) sequence += reverse;
+        sequence += capability("rev");
     }
-    char* bold = tigetstr("bold");
-    if (bright && bold && bold != (char*)-1) sequence += bold;
-    char* underline = tigetstr("smul");
-    if (style.underline && underline && underline != (char*)-1) sequence += underline;
+    if (bright) sequence += capability("bold");
+    if (style.underline) sequence += capability("smul");
     return sequence;
 }
 
@@ -212,19 +211,16 @@ int rows_in_use(int page, bool monochrome, int* row_ends) {
     int cursor_row = 0, cursor_column = 0;
     sim_cursor(&cursor_row, &cursor_column, page);
     int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
+    int mode_columns = sim_memory()[0x44A];  // 0040:004A, the mode's columns
+    if (mode_columns > screen_columns) mode_columns = screen_columns;
     for (int row = 0; row < screen_rows; ++row) {
         row_ends[row] = 0;
-        for (int column = 0; column < screen_columns; ++column)
+        for (int column = 0; column < mode_columns; ++column)
             if (!blank_cell(sim_char(row, column, page), sim_attr(row, column, page), monochrome))
                 row_ends[row] = column + 1;
         if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
     }
     return rows;
-}
-
-std::string capability(const char* name) {
-    char* text = tigetstr(name);
-    return text && text != (char*)-1 ? text : "";
 }
 
 // What to write once curses has let the terminal go, so that the PC screen
