@@ -1,6 +1,5 @@
 // The console layer: text window, colours, output rules, cell buffers,
-// keyboard, standard output, delays, the speaker and the command
-// interpreter. Coordinates are 1-based and absolute unless said otherwise.
+// keyboard, standard output, delays and the command interpreter. Coordinates are 1-based and absolute unless said otherwise.
 #pragma once
 #include <stdint.h>
 
@@ -33,8 +32,6 @@ void write_stdout(const char* text);
 void write_stdout_line(const char* text);
 
 void delay_ms(unsigned n);
-void tone_on(unsigned hz);
-void tone_off();
 
 int run_command(const char* line);
 void set_break_check(int flag);

@@ -96,6 +96,7 @@ TEST_F(policy, eight_unsafe_ticks_drop_the_request_with_a_beep) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(resident_timer_tick(&s, &safe), resident_nothing);
     EXPECT_FALSE(sim_speaker_on());
     ASSERT_EQ(sim_tones().size(), 1u);
+    EXPECT_EQ(sim_tones()[0].divisor, 1193u);  // about 1 kHz
 }
 
 TEST_F(policy, the_two_paths_count_their_misses_apart) {
