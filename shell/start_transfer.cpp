@@ -6,6 +6,7 @@
 #include "platform/speaker.h"
 #include "platform/text_file.h"
 #include "serial/com.h"
+#include "shell/menu_layout.h"
 #include "shell/shell.h"
 
 namespace {
@@ -63,7 +64,7 @@ void wake_remote() {
 }
 
 void run_bimodem() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     goto_xy(1, 25);
     set_text_color(11);
@@ -72,13 +73,13 @@ void run_bimodem() {
 }
 
 void put_menu_back() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
-    set_window(9, 4, 51, 19);
+    set_window(options_box);
     set_text_background(0);
     set_text_color(0);
-    restore_rect(5, 2, 49, 18, menu_area_buffer);
-    set_window(7, 3, 46, 17);
+    restore_rect(menu_area, menu_area_buffer);
+    set_window(menu_inside);
 }
 
 // A waiting key ends it and stays in the buffer for the menu loop.
