@@ -3,7 +3,7 @@
 // the menu back and sound the alarm until a key or 25 sweeps.
 #include "console/console.h"
 #include "platform/pc.h"
-#include "platform/speaker.h"
+#include "platform/speaker_tone.h"
 #include "platform/text_file.h"
 #include "serial/com.h"
 #include "shell/menu_layout.h"

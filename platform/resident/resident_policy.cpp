@@ -2,7 +2,7 @@
 // interrupts with interrupts disabled: no DOS or BIOS calls, only ports.
 #include "platform/resident/resident_policy.h"
 
-#include "platform/speaker.h"
+#include "platform/speaker_tone.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The speaker: port 61h bit 0 gates channel 2 of the 8253/8254, bit 1
 // passes its output on; the channel counts down from the divisor at
 // 1.193182 MHz in square-wave mode.
-#include "platform/speaker.h"
+#include "platform/speaker_tone.h"
 
 #include "platform/pc.h"
 
