@@ -254,8 +254,20 @@ void write_register(uart& u, int offset, uint8_t value) {
     }
 }
 
+// A handler the tick started runs with interrupts enabled for most of its
+// work: the CPU then takes a request of higher priority than the one in
+// service (the 8259 decides which) at the next instruction, which in the
+// model is the handler's next access to a UART. It runs to its end on top
+// of the handler, as a nested interrupt does.
+void take_nested_interrupts() {
+    if (!in_tick) return;
+    while (sim_interrupts_enabled() && pic_8259_deliver()) {
+    }
+}
+
 uint8_t port_read(uint16_t port) {
     catch_up();
+    take_nested_interrupts();
     for (uart& u : ports)
         if (port >= u.base && port < u.base + 8) {
             uint8_t value = read_register(u, port - u.base);
@@ -268,6 +280,7 @@ uint8_t port_read(uint16_t port) {
 
 void port_write(uint16_t port, uint8_t value) {
     catch_up();
+    take_nested_interrupts();
     sim_io_trace_record(true, port, value);
     for (uart& u : ports)
         if (port >= u.base && port < u.base + 8) {
