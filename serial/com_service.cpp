@@ -51,23 +51,24 @@ static void serve(com_port* p, uint8_t iir) {
     }
 }
 
-// The open ports on the entered port's vector, the entered one first and
-// the others in turn after it. Returns how many.
+// The open ports on the entered port's vector, the entered one first.
+// Returns how many.
 static int ports_on_vector(com_port* entered, int* entered_index, com_port** group) {
-    int first = 0;
-    while (com_ports[first] != entered) ++first;
-    *entered_index = first;
-    int n = 0;
-    for (int k = 0; k < 4; ++k) {
-        com_port* q = com_ports[(first + k) & 3];
-        if (q && q->vector == entered->vector) group[n++] = q;
+    int n = 1;
+    group[0] = entered;
+    for (int i = 0; i < 4; ++i) {
+        com_port* q = com_ports[i];
+        if (q == entered)
+            *entered_index = i;
+        else if (q && q->vector == entered->vector)
+            group[n++] = q;
     }
     return n;
 }
 
 extern "C" int com_service(void* block) {
     com_port* group[4];
-    int entered;
+    int entered = 0;
     int n = ports_on_vector((com_port*)block, &entered, group);
     // The 8259 is edge-triggered and the UARTs on one IRQ drive one line:
     // while any of them holds it up there is no new edge, so no new

@@ -53,5 +53,5 @@ fi
 if [ -f "$dir/dos_obj/kelvor/kelvor.elf" ]; then
   printf '  real mode (KELVOR.COM), COM2 entry to IRET on the receive path: %s instructions\n' \
     "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler \
-      "NT NNT TT TT TN NTN TNNN NNN TT N" --service com_service)"
+      "NTT TT NTT NTN  TNTNNN NNTT N" --service com_service)"
 fi

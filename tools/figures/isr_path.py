@@ -10,13 +10,13 @@ instruction walked with --path, then the count.
 
 The receive path of COM2 alone (one byte in the UART, nothing else
 pending) is com2_handler with --service com_service and the decisions
-  NT           finding COM2's block in the table (COM1's entry empty)
-  NNT TT TT TN the ports on its vector: COM2 itself, three empty entries
-  N T N        not yet quiet; IIR names a source; first one (interrupts on)
-  T N N N      received data; the ring not full; no wrap; no next port
-  N N N        not yet quiet; IIR shows nothing; no next port
-  T T          quiet all round; something was served (end of interrupt)
-  N            the entry: the interrupt was ours
+  NTT TT NTT NTN  the table: COM1's entry empty, COM2 the entered port,
+                  COM3's and COM4's empty
+  T N T N N N     IIR names a source; the first (interrupts on); received
+                  data; the ring not full; no wrap; no next port
+  N N T T         IIR shows nothing; no next port; quiet all round; the
+                  entered port is COM2 (end of interrupt)
+  N               the entry: the interrupt was ours
 Usage: isr_path.py <elf> <entry symbol> <decisions> [--service SYMBOL] [--path]
 """
 
