@@ -296,8 +296,10 @@ void serial_chips_tick() {
     if (in_tick) return;
     in_tick = true;
     uint64_t target = sim_now_us();
-    // Each delivered interrupt is served before the next event happens,
-    // as on a machine fast enough for its line speed.
+    // Each delivered interrupt starts before the next event happens, as
+    // on a machine fast enough for its line speed; the events that fall
+    // due while its handler runs happen at the handler's accesses, and a
+    // request of higher priority among them nests inside it.
     for (int guard = 0; guard < 1000000; ++guard) {
         if (pic_8259_deliver()) continue;
         if (!run_next_event(target)) break;
