@@ -77,6 +77,35 @@ TEST_F(start_transfer_test, raises_dtr_with_out2_before_the_b) {
     EXPECT_GE(uart_sent(2)[0].start_us - dtr_at, 100000u);
 }
 
+// Started from the DOS shell of a communications program that holds a call:
+// the modem hangs up when DTR drops, so S must never lower DTR or RTS, and
+// BIMODEM must find the line as it was.
+class start_on_a_held_call_test : public start_transfer_test,
+                                  public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(start_on_a_held_call_test, never_drops_dtr_or_rts_and_leaves_the_line_as_found) {
+    const uint8_t found = GetParam();
+    port_out(0x2FC, found);
+    sim_io_trace_clear();
+    uint8_t mcr_at_run = 0;
+    on_command = [&](const command_run&) { mcr_at_run = uart_inspect(2).mcr; };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().key(key_escape)), 0);
+
+    std::vector<uint8_t> mcr_writes;
+    for (const sim_io_access& a : sim_io_trace())
+        if (a.write && a.port == 0x2FC) mcr_writes.push_back(a.value);
+    ASSERT_FALSE(mcr_writes.empty());
+    for (uint8_t w : mcr_writes) EXPECT_EQ(w & 0x03, found & 0x03) << (int)w;
+    EXPECT_EQ(mcr_writes.back(), found);
+    EXPECT_EQ(mcr_at_run, found);
+    ASSERT_EQ(uart_sent(2).size(), 2u);
+    EXPECT_EQ(uart_sent(2)[0].value, 0x42);
+    EXPECT_EQ(uart_sent(2)[1].value, 0x0D);
+}
+
+// DTR up, with RTS, with OUT2 as a terminal program leaves it, or alone.
+INSTANTIATE_TEST_SUITE_P(lines, start_on_a_held_call_test, ::testing::Values(0x03, 0x0B, 0x01));
+
 TEST_F(start_transfer_test, shows_the_banner_on_row_25_while_bimodem_starts) {
     screen_model during(0x00);
     on_command = [&](const command_run&) { during = screen_model::of_sim(); };
