@@ -370,7 +370,7 @@ TEST_F(put_pick, tagging_the_end_message_row) {
 TEST_F(put_pick, escape_empties_the_directory_listing) {
     int status = run_kelvor({"p", "/"}, key_script().enter().escape());
     EXPECT_EQ(status, sim_stopped);
-    EXPECT_TRUE(file_exists("kelvor.dir"));
+    EXPECT_TRUE(has_file("kelvor.dir"));
     EXPECT_EQ(read_file("kelvor.dir"), "");
     EXPECT_EQ(read_file("kelvor0.lst"), "");
     EXPECT_EQ(row_text(25), "");

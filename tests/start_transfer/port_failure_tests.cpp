@@ -18,7 +18,7 @@ class port_failure_test : public shell_test, public ::testing::WithParamInterfac
 
 TEST_P(port_failure_test, prints_two_lines_waits_for_a_key_and_ends) {
     far_ptr irq3 = dos_get_vector(0x0B), irq4 = dos_get_vector(0x0C);
-    session_script script = session_script().passes(20).keys("S");
+    key_script script = key_script().passes(20).type("S");
     script.then([] {
         // At the clock window's cursor (column 35 of row 17) in the clock's
         // brown; the second line in white from the window's left edge.
@@ -28,7 +28,7 @@ TEST_P(port_failure_test, prints_two_lines_waits_for_a_key_and_ends) {
         EXPECT_TRUE(screen_matches(expected));
     });
     // Two keys at once: the wait takes one.
-    script.then([] { sim_push_text("x"); }).keys("y");
+    script.then([] { sim_push_text("x"); }).type("y");
     EXPECT_EQ(run_kelvor({GetParam().port, GetParam().speed}, script), 0);
     EXPECT_EQ(sim_keys_waiting(), 1);  // one key taken, the next one left
     EXPECT_TRUE(commands.empty());     // BIMODEM never ran

@@ -17,7 +17,7 @@ const char transfer_tail[] = "/c bimodem /R /\x10 kelvor.log";
 class start_transfer_test : public shell_test {
 protected:
     // The clock is drawn on the first pass; S comes some passes later.
-    static session_script press_s() { return session_script().passes(20).keys("S"); }
+    static key_script press_s() { return key_script().passes(20).type("S"); }
 };
 
 TEST_F(start_transfer_test, wakes_the_remote_end_and_runs_bimodem_with_the_port_closed) {
@@ -130,7 +130,7 @@ TEST_F(start_transfer_test, shows_the_banner_on_row_25_while_bimodem_starts) {
 
 TEST_F(start_transfer_test, puts_only_the_menu_area_back_on_a_blank_screen) {
     screen_model saved = main_menu_screen(start_clock);
-    session_script script = press_s();
+    key_script script = press_s();
     script.then([&] {
         screen_model expected(0x0B);
         expected.copy(saved, 5, 2, 49, 18);
@@ -144,7 +144,7 @@ TEST_F(start_transfer_test, puts_only_the_menu_area_back_on_a_blank_screen) {
 }
 
 TEST_F(start_transfer_test, another_s_during_the_alarm_starts_it_all_again) {
-    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().passes(3).keys("s").passes(2).key(key_escape)), 0);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().passes(3).type("s").passes(2).key(key_escape)), 0);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].tail, transfer_tail);
     ASSERT_EQ(uart_sent(2).size(), 4u);

@@ -30,7 +30,7 @@ TEST_F(residency, loads_silently_and_keeps_its_image) {
     EXPECT_EQ(top.offset, 0x4910 + 16384 + 2048 - 16);
     EXPECT_EQ(top.segment, 0x1000);
     snapshot after = take_snapshot();
-    EXPECT_TRUE(same_screen(this, before.cells, after.cells));
+    EXPECT_TRUE(screens_match(before.screen, after.screen));
     EXPECT_EQ(after.row, before.row);
     EXPECT_EQ(after.col, before.col);
 }
@@ -92,7 +92,7 @@ TEST_F(residency, hot_key_matrix_through_the_keyboard_interrupt) {
     for (const chord_case& c : chord_cases) {
         restart();
         ASSERT_EQ(load_orblax(), 0) << c.what;
-        then([&c] { sim_set_shift_flags(c.locks); });
+        at_wait([&c] { sim_set_shift_flags(c.locks); });
         chord(c.held);
         tick();
         if (c.pops_up) key(key_k);
@@ -110,16 +110,16 @@ TEST_F(residency, hot_key_matrix_through_the_keyboard_interrupt) {
 
 TEST_F(residency, eight_unsafe_ticks_beep_and_drop_the_request) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_dos_set_in_dos(1); });
+    at_wait([] { sim_dos_set_in_dos(1); });
     hot_key();
     tick(8);
-    then([this] {
+    at_wait([this] {
         EXPECT_EQ(sim_tones().size(), 1u);
         EXPECT_EQ(sim_resident_popups(0), 0);
         sim_dos_set_in_dos(0);
     });
     tick(3);  // the request is gone: no pop-up now
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     hot_key();
     tick();
     key(key_k);
@@ -144,10 +144,10 @@ TEST_F(residency, the_popup_waits_for_a_safe_tick) {
     for (const busy_case& c : busy_cases) {
         restart();
         ASSERT_EQ(load_orblax(), 0) << c.what;
-        then([&c] { c.set(true); });
+        at_wait([&c] { c.set(true); });
         hot_key();
         tick(5);
-        then([&c] {
+        at_wait([&c] {
             EXPECT_EQ(sim_resident_popups(0), 0) << c.what;
             c.set(false);
         });
@@ -162,10 +162,10 @@ TEST_F(residency, the_popup_waits_for_a_safe_tick) {
 
 TEST_F(residency, the_idle_call_pops_up_inside_the_keyboard_wait_of_dos) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_dos_set_in_dos(1); });
+    at_wait([] { sim_dos_set_in_dos(1); });
     hot_key();
     tick(3);
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     idle_call();
     key(key_k);
     quit();
@@ -181,8 +181,8 @@ TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
     }));
     ASSERT_EQ(load_orblax(), 0);
     hot_key();
-    then([] { sim_software_interrupt(0x13); });
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { sim_software_interrupt(0x13); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     tick();
     key(key_k);
     quit();
@@ -192,10 +192,10 @@ TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
 
 TEST_F(residency, a_graphics_screen_beeps_and_the_hot_key_works_again_on_text) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_memory()[0x449] = 0x04; });
+    at_wait([] { sim_memory()[0x449] = 0x04; });
     hot_key();
     tick();
-    then([] {
+    at_wait([] {
         EXPECT_EQ(sim_resident_popups(0), 0);
         EXPECT_EQ(sim_tones().size(), 1u);
         sim_memory()[0x449] = 0x03;
@@ -219,7 +219,7 @@ TEST_F(residency, the_later_copy_answers_first_and_the_earlier_after_its_removal
     tick();
     key(key_escape);
     tick();
-    then([] {
+    at_wait([] {
         EXPECT_EQ(sim_resident_popups(1), 1);
         EXPECT_EQ(sim_resident_popups(0), 0);
         EXPECT_TRUE(sim_resident_removed(1));
@@ -241,7 +241,7 @@ TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
     hot_key();
     tick();
     key(key_escape);
-    then([] { EXPECT_FALSE(sim_resident_memory_freed(0)); });
+    at_wait([] { EXPECT_FALSE(sim_resident_memory_freed(0)); });
     tick();
     hot_key();
     quit();
@@ -267,13 +267,13 @@ TEST_F(residency, removal_waits_while_a_later_program_holds_a_vector) {
     tick();
     key(key_escape);
     tick(5);
-    then([] {
+    at_wait([] {
         EXPECT_FALSE(sim_resident_removed(0));
         EXPECT_FALSE(sim_resident_memory_freed(0));
     });
     hot_key();  // off for good: reaches the program
     tick(2);
-    then([orblax_keyboard] { dos_set_vector(0x09, orblax_keyboard); });
+    at_wait([orblax_keyboard] { dos_set_vector(0x09, orblax_keyboard); });
     tick();
     quit();
     EXPECT_EQ(run_foreground(), 0);
@@ -315,7 +315,7 @@ TEST_F(residency, the_popup_runs_as_orblax_and_the_interrupted_context_comes_bac
     dos_set_vector(0x24, their_critical);
     hot_key();
     tick();
-    then([orblax_psp] {
+    at_wait([orblax_psp] {
         EXPECT_EQ(dos_get_psp(), orblax_psp);
         EXPECT_TRUE(same(dos_get_dta(), far_ptr{0x0080, orblax_psp}));
         EXPECT_EQ(sim_break_check(), 0);

@@ -51,7 +51,7 @@ TEST_F(tagging, one_row_into_one_entry) {
         tick();
         key(key_down, 4);
         key(key_space);
-        then([this, &c] {
+        at_wait([this, &c] {
             std::string shown = c.name;
             shown.resize(12, ' ');
             shown += "  <<===";
@@ -76,7 +76,7 @@ TEST_F(tagging, two_tags_give_two_entries_and_the_tag_file_is_empty_between) {
     hot_key();
     tick();
     key(key_space);
-    then([this] {
+    at_wait([this] {
         EXPECT_TRUE(has_file("kelvor0.lst"));
         EXPECT_EQ(file_bytes("kelvor0.lst"), "");
         EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("ONE.ZIP"));
@@ -96,7 +96,7 @@ TEST_F(tagging, a_full_disk_never_leaves_a_partial_entry) {
     hot_key();
     tick();
     key(key_space);
-    then([] { sim_disk_full_after(100); });
+    at_wait([] { sim_disk_full_after(100); });
     key(key_space);
     key(key_k);
     quit();
