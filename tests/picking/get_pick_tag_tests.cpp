@@ -182,41 +182,35 @@ TEST_F(get_pick_flow, escape_at_once_leaves_no_entry) {
 }
 
 TEST_F(get_pick_flow, empty_name_returns_with_the_menu_area_as_saved) {
-    std::vector<uint8_t> before;
+    screen_model before;
+    bool seen = false;
     int status = run_kelvor({"2", "9600"}, key_script()
                                                .then([&] {
-                                                   for (int r = 1; r < 18; ++r)
-                                                       for (int c = 4; c < 49; ++c) {
-                                                           before.push_back(sim_char(r, c));
-                                                           before.push_back(sim_attr(r, c));
-                                                       }
+                                                   before = screen_model::of_sim();
+                                                   seen = true;
                                                })
                                                .type("g")
                                                .enter());
     EXPECT_EQ(status, sim_stopped);
-    std::vector<uint8_t> after;
-    for (int r = 1; r < 18; ++r)
-        for (int c = 4; c < 49; ++c) {
-            after.push_back(sim_char(r, c));
-            after.push_back(sim_attr(r, c));
-        }
-    ASSERT_FALSE(before.empty());
-    EXPECT_EQ(after, before);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(area_matches(before, screen_model::of_sim(), 5, 2, 49, 18));  // the menu area
     EXPECT_EQ(row_text(25), "");
     EXPECT_EQ(row_text(5).substr(0, 4), "    ");
     EXPECT_FALSE(has_file("kelvor0.lst"));
 }
 
-TEST_F(get_pick_flow, from_the_main_menu_with_g_and_G) {
-    for (const char* key : {"g", "G"}) {
-        SCOPED_TRACE(key);
-        sim_reset();
-        sim_set_folder(folder);
-        write_file("bimodem.pth", "");
-        write_file("list.txt", "menu.zip\n");
-        run_kelvor({"2", "9600"}, key_script().type(key).line("list.txt").space().escape());
-        EXPECT_EQ(read_file("bimodem.pth"), download_entry("MENU.ZIP"));
-    }
+class get_pick_from_the_menu : public pick_test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(get_pick_from_the_menu, tags_into_the_path_file) {
+    write_file("bimodem.pth", "");
+    write_file("list.txt", "menu.zip\n");
+    run_kelvor({"2", "9600"}, key_script().type(GetParam()).line("list.txt").space().escape());
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("MENU.ZIP"));
 }
+
+INSTANTIATE_TEST_SUITE_P(keys, get_pick_from_the_menu, ::testing::Values("g", "G"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("key_") + info.param;
+                         });
 
 }  // namespace

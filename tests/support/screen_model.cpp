@@ -67,13 +67,13 @@ static std::string describe_row(const uint8_t* chars, const uint8_t* attrs) {
     return out.str();
 }
 
-::testing::AssertionResult rows_match(const screen_model& expected, const screen_model& actual,
-                                      int from_row, int to_row) {
+::testing::AssertionResult area_matches(const screen_model& expected, const screen_model& actual,
+                                        int left, int top, int right, int bottom) {
     std::ostringstream report;
     bool same = true;
-    for (int r = from_row - 1; r < to_row; ++r) {
+    for (int r = top - 1; r < bottom; ++r) {
         bool row_same = true;
-        for (int c = 0; c < 80; ++c)
+        for (int c = left - 1; c < right; ++c)
             if (actual.ch[r][c] != expected.ch[r][c] || actual.attr[r][c] != expected.attr[r][c])
                 row_same = false;
         if (!row_same) {
@@ -84,6 +84,11 @@ static std::string describe_row(const uint8_t* chars, const uint8_t* attrs) {
     }
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "screen differs:" << report.str();
+}
+
+::testing::AssertionResult rows_match(const screen_model& expected, const screen_model& actual,
+                                      int from_row, int to_row) {
+    return area_matches(expected, actual, 1, from_row, 80, to_row);
 }
 
 ::testing::AssertionResult screens_match(const screen_model& expected, const screen_model& actual) {

@@ -24,12 +24,14 @@ struct screen_model {
 };
 
 // Lists the rows that differ, with their characters and attributes: the
-// simulated screen now against the expected one, or two models, whole or
-// rows from_row to to_row.
+// simulated screen now against the expected one, or two models, whole, rows
+// from_row to to_row, or a rectangle.
 ::testing::AssertionResult screen_matches(const screen_model& expected);
 ::testing::AssertionResult screens_match(const screen_model& expected, const screen_model& actual);
 ::testing::AssertionResult rows_match(const screen_model& expected, const screen_model& actual,
                                       int from_row, int to_row);
+::testing::AssertionResult area_matches(const screen_model& expected, const screen_model& actual,
+                                        int left, int top, int right, int bottom);
 
 // The 80 characters of a screen row without trailing blanks, and the
 // cursor of page 0, all 1-based.

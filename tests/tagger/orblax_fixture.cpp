@@ -23,16 +23,9 @@ int foreground_program(int, char**) {
 
 void orblax_fixture::SetUp() {
     sim_fixture::SetUp();
-    restart();
-}
-
-void orblax_fixture::restart() {
-    sim_reset();
-    sim_set_folder(folder);
     sim_resident_reset();
     received.clear();
     foreground_log = &received;
-    script = key_script();
     play_script(script);
 }
 

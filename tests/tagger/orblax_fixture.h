@@ -17,12 +17,10 @@
 
 class orblax_fixture : public sim_fixture {
 protected:
-    key_script script;  // played from the fixture's start, or its restart
+    key_script script;  // played from the test's start
     static std::vector<uint16_t> received;  // keys the foreground program read
 
     void SetUp() override;
-    // A fresh machine, residency model and script (a table's next case).
-    void restart();
 
     // ORBLAX's entry routine run as a program; 0 when it went resident.
     int load_orblax();

@@ -238,19 +238,25 @@ struct forty_column_case {
 
 const forty_column_case forty_column_cases[] = {{0, 2}, {1, 3}, {2, 2}, {3, 3}};
 
-TEST_F(popup, forty_column_screens_become_eighty_columns) {
-    for (const forty_column_case& c : forty_column_cases) {
-        restart();
-        ASSERT_EQ(load_orblax(), 0);
-        sim_set_video_mode(c.mode);
-        pop_up();
-        at_wait([] { EXPECT_EQ(sim_char(24, 0), '='); });
-        key(key_k);
-        quit();
-        EXPECT_EQ(run_foreground(), 0);
-        EXPECT_EQ(sim_video_mode(), c.after) << "mode " << (int)c.mode;
-    }
+class forty_columns : public orblax_fixture, public ::testing::WithParamInterface<forty_column_case> {};
+
+TEST_P(forty_columns, become_eighty_columns) {
+    const forty_column_case& c = GetParam();
+    ASSERT_EQ(load_orblax(), 0);
+    sim_set_video_mode(c.mode);
+    hot_key();
+    tick();
+    at_wait([] { EXPECT_EQ(sim_char(24, 0), '='); });
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_video_mode(), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(modes, forty_columns, ::testing::ValuesIn(forty_column_cases),
+                         [](const ::testing::TestParamInfo<forty_column_case>& info) {
+                             return "mode_" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(popup, a_hidden_cursor_stays_hidden_while_the_arrows_and_tags_work) {
     bios_video_set_cursor_shape(0x2000);
