@@ -41,8 +41,11 @@ if(KELVOR_DOS)
   endforeach()
 endif()
 
-# An object library compiled with the real-mode flags only: the host's
-# compile options (warnings, sanitizers) are replaced, not added to.
+# An object library compiled with the real-mode flags: the host's compile
+# options (warnings, sanitizers) are replaced, not added to. CMAKE_CXX_FLAGS
+# and the build type's flags still come first on the command line, and the
+# real-mode flags after them win (the .COM files are the same in a Debug,
+# RelWithDebInfo or default build).
 function(add_dos_objects target)
   if(NOT KELVOR_DOS)
     return()

@@ -8,10 +8,10 @@
 enum : unsigned {
     // The most the heap holds at once is S's open port: its control block,
     // the 1024-byte receive and 64-byte send rings and the 514-byte
-    // interrupt stack, 1718 bytes with the allocator's headers. Next come
-    // the three files open together during a tag (the listing, and the tag
-    // and name files in the filter; or the listing, the name file and the
-    // path file), 548 bytes each. 2048 leaves 330 bytes to spare.
+    // interrupt stack, 1712 bytes with the allocator's headers. Next come
+    // the files open together during a tag, the listing and the name file
+    // in the filter, 548 bytes each (the tag file and the path file go
+    // through DOS handles, with no buffer). 2048 leaves 336 bytes to spare.
     kelvor_heap_bytes = 2048,
     // The deepest use measured in DOSBox over a session of every command
     // (tools/figures/stack_dosbox.py) is 1128 bytes: the start-up's frame

@@ -1,7 +1,7 @@
 // KELVOR's heap, at the size the DOS program is linked with and laid out
 // as the DOS build lays it out, serves the most the program holds at once:
 // the files open together during Put-Pick's and Get-Pick's tags (the
-// listing, the tag and name files in the filter, the path file) and S's
+// listing and the name file in the filter) and S's
 // port (its control block, rings and interrupt stack). On the host the
 // pointers in the files' and the port's blocks are twice as wide as on
 // DOS, so a heap that serves them here has room to spare there.
