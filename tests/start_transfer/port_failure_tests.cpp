@@ -58,7 +58,7 @@ const ending_key ending_keys[] = {{"up", key_up}, {"f1", key_f1}, {"alt_x", key_
 class port_failure_key_test : public shell_test, public ::testing::WithParamInterface<ending_key> {};
 
 TEST_P(port_failure_key_test, leaves_nothing_for_the_dos_prompt) {
-    session_script script = session_script().passes(1).keys("S").key(GetParam().code);
+    key_script script = key_script().passes(1).type("S").key(GetParam().code);
     EXPECT_EQ(run_kelvor({"x", "x"}, script), 0);
     // The command interpreter's prompt after KELVOR: a line typed there.
     sim_push_text("dir\r");
