@@ -2,7 +2,8 @@
 // The argument gives the order of opening ("13" or "31"). Sends "R" on
 // each port when ready; each far end answers with `wanted` bytes of its
 // own pattern. Writes RESULT.TXT, one line a port: the port, the bytes it
-// got and whether they were the pattern, e.g. "COM1 3000 OK".
+// got and whether they were the pattern, e.g. "COM1 3000 OK"; then "IMR OK"
+// when the 8259's mask register is back as it was before the first open.
 #include "platform/pc.h"
 #include "serial/com.h"
 
@@ -53,6 +54,7 @@ void take(int port, tally* t) {
 
 extern "C" int program_main(int argc, char** argv) {
     com_init();
+    uint8_t imr_before = port_in(0x21);
     int first = 1, second = 3;
     if (argc > 1 && argv[1][0] == '3') first = 3, second = 1;
     if (com_open(first, speed, 0, 3, 0, 1024, 64) != first) return 2;
@@ -74,14 +76,17 @@ extern "C" int program_main(int argc, char** argv) {
     // earlier one's, and either close must leave the other working.
     int closed = com_close(first) == 0;
     closed &= com_close(second) == 0;
-    char text[48];
+    bool imr_back = port_in(0x21) == imr_before;
+    char text[64];
     int n = describe(text, 1, com1);
     n += describe(text + n, 3, com3);
+    const char* imr_line = imr_back ? "IMR OK\r\n" : "IMR BAD\r\n";
+    while (*imr_line) text[n++] = *imr_line++;
     int handle = dos_create("RESULT.TXT");
     if (handle >= 0) {
         dos_write(handle, text, (uint16_t)n);
         dos_close(handle);
     }
     bool all = com1.got == wanted && com1.in_order && com3.got == wanted && com3.in_order;
-    return closed && all ? 0 : 1;
+    return closed && all && imr_back ? 0 : 1;
 }

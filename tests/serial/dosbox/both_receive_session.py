@@ -2,7 +2,8 @@
 modem to a TCP peer of ours. Once the program has sent "R" on a port, that
 port's peer sends 3000 bytes at once; both streams arrive together, so the
 interrupts find both UARTs with data. Run once with COM1 opened first and
-once with COM3 first: each port must get all its bytes, in order."""
+once with COM3 first: each port must get all its bytes, in order, and
+closing them in the order opened must leave the 8259's mask as found."""
 
 import argparse
 import os
@@ -42,7 +43,7 @@ def run_order(a, dosbox_run, key_script, tcp_peer, pattern, order):
             failures.append("%s: COM%d's peer got %r, expected b'R'" % (label, port, peer.data()))
     path = os.path.join(a.work, "order" + order, "c", "RESULT.TXT")
     text = open(path, "rb").read() if os.path.exists(path) else b""
-    expected = b"COM1 %d OK\r\nCOM3 %d OK\r\n" % (WANTED, WANTED)
+    expected = b"COM1 %d OK\r\nCOM3 %d OK\r\nIMR OK\r\n" % (WANTED, WANTED)
     print("%s: RESULT.TXT %r" % (label, text))
     if text != expected:
         failures.append("%s: RESULT.TXT holds %r, expected %r" % (label, text, expected))
