@@ -1,20 +1,7 @@
 // Where the menu shell draws: the rectangles of the screen its menus,
-// their saved areas and their clocks take, 1-based and inclusive as the
-// console's windows are.
+// their saved areas and their clocks take.
 #pragma once
-#include <stdint.h>
-
 #include "console/console.h"
-
-struct screen_rect {
-    int left, top, right, bottom;
-};
-
-constexpr int rect_cells(screen_rect r) {
-    return (r.right - r.left + 1) * (r.bottom - r.top + 1);
-}
-
-constexpr screen_rect whole_screen = {1, 1, 80, 25};
 
 // The main menu's double box, and the window of its items. A command's
 // screen is drawn over the menu area, which is saved first.
@@ -29,15 +16,3 @@ constexpr screen_rect options_box = {9, 4, 51, 19};
 constexpr screen_rect options_inside = {11, 5, 48, 18};
 constexpr screen_rect options_area = {5, 2, 51, 19};
 constexpr screen_rect options_clock_rows = {1, 18, 80, 20};
-
-inline void set_window(screen_rect r) {
-    set_window(r.left, r.top, r.right, r.bottom);
-}
-
-inline void save_rect(screen_rect r, uint8_t* buffer) {
-    save_rect(r.left, r.top, r.right, r.bottom, buffer);
-}
-
-inline void restore_rect(screen_rect r, const uint8_t* buffer) {
-    restore_rect(r.left, r.top, r.right, r.bottom, buffer);
-}
