@@ -84,7 +84,7 @@ struct direct_case {
 const direct_case direct_cases[] = {
     {"get_pick_empty_name", {"g", "/"}, "", {key_enter}, 0},
     {"get_pick_with_a_speed", {"g", "2400"}, "", {key_enter}, 2400},
-    {"get_pick_after_a_tag", {"g", "/"}, "LIST.TXT", {key_enter, 0x3920, key_escape}, 0},
+    {"get_pick_after_a_tag", {"g", "/"}, "LIST.TXT", {key_enter, key_space, key_escape}, 0},
     {"put_pick_escape", {"p", "/"}, "", {key_enter, key_escape}, 0},
 };
 
