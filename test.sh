@@ -4,8 +4,8 @@
 # again with AddressSanitizer and UBSan, and each fuzzer briefly.
 set -e
 cd "$(dirname "$0")"
-tools/ensure_packages.sh build-essential cmake libgtest-dev libncurses-dev \
-  dosbox xvfb xdotool python3 clang libclang-rt-14-dev
+tools/ensure_packages.sh build-essential cmake libgtest-dev libncurses-dev libvterm-dev \
+  tmux dosbox xvfb xdotool python3 clang libclang-rt-14-dev
 jobs=$(nproc)
 mkdir -p build
 # Each fuzzer briefly from its seed corpus, and the inputs of past findings.

@@ -94,8 +94,11 @@ void sim_key_scan(uint8_t scan);
 // ---- DOS ---------------------------------------------------------------
 // The host folder that is the DOS current directory (drive C:), and its
 // root: "C:", "\\" and "/" lead there. Names match host entries whatever
-// their case (host names that are not 8.3 names are invisible); a file that
-// DOS creates gets a lower-case host name. Directory searches list entries
+// their case; a host name that is not an 8.3 name shows under a short name
+// as DOSBox gives it (my-capture-2024.txt is MY-CAP~1.TXT), the same for
+// the whole run; names starting with a dot, and symbolic links that lead
+// out of the folder, are not seen. A file that DOS creates gets a
+// lower-case host name. Directory searches list entries
 // sorted by name, in upper case, "." and ".." first in a subdirectory.
 void sim_set_folder(const std::string& host_dir);
 // DOS 4301h for tests: hidden (02h) and system (04h) are recorded by the
@@ -111,6 +114,10 @@ uint8_t sim_break_check();
 // Free conventional memory for the program's heap, in bytes (mem_alloc
 // fails beyond it; 32768 after a reset).
 void sim_set_heap_limit(size_t bytes);
+// The heap as a DOS program of ours has it: a region of that many bytes,
+// blocks placed in it by the DOS build's allocator (first fit, a 4-byte
+// header each, sizes rounded up to 4). Set before the program allocates.
+void sim_set_dos_heap(size_t bytes);
 
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in
@@ -124,9 +131,17 @@ void sim_fail_read_after(long bytes);
 void sim_fail_alloc_after(int successful_allocations);
 
 // ---- Running a program -------------------------------------------------
+// The processor the programs run on (a 386 after a reset). Before a 386,
+// each program's start-up refuses to run: it prints "<NAME> needs an 80386
+// or later processor." and a line end on standard output and ends with
+// status 1, the program's entry never called.
+enum sim_processor { sim_processor_8086, sim_processor_80286, sim_processor_80386 };
+void sim_set_processor(sim_processor processor);
+
 enum { sim_stopped = -2 };
 // Runs entry(argc, argv) with argv = args (args[0] the program's name;
-// "PROGRAM" when args is empty), until it returns or ends through dos_exit;
+// "PROGRAM" when args is empty), after the start-up's processor check,
+// until it returns or ends through dos_exit;
 // returns the exit status, or sim_stopped when the idle hook ended the run.
 // As DOS does, the files the program left open are closed when it ends.
 // Runs nest: an exec hook may sim_run a child program.
