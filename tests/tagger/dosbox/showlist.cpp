@@ -4,6 +4,13 @@
 // (the 4000 screen bytes, then cursor row, column and shape), announces
 // itself in READYn.TXT, and logs every key it receives into KEYSn.TXT as
 // four hex digits and a line end until it reads q; then SHOTnB.BIN.
+// KEYSn.TXT is closed after each key, so that the host sees every key as
+// it arrives (DOSBox holds a file's writes in its own buffer until then).
+//   SHOWLIST /F FONT.BIN
+// writes the display's 8x16 character patterns (256 x 16 bytes, from the
+// video BIOS), with which the session reads the characters back out of
+// screenshots of the DOSBox window.
+#include "platform/dos/biosregs.h"
 #include "platform/pc.h"
 
 namespace {
@@ -54,10 +61,27 @@ void draw(const char* list) {
     bios_video_set_cursor(0, 24, 0);
 }
 
+// Int 10h function 1130h, BH = 6: ES:BP points at the 8x16 patterns.
+int write_font(const char* name) {
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x1130;
+    r.bh = 6;
+    intcall(0x10, &r, &r);
+    uint8_t font[256 * 16];
+    for (uint16_t i = 0; i < sizeof font; ++i) font[i] = far_read8(r.es, (uint16_t)(r.bp + i));
+    int h = dos_create(name);
+    if (h < 0) return 1;
+    int written = dos_write(h, font, sizeof font);
+    dos_close(h);
+    return written == (int)sizeof font ? 0 : 1;
+}
+
 }  // namespace
 
 extern "C" int program_main(int argc, char** argv) {
     if (argc < 3) return 1;
+    if (argv[1][0] == '/' && (argv[1][1] | 0x20) == 'f') return write_font(argv[2]);
     const char* round = argv[2];
     draw(argv[1]);
     capture(numbered("SHOT", round, "A.BIN"));
@@ -69,9 +93,11 @@ extern "C" int program_main(int argc, char** argv) {
         static const char hex[] = "0123456789ABCDEF";
         char line[6] = {hex[code >> 12], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '\r', '\n'};
         dos_write(keys, line, sizeof line);
+        dos_close(keys);
         if ((code & 0xFF) == 'q') break;
+        keys = dos_open(numbered("KEYS", round, ".TXT"), 1);
+        dos_seek(keys, 0, 2);
     }
-    dos_close(keys);
     capture(numbered("SHOT", round, "B.BIN"));
     return 0;
 }
