@@ -28,6 +28,11 @@ void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffe
 uint16_t key_ready();                   // next key code without taking it, or 0
 uint16_t read_key();
 int get_char();                         // extended keys as 0, then the scan code
+// Waits for one key and takes all of it. After the 0 of a key without a
+// character DOS keeps its scan code for the next console read, whatever
+// reads: a wait that any key ends takes it too, so that nothing is left
+// for the next prompt.
+void take_any_key();
 void read_line(char* buffer);           // buffer of 128 bytes
 void write_stdout(const char* text);
 void write_stdout_line(const char* text);

@@ -28,6 +28,10 @@ int get_char() {
     return dos_console_input();
 }
 
+void take_any_key() {
+    if (get_char() == 0) get_char();
+}
+
 void read_line(char* buffer) {
     // DOS keeps at most 127 characters and the carriage return in its line
     // buffer; read past that so the line feed DOS adds is not left behind.

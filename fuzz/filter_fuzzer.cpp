@@ -1,7 +1,8 @@
 // The two file-name filters over any tag file: KELVOR's (filter_tag_file)
-// and ORBLAX's, which keeps the blank. The tag file holds whatever bytes a
-// screen row held, so every byte value must come through as the filter's
-// table says, whatever the length.
+// and ORBLAX's, which keeps the blank. The tag file holds whatever cells a
+// screen row held, a character and an attribute byte each, so every
+// character must come through as the filter's table says and no attribute
+// ever, whatever the bytes and the length.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -24,12 +25,14 @@ int run_filter(int, char**) {
     return 0;
 }
 
-std::string expected_name(const std::string& text, bool keep_blank) {
+// The characters are the bytes at even offsets, the attributes those
+// between them; a last byte without its attribute is a character.
+std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
     std::string out;
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < size; i += 2) {
+        unsigned char c = data[i];
         if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E && c != '`' && c != '{' &&
-                    c != '}' && c != '~';
+        bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E;
         if (kept) out.push_back((char)c);
     }
     return out;
@@ -38,7 +41,6 @@ std::string expected_name(const std::string& text, bool keep_blank) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text = dos_text_read(data, size);
     // One tag file serves both filters: each run must leave it as it was,
     // and the first run's name file goes before the second run, so that
     // each finds only its own.
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(sim_run(run_filter, {"FILTER"}) == 0);
         std::string name;
         FUZZ_CHECK(fuzz_file_bytes("kelvor1.pth", &name));
-        FUZZ_CHECK(name == expected_name(text, keep));
+        FUZZ_CHECK(name == expected_name(data, size, keep));
         fuzz_remove_file("kelvor1.pth");
         // The tag file is only read.
         std::string tags;

@@ -126,27 +126,14 @@ void next_cursor_row(session& s) {
     if (s.cursor_row < 24) ++s.cursor_row;
 }
 
-// What a tag of the row under the cursor appends: the 12 captured cells up
-// to the first zero byte, through the tag file in text mode, filtered.
+// What a tag of the row under the cursor appends: the characters of its
+// 12 captured cells, filtered; the attributes never count.
 void expect_tag(session& s) {
-    std::string record;
-    for (int col = 0; col < 12; ++col) {
-        uint8_t cell[2] = {sim_char(s.cursor_row - 1, col), sim_attr(s.cursor_row - 1, col)};
-        bool ended = false;
-        for (uint8_t b : cell) {
-            if (b == 0) {
-                ended = true;
-                break;
-            }
-            record.push_back((char)b);
-        }
-        if (ended) break;
-    }
     std::string name;
-    for (unsigned char c : record) {
-        if (c == 0x1A) break;
+    for (int col = 0; col < 12; ++col) {
+        unsigned char c = sim_char(s.cursor_row - 1, col);
         if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        if (c > 0x20 && c <= 0x7E && c != '`' && c != '{' && c != '}' && c != '~') name.push_back((char)c);
+        if (c > 0x20 && c <= 0x7E) name.push_back((char)c);
     }
     if (name.size() > 12) name.resize(12);
     std::string entry = "D       " + name;

@@ -6,11 +6,10 @@
 #include "picking/pick.h"
 #include "picking/work_files.h"
 #include "platform/text_file.h"
-#include "shell/shell.h"
 
 static char download_name[get_pick_capture_columns + 1];
 
-void get_pick_tag_row() {
+static void get_pick_tag_row() {
     save_rect(1, cursor_row, get_pick_capture_columns, cursor_row, capture_buffer);
     write_tag_record(get_pick_capture_columns);
     file_flush_all();
@@ -24,9 +23,12 @@ void get_pick_tag_row() {
 }
 
 void get_pick() {
-    list_view_start(get_pick_view);
+    list_view_start(get_pick_view, get_pick_tag_row);
     for (char& c : download_name) c = 0;
 
+    // On black whatever screen KELVOR was started over, like Put-Pick's
+    // list: the view's colours are then the ones it was drawn for.
+    set_text_background(0);
     set_window(1, 1, 80, 25);
     clear_window();
     draw_help_bar();
@@ -41,7 +43,6 @@ void get_pick() {
     if (listing_name[0] == 0) {
         set_window(1, 1, 80, 25);
         clear_window();
-        restore_main_menu();
         return;
     }
 
@@ -58,5 +59,4 @@ void get_pick() {
     close_tag_file();
     set_window(1, 1, 80, 25);
     clear_window();
-    restore_main_menu();
 }

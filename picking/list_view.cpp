@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "picking/work_files.h"
+#include "platform/pc.h"
 #include "platform/text_file.h"
 
 list_view_owner list_owner;
@@ -15,7 +16,8 @@ uint8_t list_key;
 uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
 
-static text_file* tag_file;
+static int tag_file = -1;
+static void (*owner_tag_row)();
 
 namespace {
 
@@ -63,9 +65,8 @@ int next_listing_char() {
 bool collect_line(int c) {
     int held = 0;
     while (held < line_width && c != '\n' && c != -1) {
-        // The line is NUL-terminated, and the tag record ends at the first
-        // zero byte on screen: a zero byte would cut both. The PC shows
-        // character 0 as a blank, so it is held as one.
+        // The line is NUL-terminated: a zero byte would cut it. The PC
+        // shows character 0 as a blank, so it is held as one.
         line_buffer[held++] = c == 0 ? ' ' : (char)c;
         c = next_listing_char();
     }
@@ -83,13 +84,14 @@ void rewind_listing_file() {
 
 }  // namespace
 
-void list_view_start(list_view_owner owner) {
+void list_view_start(list_view_owner owner, void (*tag_action)()) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
     // close them.
     list_owner = owner;
+    owner_tag_row = tag_action;
     listing_file = nullptr;
-    tag_file = nullptr;
+    tag_file = -1;
     page_line_count = 0;
     cursor_row = 0;
     list_key = 0;
@@ -159,10 +161,7 @@ void list_keys() {
                 }
                 break;
             case tag_row:
-                if (list_owner == put_pick_view)
-                    put_pick_tag_row();
-                else
-                    get_pick_tag_row();
+                owner_tag_row();
                 restart = true;
                 break;
             case rewind_listing:
@@ -181,18 +180,16 @@ void list_keys() {
 
 void open_tag_file_anew() {
     close_tag_file();
-    tag_file = file_open(TAG_FILE_NAME, "w");
+    tag_file = create_tag_file();
 }
 
 void write_tag_record(int columns) {
-    int n = 0;
-    while (n < columns * 2 && capture_buffer[n] != 0) ++n;
-    if (tag_file) file_write(capture_buffer, n, tag_file);
+    write_tag_cells(tag_file, capture_buffer, columns);
 }
 
 void close_tag_file() {
-    if (tag_file) file_close(tag_file);
-    tag_file = nullptr;
+    if (tag_file >= 0) dos_close(tag_file);
+    tag_file = -1;
 }
 
 void close_listing_file() {

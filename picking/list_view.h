@@ -14,8 +14,8 @@ enum {
     put_pick_capture_columns = 40,
 };
 
-// Which dialogue owns the view: it decides the end message, the colour of
-// a page, the columns a tag captures and what a tag writes.
+// Which dialogue owns the view: it decides the end message and the colour
+// of a page.
 enum list_view_owner { get_pick_view, put_pick_view };
 
 // One set of state serves both views.
@@ -28,8 +28,10 @@ extern uint8_t list_key;               // the last byte taken from the keyboard
 extern uint8_t capture_buffer[put_pick_capture_columns * 2];
 extern char listing_name[128];         // the file name typed at Get-Pick's prompt
 
-// Puts every piece of the view's state to its starting value.
-void list_view_start(list_view_owner owner);
+// Puts every piece of the view's state to its starting value. tag_action is
+// the owner's tag: it captures its columns of cursor_row and writes its
+// entry; the key loop then starts again one row down.
+void list_view_start(list_view_owner owner, void (*tag_action)());
 // "===>> ", down arrow, blank, up arrow, then the key legend: 79 characters
 // from column 1 of row 25 so that the full-screen window does not scroll.
 void draw_help_bar();
@@ -43,17 +45,13 @@ void list_keys();
 // The tag file: created anew whenever the key loop (re)starts, so that it
 // is empty while a key is awaited; at most one handle is ever open.
 void open_tag_file_anew();
-// The captured cells of `columns` cells, up to the first zero byte.
+// The first `columns` captured cells, every one whatever its bytes.
 void write_tag_record(int columns);
 void close_tag_file();
 void close_listing_file();
 // The name file's first line, at most max characters, into name (max + 1
 // bytes). An empty name when the file cannot be read.
 void read_name_file(char* name, int max);
-
-// What a tag does in each dialogue (get_pick.cpp, put_pick.cpp).
-void get_pick_tag_row();
-void put_pick_tag_row();
 
 // Small text helpers: the system code has no C library.
 int text_length(const char* s);

@@ -55,9 +55,10 @@ void append_entry(const char* entry) {
 
 void read_upload_directory(char* out) {
     out[0] = 0;
-    // Opened for update although only read, as BIMODEM's own tools do; a
-    // configuration that cannot be opened so gives no directory.
-    text_file* f = file_open(CONFIG_FILE_NAME, "r+");
+    // Opened for reading only: a configuration kept read-only (on a
+    // write-protected disk, or set so against changes) still gives its
+    // directory. One that cannot be opened gives none.
+    text_file* f = file_open(CONFIG_FILE_NAME, "r");
     if (!f) return;
     int length = 0;
     if (file_seek(f, upload_directory_offset) == 0) {

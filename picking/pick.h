@@ -1,5 +1,7 @@
 // Get-Pick and Put-Pick with their shared list view.
 #pragma once
 
-void get_pick();   // ends through restore_main_menu
-void put_pick();   // ends through restore_main_menu
+// Each runs until the user leaves it and returns with the whole screen
+// cleared; the caller then puts its own screen back.
+void get_pick();
+void put_pick();

@@ -8,13 +8,11 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
-#include "shell/shell.h"
 
 namespace {
 
 enum {
     path_field = 80,          // directory, prefix and pattern
-    mask_field = 11,
     description_field = 80,
     upload_name_field = 78,   // what an upload name can hold: 79 with its blank
     shown_name_width = 79,
@@ -63,8 +61,10 @@ void ask_mask() {
     print_text("Default Mask is ===>> *.*\r\n");
     print_text("New Mask, or <ENTER> = default\r\n");
     print_text("Select: ====>> ");
+    // The mask is not cut: a full 8.3 mask such as ????????.ZIP is 12
+    // characters, and make_pattern refuses only what the pattern cannot
+    // hold.
     read_line(answer);
-    cut_text(answer, mask_field);
 }
 
 // Ordinary files only (attribute 0 leaves out subdirectories, volume
@@ -88,8 +88,6 @@ void empty_directory_listing() {
     text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
     if (f) file_close(f);
 }
-
-}  // namespace
 
 void put_pick_tag_row() {
     save_rect(1, cursor_row, put_pick_capture_columns, cursor_row, capture_buffer);
@@ -115,8 +113,10 @@ void put_pick_tag_row() {
     restore_rect(1, 1, 80, 25, screen_buffer);
 }
 
+}  // namespace
+
 void put_pick() {
-    list_view_start(put_pick_view);
+    list_view_start(put_pick_view, put_pick_tag_row);
     default_directory[0] = answer[0] = prefix[0] = pattern[0] = 0;
     upload_name[0] = shown_name[0] = description[0] = 0;
     pattern_fits = false;
@@ -163,5 +163,4 @@ void put_pick() {
     empty_directory_listing();
     set_window(1, 1, 80, 25);
     clear_window();
-    restore_main_menu();
 }

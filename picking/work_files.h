@@ -1,5 +1,6 @@
-// The work files in the current directory and the file-name filter.
+// The work files in the current directory and the file-name filters.
 #pragma once
+#include <stdint.h>
 
 #define TAG_FILE_NAME "kelvor0.lst"
 #define NAME_FILE_NAME "kelvor1.pth"
@@ -7,6 +8,20 @@
 #define PATH_FILE_NAME "bimodem.pth"
 #define CONFIG_FILE_NAME "bimodem.cfg"
 
-// Reads the tag file and writes the name file: lower case to upper case,
-// 0x21-0x7E kept except ` { } ~, every other byte dropped.
+// The tag file holds one tag record: the captured cells of a row exactly
+// as the screen holds them, a character byte and an attribute byte each.
+// It is written and read as raw bytes, never as text: an attribute can be
+// any byte (0x00 black on black, 0x0A, 0x0D, 0x1A light green on blue),
+// and a text file would end, grow or shorten the record at such a byte and
+// so shift every character after it into an attribute's place.
+int create_tag_file();   // created anew (empty); a handle, or -1
+void write_tag_cells(int handle, const uint8_t* cells, int count);
+
+// The filters: the tag file's cells into a bare file name in the name
+// file. Only each cell's character is looked at, never its attribute: a
+// lower-case letter becomes upper case, 0x21-0x7E are kept, every other
+// character (control codes, 0x7F, 0x80 and up) is dropped.
+// KELVOR's filter also drops the blank.
 void filter_tag_file();
+// ORBLAX's keeps it.
+void filter_tag_file_keeping_blanks();

@@ -22,7 +22,9 @@ const char* text_of_line(const help_page& page, int line) {
     return nullptr;
 }
 
-void show_help_page(const help_page& page) {
+enum page_place { more_pages_follow, last_page };
+
+void show_help_page(const help_page& page, page_place place) {
     set_window(1, 1, 80, 25);
     set_text_attr(0x71);
     clear_window();
@@ -42,19 +44,23 @@ void show_help_page(const help_page& page) {
         if (i < help_page_lines) put_string("\r\n");
     }
     // Any key turns the page; an extended key comes as two characters and
-    // so turns two.
-    get_char();
+    // so turns two. The last page's key ends the help, and is taken whole.
+    if (place == last_page)
+        take_any_key();
+    else
+        get_char();
 }
 
 }  // namespace
 
 void help_pages() {
-    for (const help_page& page : command_summary) show_help_page(page);
+    for (int i = 0; i < command_summary_pages; ++i)
+        show_help_page(command_summary[i], i == command_summary_pages - 1 ? last_page : more_pages_follow);
     close_help_page();
 }
 
 void setup_page() {
-    show_help_page(setup_help);
+    show_help_page(setup_help, last_page);
     close_help_page();
 }
 

@@ -66,16 +66,13 @@ int kelvor_main(int argc, char** argv) {
     port_number = (int16_t)value_of(port_digits, port_char);
     line_speed = value_of(speed_digits, speed_char);
 
-    // The direct modes end in the main menu loop like their menu commands,
-    // with the menu area put back from a buffer that holds no screen yet.
-    if (port_char == 'g') {
+    // The direct modes end in the main menu like their menu commands, but
+    // with the menu drawn: no menu area was ever saved to put back, and a
+    // black screen with only a clock would look broken.
+    if (port_char == 'g')
         get_pick();
-        main_menu_loop();
-    } else if (port_char == 'p') {
+    else if (port_char == 'p')
         put_pick();
-        main_menu_loop();
-    } else {
-        draw_main_menu();
-    }
+    draw_main_menu();
     return 0;
 }

@@ -51,8 +51,14 @@ bool run_main_command(const menu_key& key) {
     case command_delete: empty_path_file(); return false;
     case command_tag: load_tagger(); return true;
     case command_view: show_path_file(); return true;
-    case command_put_pick: put_pick(); return true;
-    case command_get_pick: get_pick(); return true;
+    case command_put_pick:
+        put_pick();
+        restore_main_menu();
+        return true;
+    case command_get_pick:
+        get_pick();
+        restore_main_menu();
+        return true;
     case command_jump: dos_shell(); return true;
     case command_start: start_transfer(); return true;
     case command_exit: leave_program();

@@ -14,7 +14,7 @@ void any_key_prompt() {
     goto_xy(30, 25);
     set_text_color(12);
     put_string(" Any key to continue");
-    get_char();
+    take_any_key();
 }
 
 void empty_path_file() {

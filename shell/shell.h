@@ -14,7 +14,8 @@ int kelvor_main(int argc, char** argv);
 
 // The menu loops never return into a command. A command ends by calling
 // one of the restore routines and returning; the loop that started it then
-// begins again at its first step.
+// begins again at its first step. The picking dialogues know nothing of
+// the menus: they return, and the main menu puts itself back.
 void draw_main_menu();
 void main_menu_loop();           // returns only by ending the program
 void restore_main_menu();        // blanks the options box, puts the menu area back

@@ -43,7 +43,7 @@ extern uint16_t popup_key;
 extern uint8_t screen_save[screen_cells * 2];
 extern uint8_t help_row_save[80 * 2];
 extern uint8_t tag_cells[26];
-extern text_file* tag_stream;
+extern int tag_stream;               // the tag file's handle, -1 when closed
 extern uint16_t display_mode;
 extern uint16_t active_page;
 extern uint16_t saved_cursor_position;
@@ -59,7 +59,4 @@ void restore_cursor();
 void prepare_video();
 
 // ---- Tagging -----------------------------------------------------------------
-// ORBLAX's filter of the tag file into the name file: as KELVOR's, but the
-// blank is kept.
-void filter_tag_file_keeping_blanks();
 void tag_to_path_file();

@@ -11,19 +11,19 @@ namespace {
 enum : uint16_t { key_down = 0x5000, key_up = 0x4800 };
 enum { last_row = 24 };
 
+enum { tag_columns = 12 };
+
 void close_tag_stream() {
-    if (!tag_stream) return;
-    file_close(tag_stream);
-    tag_stream = nullptr;
+    if (tag_stream < 0) return;
+    dos_close(tag_stream);
+    tag_stream = -1;
 }
 
 void tag_step() {
     // After R the tag file was closed; a tag still works as usual.
-    if (!tag_stream) tag_stream = file_open(TAG_FILE_NAME, "w");
-    save_rect(1, tag_row, 12, tag_row, tag_cells);
-    int length = 0;
-    while (length < 24 && tag_cells[length] != 0) ++length;
-    if (tag_stream) file_write(tag_cells, length, tag_stream);
+    if (tag_stream < 0) tag_stream = create_tag_file();
+    save_rect(1, tag_row, tag_columns, tag_row, tag_cells);
+    write_tag_cells(tag_stream, tag_cells, tag_columns);
     close_tag_stream();
     // The confirmation's line end takes the cursor to the next row, or
     // scrolls rows 1-24 when the tag was on row 24.
@@ -84,7 +84,7 @@ void tsr_popup() {
     set_window(1, 1, 80, 24);
     tag_row = (int16_t)(tag_row + 1);
     goto_xy(1, tag_row);
-    tag_stream = file_open(TAG_FILE_NAME, "w");
+    tag_stream = create_tag_file();
 
     for (;;) {
         popup_key = key_ready();

@@ -6,7 +6,7 @@ uint16_t popup_key;
 uint8_t screen_save[screen_cells * 2];
 uint8_t help_row_save[80 * 2];
 uint8_t tag_cells[26];
-text_file* tag_stream;
+int tag_stream = -1;
 uint16_t display_mode;
 uint16_t active_page;
 uint16_t saved_cursor_position;
@@ -24,7 +24,7 @@ void orblax_reset_state() {
     for (unsigned i = 0; i < sizeof screen_save; ++i) screen_save[i] = 0;
     for (unsigned i = 0; i < sizeof help_row_save; ++i) help_row_save[i] = 0;
     for (unsigned i = 0; i < sizeof tag_cells; ++i) tag_cells[i] = 0;
-    tag_stream = nullptr;
+    tag_stream = -1;
     display_mode = 0;
     active_page = 0;
     saved_cursor_position = 0;

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "picking/path_file.h"
 #include "picking/work_files.h"
+#include "platform/pc.h"
 #include "platform/text_file.h"
 #include "tagger/orblax.h"
 
@@ -24,7 +25,7 @@ void tag_to_path_file() {
     set_text_color(12);
     print_text("%s  <<===\r\n", shown);
 
-    text_file* emptied = file_open(TAG_FILE_NAME, "w");
-    if (emptied) file_close(emptied);
-    tag_stream = file_open(TAG_FILE_NAME, "w");
+    int emptied = create_tag_file();
+    if (emptied >= 0) dos_close(emptied);
+    tag_stream = create_tag_file();
 }

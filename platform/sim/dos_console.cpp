@@ -18,11 +18,24 @@ std::string line_left;  // what a short read left of the last line
 // DOS keeps a line of 127 characters and its carriage return.
 const size_t line_capacity = 127;
 
+// The scan code that function 07h keeps after handing over the 0 of a key
+// without a character. DOS's console device holds it for its next read of
+// any kind, so a line read takes it as its first character.
+bool take_pending_scan(uint8_t* ch) {
+    if (!extended_pending) return false;
+    extended_pending = false;
+    *ch = pending_scan;
+    return true;
+}
+
 void read_console_line() {
     std::string line;
     for (;;) {
-        wait_for_key();
-        uint8_t ch = (uint8_t)take_key();
+        uint8_t ch;
+        if (!take_pending_scan(&ch)) {
+            wait_for_key();
+            ch = (uint8_t)take_key();
+        }
         if (ch == '\r') {
             teletype('\r');
             teletype('\n');
@@ -77,10 +90,8 @@ using namespace sim;
 
 uint8_t dos_console_input() {
     program_call();
-    if (extended_pending) {
-        extended_pending = false;
-        return pending_scan;
-    }
+    uint8_t scan;
+    if (take_pending_scan(&scan)) return scan;
     wait_for_key();
     uint16_t code = take_key();
     if ((code & 0xFF) == 0) {

@@ -209,4 +209,59 @@ TEST_F(console_fixture, read_line_backspace_erases_the_echo) {
     EXPECT_EQ(sim_row_text(0).substr(0, 4), "aX  ");
 }
 
+// ---- a wait for any key, then a line --------------------------------------
+
+// DOS's console device keeps the scan code of a key without a character
+// after handing over its 0, and gives it to its next read of any kind: a
+// line read after get_char takes it as its first character, and
+// take_any_key leaves nothing behind.
+struct key_then_line_case {
+    const char* name;
+    uint16_t key;
+    std::string after_get_char;      // the line read after get_char
+};
+
+const key_then_line_case key_then_line_cases[] = {
+    {"up", 0x4800, "Hok"},
+    {"f1", 0x3B00, ";ok"},
+    {"alt_x", 0x2D00, "-ok"},
+    {"right", 0x4D00, "Mok"},
+    {"letter", 0x1E61, "ok"},
+    {"escape", 0x011B, "ok"},
+};
+
+bool taking_whole_key;
+int key_then_line_program(int, char**) {
+    console_start();
+    if (taking_whole_key)
+        take_any_key();
+    else
+        get_char();
+    memset(line, 0x55, sizeof line);
+    read_line(line);
+    return 0;
+}
+
+class key_then_line_test : public console_fixture, public ::testing::WithParamInterface<key_then_line_case> {};
+
+TEST_P(key_then_line_test, get_char_leaves_the_scan_code_to_the_line) {
+    sim_push_key(GetParam().key);
+    sim_push_text("ok\r");
+    taking_whole_key = false;
+    EXPECT_EQ(sim_run(key_then_line_program, {"T"}), 0);
+    EXPECT_EQ(std::string(line), GetParam().after_get_char);
+}
+
+TEST_P(key_then_line_test, take_any_key_leaves_nothing) {
+    sim_push_key(GetParam().key);
+    sim_push_text("ok\r");
+    taking_whole_key = true;
+    EXPECT_EQ(sim_run(key_then_line_program, {"T"}), 0);
+    EXPECT_EQ(std::string(line), "ok");
+    EXPECT_EQ(sim_row_text(0).substr(0, 3), "ok ");
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, key_then_line_test, ::testing::ValuesIn(key_then_line_cases),
+                         [](const ::testing::TestParamInfo<key_then_line_case>& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -72,7 +72,10 @@ const tag_case tag_cases[] = {
     {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP"},
     {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIPX"}, 1,
      "AB.ZIPX"},
-    {"dropped_punctuation", "a{1}~.t`t\n", key_script().space(), {"A1.TT"}, 1, "A1.TT"},
+    {"dos_punctuation_kept", "a{1}~.t`t\n", key_script().space(), {"A{1}~.T`T"}, 1, "A{1}~.T`T"},
+    {"short_name_keeps_its_tilde", "PROGRA~1.ZIP  2048\n", key_script().space(), {"PROGRA~1.ZIP"}, 1,
+     "PROGRA~1.ZIP  2048"},
+    {"braces_kept", "a{b}.zip\n", key_script().space(), {"A{B}.ZIP"}, 1, "A{B}.ZIP"},
     {"only_12_columns", "ABCDEFGH.ZIPXYZ\n", key_script().space(), {"ABCDEFGH.ZIP"}, 1, "ABCDEFGH.ZIPXYZ"},
     {"two_rows", "one.zip\ntwo.arj\n", key_script().space().space(), {"ONE.ZIP", "TWO.ARJ"}, 2, "TWO.ARJ"},
     {"same_row_twice", "one.zip\n", key_script().space().up().space(), {"ONE.ZIP", "ONE.ZIP"}, 1,
@@ -102,6 +105,44 @@ TEST_P(get_pick_tags, path_file_and_echo) {
 
 INSTANTIATE_TEST_SUITE_P(cases, get_pick_tags, ::testing::ValuesIn(tag_cases),
                          [](const ::testing::TestParamInfo<tag_case>& info) { return info.param.name; });
+
+// KELVOR started over a coloured screen (the start-up attribute is the one
+// under the cursor): Get-Pick draws its view on black all the same, and
+// the names come out whole.
+struct start_colour_case {
+    const char* name;
+    uint8_t attr;
+};
+
+const start_colour_case start_colours[] = {
+    {"light_grey_on_black", 0x07},  {"light_grey_on_blue", 0x17}, {"light_green_on_blue", 0x1A},
+    {"black_on_light_grey", 0x70},  {"light_magenta", 0x0D},      {"light_green", 0x0A},
+    {"black_on_black", 0x00},       {"blinking_white_on_grey", 0xFF}, {"yellow_on_red", 0x4E},
+};
+
+class get_pick_over_colours : public pick_test, public ::testing::WithParamInterface<start_colour_case> {};
+
+TEST_P(get_pick_over_colours, view_on_black_and_names_whole) {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) sim_set_cell(r, c, ' ', GetParam().attr);
+    write_file("list.txt", "inverse.txt  1024\nprogra~1.zip\n");
+    std::vector<uint8_t> list_attrs, help_attrs;
+    key_script script = key_script().line("list.txt").then([&] {
+        for (int c = 0; c < 80; ++c) list_attrs.push_back(sim_attr(0, c));
+        for (int c = 0; c < 79; ++c) help_attrs.push_back(sim_attr(24, c));
+    });
+    run_kelvor({"g", "/"}, script.space().space());
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("INVERSE.TXT") + download_entry("PROGRA~1.ZIP"));
+    EXPECT_EQ(read_file("kelvor1.pth"), "PROGRA~1.ZIP");
+    ASSERT_EQ(list_attrs.size(), 80u);
+    // The line in light green up to its end, the rest of the row in the
+    // prompt's light red, all on black.
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(list_attrs[c], c < 17 ? 0x0A : 0x0C) << "column " << c + 1;
+    for (int c = 0; c < 79; ++c) EXPECT_EQ(help_attrs[c], 0x0D) << "help bar column " << c + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, get_pick_over_colours, ::testing::ValuesIn(start_colours),
+                         [](const ::testing::TestParamInfo<start_colour_case>& info) { return info.param.name; });
 
 class get_pick_flow : public pick_test {};
 

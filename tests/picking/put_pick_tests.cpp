@@ -184,19 +184,67 @@ TEST_F(put_pick, typed_directory_is_cut_to_its_field) {
     EXPECT_EQ(row_text(25), help_bar_text());
 }
 
-TEST_F(put_pick, typed_mask_is_cut_to_11_characters) {
-    // A directory of 68 characters leaves room in the pattern for the 11
-    // characters of a mask and no more: the search runs only because the
-    // mask was cut. DOS compares the name in 8.3 form, so the cut
-    // "*.ZIPXXXXXX" still means *.ZIP.
+// Any mask that, after the prefix, fits the 80 characters of the
+// pattern is searched as typed, a full 8.3 mask of 12 characters too.
+struct mask_case {
+    const char* name;
+    std::string mask;
+    std::vector<std::string> files;  // found in C:\UP
+};
+
+const mask_case mask_cases[] = {
+    {"question_marks_over_the_whole_name", "????????.ZIP",
+     {"FILE.ZIP", "FILE1.ZIP", "FILE123.ZIP", "FILE2.ZIP", "FILENAME.ZIP"}},
+    {"fixed_start_then_question_marks", "FILE1???.ZIP", {"FILE1.ZIP", "FILE123.ZIP"}},
+    {"full_8_3_name", "FILENAME.ZIP", {"FILENAME.ZIP"}},
+    {"question_marks_everywhere", "????????.???",
+     {"FILE.ZIP", "FILE1.ZIP", "FILE123.ZIP", "FILE1234.ARJ", "FILE2.ZIP", "FILENAME.ZIP"}},
+    {"lower_case_full_mask", "file1???.zip", {"FILE1.ZIP", "FILE123.ZIP"}},
+};
+
+class put_pick_mask : public put_pick, public ::testing::WithParamInterface<mask_case> {};
+
+TEST_P(put_pick_mask, lists_what_the_mask_matches) {
+    for (const char* name : {"FILE1.ZIP", "FILE123.ZIP", "FILE2.ZIP", "FILE1234.ARJ", "FILENAME.ZIP"})
+        write_file(std::string("UP\\") + name, "x");
+    key_script script = key_script().line("C:\\UP").line(GetParam().mask);
+    run_kelvor({"p", "/"}, snapshot_listing(script));
+    std::vector<std::string> expected;
+    for (const std::string& f : GetParam().files) expected.push_back("C:\\UP\\" + f);
+    EXPECT_EQ(sorted(lines_of(listing)), sorted(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, put_pick_mask, ::testing::ValuesIn(mask_cases),
+                         [](const ::testing::TestParamInfo<mask_case>& info) { return info.param.name; });
+
+// A directory of 68 characters and its backslash leave 11 characters of
+// the pattern for the mask.
+std::string directory_of_68() {
     std::string directory = "C:";
     for (int i = 1; i <= 6; ++i) directory += "\\DIRECT.AB" + std::to_string(i);
+    return directory;
+}
+
+TEST_F(put_pick, mask_filling_the_pattern_to_80_is_searched) {
+    std::string directory = directory_of_68();
     ASSERT_EQ(directory.size(), 68u);
+    make_dir(directory);
+    write_file(directory + "\\FILE.ZIP", "z");
+    key_script script = key_script().line(directory).line("???????.ZIP");
+    run_kelvor({"p", "/"}, snapshot_listing(script));
+    EXPECT_EQ(listing, directory + "\\FILE.ZIP\r\n");
+}
+
+TEST_F(put_pick, mask_past_the_pattern_finds_nothing) {
+    // Cut to fit, this mask would still find FILE.ZIP (DOS reads *.ZIPXXX
+    // as *.ZIP); a mask the pattern cannot hold finds nothing.
+    std::string directory = directory_of_68();
     make_dir(directory);
     write_file(directory + "\\FILE.ZIP", "z");
     key_script script = key_script().line(directory).line("*.ZIP" + std::string(20, 'X'));
     run_kelvor({"p", "/"}, snapshot_listing(script));
-    EXPECT_EQ(listing, directory + "\\FILE.ZIP\r\n");
+    EXPECT_EQ(listing, "");
+    EXPECT_EQ(row_text(1), "end of list");
 }
 
 TEST_F(put_pick, long_default_directory_is_cut_too) {
@@ -260,6 +308,31 @@ TEST_P(put_pick_upload, entry_and_list_after) {
 
 INSTANTIATE_TEST_SUITE_P(cases, put_pick_upload, ::testing::ValuesIn(upload_cases),
                          [](const ::testing::TestParamInfo<upload_case>& info) { return info.param.name; });
+
+// The characters DOS allows in names stay in the upload's name: without
+// them a tag of A{B}.ZIP would upload AB.ZIP, another file.
+struct dos_name_case {
+    const char* what;
+    const char* name;
+};
+
+class put_pick_dos_characters : public put_pick, public ::testing::WithParamInterface<dos_name_case> {};
+
+TEST_P(put_pick_dos_characters, upload_names_the_tagged_file) {
+    std::string name = GetParam().name;
+    write_file("UP\\" + name, "x");
+    write_file("UP\\AB.ZIP", "the other file");
+    write_file("UP\\PROGRA1.ZIP", "the other file");
+    write_file("UP\\QUOTE.TXT", "the other file");
+    run_kelvor({"p", "/"}, key_script().line("C:\\UP").line(name).space().line("d").escape());
+    EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\" + name, "d"));
+}
+
+INSTANTIATE_TEST_SUITE_P(names, put_pick_dos_characters,
+                         ::testing::Values(dos_name_case{"braces", "A{B}.ZIP"},
+                                           dos_name_case{"tilde", "PROGRA~1.ZIP"},
+                                           dos_name_case{"back_quotes", "`QUOTE`.TXT"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(put_pick, typed_lower_case_reaches_the_entry_in_upper_case) {
     run_kelvor({"p", "/"}, key_script().line("c:\\up").line("*.zip").space().line("x").escape());

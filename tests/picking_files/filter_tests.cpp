@@ -1,5 +1,7 @@
-// The file-name filter: tag records in, names out, byte by byte.
+// The file-name filters: tag records in, names out, byte by byte. A tag
+// record holds a character byte and an attribute byte for every cell.
 #include "picking/work_files.h"
+#include "platform/pc.h"
 #include "platform/sim/sim_pc.h"
 #include "tests/picking_files/files_fixture.h"
 
@@ -31,14 +33,14 @@ TEST_P(filter_test, WritesTheKeptCharactersToTheNameFile) {
     EXPECT_EQ(read_file("kelvor0.lst"), GetParam().tag_record) << "the tag file is only read";
 }
 
-// Every byte from 0x21 to 0x7E except ` { } ~, with lower case made upper.
+// Every character from 0x21 to 0x7E, with lower case made upper.
 const std::string printable = [] {
     std::string s;
     for (int c = 0x20; c <= 0x7F; ++c) s += (char)c;
     return s;
 }();
 const std::string printable_kept =
-    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_ABCDEFGHIJKLMNOPQRSTUVWXYZ|";
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~";
 
 const std::string high_bytes = [] {
     std::string s;
@@ -48,28 +50,66 @@ const std::string high_bytes = [] {
 
 const std::string control_bytes = [] {
     std::string s;
-    for (int c = 0x01; c < 0x20; ++c)
-        if (c != 0x1A) s += (char)c;
+    for (int c = 0x00; c < 0x20; ++c) s += (char)c;
     return s;
 }();
+
+// "readme.txt", each cell in a colour of its own.
+const std::string many_colours = bytes("r\x00" "e\x0A" "a\x0D" "d\x1A" "m\x20" "e\x41" ".\x61" "t\x7A"
+                                       "x\xFF" "t\x70",
+                                       20);
 
 INSTANTIATE_TEST_SUITE_P(
     Records, filter_test,
     ::testing::Values(
         filter_case{"GetPickRow", cells("readme.txt  ", '\x0A'), "README.TXT"},
         filter_case{"BlanksInside", cells("my file.zip ", '\x0B'), "MYFILE.ZIP"},
-        filter_case{"FourExcluded", cells("a{1}~.t`t", '\x03'), "A1.TT"},
+        filter_case{"DosCharactersKept", cells("a{1}~.t`t", '\x03'), "A{1}~.T`T"},
+        filter_case{"ShortNameWithTilde", cells("progra~1.zip", '\x0A'), "PROGRA~1.ZIP"},
+        filter_case{"Braces", cells("a{b}.zip", '\x0A'), "A{B}.ZIP"},
+        filter_case{"BackQuote", cells("`quote`.txt", '\x0A'), "`QUOTE`.TXT"},
         filter_case{"PercentSign", cells("100%.zip", '\x0C'), "100%.ZIP"},
         filter_case{"TwoPercentSigns", cells("%%s%d", '\x0C'), "%%S%D"},
         filter_case{"RowOfBlanks", cells("            ", '\x0A'), ""},
-        filter_case{"HighByteDropped", "AB\xFF" "cd", "ABCD"},
-        filter_case{"DeleteDropped", "x\x7Fy", "XY"},
-        filter_case{"EndMarkEndsTheRecord", cells("abc", '\x0A') + "\x1A" + "def", "ABC"},
-        filter_case{"LineEndsDropped", "ab\r\ncd\nef", "ABCDEF"},
-        filter_case{"ControlCodesDropped", "<" + control_bytes + ">", "<>"},
-        filter_case{"EveryPrintableByte", printable, printable_kept},
-        filter_case{"EveryHighByte", "[" + high_bytes + "]", "[]"},
+        filter_case{"HighByteDropped", cells("AB\xFF" "cd", '\x07'), "ABCD"},
+        filter_case{"DeleteDropped", cells("x\x7Fy", '\x07'), "XY"},
+        filter_case{"EndMarkCharacterDropped", cells("abc\x1A" "def", '\x0A'), "ABCDEF"},
+        filter_case{"LineEndCharactersDropped", cells("ab\r\ncd\nef", '\x0A'), "ABCDEF"},
+        filter_case{"ControlCodesDropped", cells("<" + control_bytes + ">", '\x07'), "<>"},
+        filter_case{"EveryPrintableByte", cells(printable, '\x07'), printable_kept},
+        filter_case{"EveryHighByte", cells("[" + high_bytes + "]", '\x07'), "[]"},
+        filter_case{"EachCellItsOwnColour", many_colours, "README.TXT"},
+        // A record cut short (a full disk) ends with a character.
+        filter_case{"RecordCutAfterACharacter", cells("ab", '\x70') + "c", "ABC"},
         filter_case{"EmptyRecord", "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Both filters, over a row in every attribute there is: the attribute
+// bytes never reach the name, whatever they are (0x00 black on black,
+// 0x0A and 0x0D line-end codes, 0x1A the text end mark, 0x41 'A',
+// 0x70 'p', 0xFF).
+struct filter_kind {
+    const char* what;
+    void (*filter)();
+    std::string name;  // of "readme.txt  "
+};
+
+class filter_over_attributes : public files_test, public ::testing::WithParamInterface<filter_kind> {};
+
+TEST_P(filter_over_attributes, NameIsTheCharactersOnly) {
+    for (int attr = 0x00; attr <= 0xFF; ++attr) {
+        std::string record = cells("readme.txt  ", (char)attr);
+        write_file("KELVOR0.LST", record);
+        EXPECT_EQ(run_program(GetParam().filter), 0);
+        EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name) << "attribute " << attr;
+        EXPECT_EQ(read_file("kelvor0.lst"), record) << "attribute " << attr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, filter_over_attributes,
+    ::testing::Values(filter_kind{"Kelvor", filter_tag_file, "README.TXT"},
+                      filter_kind{"OrblaxKeepingBlanks", filter_tag_file_keeping_blanks, "README.TXT  "}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(files_test, FilterWithoutATagFileGivesAnEmptyName) {
@@ -84,6 +124,24 @@ TEST_F(files_test, FilterWritesTheNameFileAnewEachTime) {
     write_file("KELVOR0.LST", cells("a.b", '\x0A'));
     EXPECT_EQ(run_program(filter_tag_file), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), "A.B");
+}
+
+TEST_F(files_test, TagCellsGoIntoTheTagFileAsTheyAre) {
+    // Every byte value as a character and as an attribute: nothing cut at
+    // a zero byte, no CR added before 0x0A, nothing ended at 0x1A.
+    uint8_t row[256 * 2];
+    for (int i = 0; i < 256; ++i) {
+        row[2 * i] = (uint8_t)i;
+        row[2 * i + 1] = (uint8_t)(255 - i);
+    }
+    write_file("KELVOR0.LST", "an old record");
+    EXPECT_EQ(run_program([&] {
+                  int handle = create_tag_file();
+                  write_tag_cells(handle, row, 256);
+                  dos_close(handle);
+              }),
+              0);
+    EXPECT_EQ(read_file("kelvor0.lst"), std::string((const char*)row, sizeof row));
 }
 
 }  // namespace

@@ -50,6 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
         directory_case{"Missing", "<missing>", ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// BIMODEM.CFG is only read: one that may not be written (read-only, or
+// read-only and hidden as some set-ups keep it) still gives its directory.
+struct attribute_case {
+    const char* what;
+    uint8_t attributes;
+};
+
+class upload_directory_attributes : public files_test, public ::testing::WithParamInterface<attribute_case> {};
+
+TEST_P(upload_directory_attributes, ReadsTheField) {
+    write_file("BIMODEM.CFG", config_with("C:\\UPLOADS rest"));
+    sim_set_file_attributes("BIMODEM.CFG", GetParam().attributes);
+    char out[81] = "old";
+    EXPECT_EQ(run_program([&] { read_upload_directory(out); }), 0);
+    EXPECT_EQ(std::string(out), "C:\\UPLOADS");
+    EXPECT_EQ(read_file("BIMODEM.CFG"), config_with("C:\\UPLOADS rest"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, upload_directory_attributes,
+                         ::testing::Values(attribute_case{"Ordinary", 0x00}, attribute_case{"ReadOnly", 0x01},
+                                           attribute_case{"ReadOnlyHidden", 0x03},
+                                           attribute_case{"Archive", 0x20},
+                                           attribute_case{"ReadOnlyArchive", 0x21}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(files_test, UploadDirectoryIsEmptyWhenTheFileCannotBeOpened) {
     write_file("BIMODEM.CFG", config_with("C:\\UPLOADS"));
     sim_fail_open("BIMODEM.CFG");

@@ -71,31 +71,50 @@ INSTANTIATE_TEST_SUITE_P(
                       port_speed_case{{"22", "99"}, 2, 9600},
                       port_speed_case{{"1", "2400", "extra", "words"}, 1, 2400}));
 
+// The direct modes: the dialogue at once, and when it ends the main menu
+// drawn as at a start with a port and speed, its keys working.
 struct direct_case {
+    const char* name;
     std::vector<std::string> args;
+    const char* typed;          // in the dialogue, each character one key
+    std::vector<uint16_t> keys;  // then these, the last one leaving it
     uint16_t speed;
 };
 
-class direct_get_pick_test : public shell_test, public ::testing::WithParamInterface<direct_case> {};
+const direct_case direct_cases[] = {
+    {"get_pick_empty_name", {"g", "/"}, "", {key_enter}, 0},
+    {"get_pick_with_a_speed", {"g", "2400"}, "", {key_enter}, 2400},
+    {"get_pick_after_a_tag", {"g", "/"}, "LIST.TXT", {key_enter, 0x3920, key_escape}, 0},
+    {"put_pick_escape", {"p", "/"}, "", {key_enter, key_escape}, 0},
+};
 
-TEST_P(direct_get_pick_test, RunsGetPickThenTheMainMenuLoopWithoutItsBox) {
-    // ENTER at Get-Pick's file prompt leaves it; then D, a main menu key.
+class direct_mode_test : public shell_test, public ::testing::WithParamInterface<direct_case> {};
+
+TEST_P(direct_mode_test, EndsInTheMainMenuDrawn) {
+    const direct_case& c = GetParam();
+    write_file("LIST.TXT", "one.zip\r\n");
     session_script script;
-    script.key(key_enter).passes(1).keys("d").passes(1);
-    EXPECT_EQ(run_kelvor(GetParam().args, script), sim_stopped);
+    script.keys(c.typed);
+    for (uint16_t k : c.keys) script.key(k);
+    bool seen = false;
+    script.passes(1).then([&] {
+        seen = true;
+        EXPECT_TRUE(screen_matches(main_menu_screen(start_clock))) << "the main menu after the dialogue";
+    });
+    // D empties the path file; O and ESC put back the menu area saved
+    // from the drawn menu.
+    script.keys("d").passes(1).keys("o").passes(1).key(key_escape).passes(1);
+    EXPECT_EQ(run_kelvor(c.args, script), sim_stopped);
     EXPECT_EQ(port_number, 0);
-    EXPECT_EQ(line_speed, GetParam().speed);
-    // The menu area comes back from a buffer that holds no screen yet: zero
-    // cells, with the clock drawn over them on the loop's first pass.
-    screen_model expected = screen_model::of_sim();
-    expected.fill(5, 2, 49, 18, 0, 0).put(17, 15, start_clock, 0x06);
-    expected.fill(50, 4, 51, 19, ' ', 0).fill(9, 19, 51, 19, ' ', 0);
-    EXPECT_TRUE(screen_matches(expected));
+    EXPECT_EQ(line_speed, c.speed);
+    EXPECT_TRUE(seen);
+    screen_model menu = main_menu_screen(start_clock);
+    EXPECT_TRUE(screen_matches(after_restore_main_menu(menu, menu)));
     EXPECT_EQ(read_file("bimodem.pth"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, direct_get_pick_test,
-                         ::testing::Values(direct_case{{"g", "/"}, 0}, direct_case{{"g", "2400"}, 2400}));
+INSTANTIATE_TEST_SUITE_P(Arguments, direct_mode_test, ::testing::ValuesIn(direct_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(command_line_test, DirectPutPickStartsPutPickNotTheMenu) {
     EXPECT_EQ(run_kelvor({"p", "/"}, session_script()), sim_stopped);

@@ -12,21 +12,27 @@ struct tag_case {
     const char* what;
     std::string cells;   // the first 12 characters of the row
     uint8_t attr;
-    std::string name;       // the entry's name: the name file's first 12
-    std::string name_file;  // what the filter wrote, when longer than the name
+    std::string name;    // the entry's name, and what the filter wrote
 };
 
+// Colours never reach a name: every cell's attribute is passed over,
+// whatever it is.
 const tag_case tag_cases[] = {
-    {"light grey on black", "readme.txt  ", 0x07, "README.TXT  ", ""},
-    {"a blank inside the name stays", "my file.zip ", 0x07, "MY FILE.ZIP ", ""},
-    {"what follows the name up to 12", "a.zip  12345", 0x07, "A.ZIP  12345", ""},
-    {"black on light grey: every character followed by P", "readme.txt  ", 0x70, "RPEPAPDPMPEP",
-     "RPEPAPDPMPEP.PTPXPTP P P"},
-    {"light green on blue ends the tag file", "readme.txt  ", 0x1A, "R", ""},
-    {"light green: line ends dropped on reading", "readme.txt  ", 0x0A, "README.TXT  ", ""},
-    {"a row of blanks", "            ", 0x07, "            ", ""},
-    {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, "", ""},
-    {"characters the filter drops", "a{1}~.t`t|%x", 0x07, "A1.TT|%X", ""},
+    {"light grey on black", "readme.txt  ", 0x07, "README.TXT  "},
+    {"a blank inside the name stays", "my file.zip ", 0x07, "MY FILE.ZIP "},
+    {"what follows the name up to 12", "a.zip  12345", 0x07, "A.ZIP  12345"},
+    {"black on light grey (the letter p)", "inverse.txt ", 0x70, "INVERSE.TXT "},
+    {"light green on blue (the text end mark)", "readme.txt  ", 0x1A, "README.TXT  "},
+    {"light green (a line feed)", "readme.txt  ", 0x0A, "README.TXT  "},
+    {"light magenta (a carriage return)", "readme.txt  ", 0x0D, "README.TXT  "},
+    {"black on black (a zero byte)", "readme.txt  ", 0x00, "README.TXT  "},
+    {"blinking white on light grey", "readme.txt  ", 0xFF, "README.TXT  "},
+    {"blue on red (the letter A)", "readme.txt  ", 0x41, "README.TXT  "},
+    {"a row of blanks", "            ", 0x07, "            "},
+    {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, ""},
+    {"characters DOS allows in names stay", "a{1}~.t`t|%x", 0x07, "A{1}~.T`T|%X"},
+    {"a short name with its tilde", "progra~1.zip", 0x1E, "PROGRA~1.ZIP"},
+    {"control characters dropped", "a\x1A" "b\x0A" "c\x0D" "d\x01" "e\x7F" "fg", 0x07, "ABCDEFG"},
 };
 
 class tagging : public orblax_fixture {};
@@ -53,7 +59,7 @@ TEST_F(tagging, one_row_into_one_entry) {
             for (int col = 0; col < 19; ++col) EXPECT_EQ(sim_attr(4, col), 0x0C) << c.what << col;
             EXPECT_EQ(sim_char(4, 19), 'w') << c.what;
             EXPECT_EQ(file_bytes("kelvor0.lst"), "") << c.what;
-            EXPECT_EQ(file_bytes("kelvor1.pth"), c.name_file.empty() ? c.name : c.name_file) << c.what;
+            EXPECT_EQ(file_bytes("kelvor1.pth"), c.name) << c.what;
         });
         key(key_escape);
         tick();

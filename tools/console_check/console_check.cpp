@@ -10,7 +10,8 @@
 //   6 stdout    write_stdout and write_stdout_line: LF as CR LF, the
 //               cell's attribute kept, wrap at column 80, whole-screen scroll
 //   7 keys      key_ready skipping a code-0 key, read_key, get_char with an
-//               extended key as 0 then the scan code
+//               extended key as 0 then the scan code, the scan code left
+//               for a line read, take_any_key
 //   8 cleared   clear_full_screen with a cyan-on-blue cell under the cursor
 //   9 mode 7    set_text_mode(7): monochrome text, video memory at B000
 //  10 mode 4    set_text_mode(4): a graphics mode, refused for mode 3
@@ -236,6 +237,19 @@ void stage_keys() {
     print_text("%s; ", number_text(c2));
     int c3 = get_char();
     print_text("of a: %s", number_text(c3));
+    // DOS keeps the scan code after an extended key's 0 for its next
+    // console read: a line read after get_char took only the 0 of Up
+    // starts with H; take_any_key takes F1 whole and leaves nothing.
+    goto_xy(1, 6);
+    get_char();
+    read_line(line_typed);
+    goto_xy(1, 8);
+    print_text("line after the 0 of Up: [%s]", line_typed);
+    goto_xy(1, 10);
+    take_any_key();
+    read_line(line_typed);
+    goto_xy(1, 12);
+    print_text("line after take_any_key of F1: [%s]", line_typed);
     wait_key();
 }
 
