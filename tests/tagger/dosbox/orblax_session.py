@@ -21,7 +21,10 @@ session, in RUN.BAT:
   KELVOR 2 9600: T, then ESC; MEM              - loaded by KELVOR's T
   SHOWLIST LIST.TXT 3                          - round 3:
       Left Shift+Alt+B, Space, ESC, q; MEM     - tags row 1, removed again
-  ORBLAX, then the DOS prompt                  - round 4, typed at the prompt:
+  ORBLAX, SHOWLIST COLOURS.TXT 4               - round 4, names whatever the colours:
+      Left Shift+Alt+B, Space x4 (rows in 07h, 70h, 1Ah; a name with
+      ~ { } `), ESC, q
+  ORBLAX, then the DOS prompt                  - round 5, typed at the prompt:
       cls, echo line1, echo line2, echo line3; Left Shift+Alt+B, Down x4,
       Space, Down x2, Space, ESC; exit
 
@@ -49,6 +52,15 @@ LIST = [
     "a.zip  12345         08-08-89  Trailing digits",
 ]
 
+# Round 4: (attribute, text) of each row; SHOWLIST draws a row of "@HH text"
+# in attribute HH across the whole row.
+COLOURS = [
+    (0x07, "PROGRA~1.ZIP  4096  12-22-89  A short name DOS made"),
+    (0x70, "inverse.txt    512  12-22-89  A highlighted line"),
+    (0x1A, "green.zip     2048  12-22-89  Light green on blue"),
+    (0x07, "a{b}`~.zip    1024  12-22-89  Characters DOS allows"),
+]
+
 HELP_BAR = "==>>  [ESC] -unhooks  <<=>>  [K]eep  <<==>>  [spacebar] -taggs  <<=>>  "
 ENTRY = 248
 PROMPT = "C:\\>"
@@ -61,7 +73,8 @@ CONF = ("[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n"
 RUN_BAT = ["@ECHO OFF", "SHOWLIST /F FONT.BIN", "MEM > MEM0.TXT", "ORBLAX > ORBOUT.TXT",
            "MEM > MEM1.TXT", "SHOWLIST LIST.TXT 1", "SHOWLIST LIST.TXT 2", "MEM > MEM2.TXT",
            "KELVOR 2 9600", "MEM > MEM3.TXT", "SHOWLIST LIST.TXT 3", "MEM > MEM4.TXT",
-           "ORBLAX > ORBOUT4.TXT", "ECHO on > PROMPT.TXT"]
+           "ORBLAX > ORBOUT4.TXT", "SHOWLIST COLOURS.TXT 4", "ORBLAX > ORBOUT5.TXT",
+           "ECHO on > PROMPT.TXT"]
 
 failures = []
 
@@ -84,14 +97,16 @@ def free_kb(data):
 
 
 def row_name(line):
-    """What ORBLAX's filter makes of the first 12 cells of a row."""
+    """What ORBLAX's filter makes of the characters in the first 12 cells
+    of a row, whatever their colours: lower case to upper case, printable
+    ASCII kept (the blank too), anything else dropped."""
     cells = (line + " " * 12)[:12]
     out = ""
     for c in cells:
         o = ord(c)
         if 0x61 <= o <= 0x7A:
             out += c.upper()
-        elif 0x20 <= o <= 0x7E and c not in "`{}~":
+        elif 0x20 <= o <= 0x7E:
             out += c
     return out[:12]
 
@@ -212,6 +227,21 @@ def round_3(t):
     return check(t.file("SHOT3B.BIN", "the end of round 3"), "round 3: q ends SHOWLIST")
 
 
+def round_4(t):
+    if not check(t.file("READY4.TXT", "round 4"), "round 4 started"):
+        return False
+    if not check(t.popup(), "round 4: the pop-up over rows in several colours"):
+        return False
+    for n, (attr, text) in enumerate(COLOURS, 1):
+        t.db.key("space")
+        check(t.path_file_holds(4 + n), "round 4: Space tags row %d (attribute %02X)" % (n, attr))
+    t.db.key("Escape")
+    check(t.screen("row 25 restored by ESC", lambda s: s.text(25) == "" and not help_bar_shown(s)),
+          "round 4: ESC ends the pop-up")
+    t.db.key("q")
+    return check(t.file("SHOT4B.BIN", "the end of round 4"), "round 4: q ends SHOWLIST")
+
+
 # DOSBox's shell starts each prompt on a new line after an empty one, also
 # after CLS.
 PROMPT_ROWS = ["", PROMPT + "echo line1", "line1", "", PROMPT + "echo line2", "line2", "",
@@ -233,36 +263,36 @@ def prompt_command(t, command, rows):
     return t.screen("the output of '%s'" % command, lambda s: rows_are(s, rows + [PROMPT]))
 
 
-def round_4(t):
+def round_5(t):
     """At the DOS prompt: DOSBox's own shell waits for the command line
     inside its console read, so the pop-up runs from a timer tick that
     interrupted that wait."""
-    if not check(t.file("PROMPT.TXT", "the DOS prompt"), "round 4: ORBLAX loaded again at the prompt"):
+    if not check(t.file("PROMPT.TXT", "the DOS prompt"), "round 5: ORBLAX loaded again at the prompt"):
         return False
     steps = [("cls", [""])] + [("echo line%d" % n, PROMPT_ROWS[:1 + 3 * n]) for n in (1, 2, 3)]
     for command, rows in steps:
-        if not check(prompt_command(t, command, rows), "round 4: '%s' at the prompt" % command):
+        if not check(prompt_command(t, command, rows), "round 5: '%s' at the prompt" % command):
             return False
-    if not check(t.popup(), "round 4: the hot key pops up over the prompt"):
+    if not check(t.popup(), "round 5: the hot key pops up over the prompt"):
         return False
     row = 1
-    for entries, tagged in enumerate(PROMPT_TAGS, 5):
+    for entries, tagged in enumerate(PROMPT_TAGS, 9):
         while row < tagged:
             row += 1
-            if not check(t.down_to(row), "round 4: Down moves the row cursor to row %d" % row):
+            if not check(t.down_to(row), "round 5: Down moves the row cursor to row %d" % row):
                 return False
         t.db.key("space")
-        check(t.path_file_holds(entries), "round 4: Space tags row %d" % row)
+        check(t.path_file_holds(entries), "round 5: Space tags row %d" % row)
         row += 1
     t.db.key("Escape")
     shown = t.screen("row 25 restored by ESC", lambda s: not help_bar_shown(s))
-    if check(shown, "round 4: ESC ends the pop-up"):
+    if check(shown, "round 5: ESC ends the pop-up"):
         want = list(PROMPT_ROWS)
         for r in PROMPT_TAGS:
             want[r - 1] = confirmation(want[r - 1]) + want[r - 1][19:]
             check(shown.colours(r, 1, 19) <= {(12, 0), (None, 0)},
-                  "round 4: the confirmation on row %d in light red on black" % r)
-        check(rows_are(shown, want), "round 4: the confirmations stand on rows %d and %d (%r, %r)"
+                  "round 5: the confirmation on row %d in light red on black" % r)
+        check(rows_are(shown, want), "round 5: the confirmations stand on rows %d and %d (%r, %r)"
               % (PROMPT_TAGS + (shown.text(PROMPT_TAGS[0]), shown.text(PROMPT_TAGS[1]))))
     t.db.type("exit")
     t.db.key("Return")
@@ -274,7 +304,7 @@ def check_results(work):
         return read_bytes(os.path.join(work, name))
 
     check(read("ORBOUT.TXT") == b"", "ORBLAX loads silently")
-    check(read("ORBOUT4.TXT") == b"", "and again at the end")
+    check(read("ORBOUT4.TXT") == b"" and read("ORBOUT5.TXT") == b"", "and each time again")
     m0, m1, m2, m3, m4 = (free_kb(read("MEM%d.TXT" % n)) for n in range(5))
     print("free conventional memory (KB): before %s, resident %s, after ESC %s, "
           "KELVOR's T %s, after ESC %s" % (m0, m1, m2, m3, m4))
@@ -296,12 +326,15 @@ def check_results(work):
     check(a is not None and a == b, "K restores the screen, cursor position and shape exactly")
     pth = read("BIMODEM.PTH")
     want = [entry(row_name(LIST[1])), entry(row_name(LIST[2])), entry(row_name(LIST[0])),
-            entry(row_name(LIST[0]))] + [entry(row_name(PROMPT_ROWS[r - 1])) for r in PROMPT_TAGS]
+            entry(row_name(LIST[0]))] + [entry(row_name(text)) for _, text in COLOURS] + \
+        [entry(row_name(PROMPT_ROWS[r - 1])) for r in PROMPT_TAGS]
     got = [pth[i * ENTRY:(i + 1) * ENTRY] for i in range(len(want))] if pth is not None else []
     check(pth is not None and len(pth) == len(want) * ENTRY,
-          "six entries of 248 bytes (%s bytes)" % (None if pth is None else len(pth)))
+          "%d entries of 248 bytes (%s bytes)" % (len(want), None if pth is None else len(pth)))
     names = ["Down, Space: row 2", "Space: row 3", "the second pop-up starts at row 1",
-             "the copy KELVOR loaded tags row 1", "at the prompt, 4 x Down, Space: row 5",
+             "the copy KELVOR loaded tags row 1"] + \
+        ["a row in %02X: %s" % (attr, row_name(text)) for attr, text in COLOURS] + \
+        ["at the prompt, 4 x Down, Space: row 5",
              "then 2 x Down, Space: row 8"]
     for i, what in enumerate(names):
         check(i < len(got) and got[i] == want[i],
@@ -313,6 +346,15 @@ def check_results(work):
         check(row0 == confirmation(LIST[0]).encode() and attrs == {0x0C},
               "ESC leaves the confirmation in light red")
         check(b2[24 * 160:25 * 160] == a2[24 * 160:25 * 160], "ESC restores row 25")
+    a4, b4 = read("SHOT4A.BIN"), read("SHOT4B.BIN")
+    if check(a4 is not None and b4 is not None and len(a4) == len(b4) == 4004, "round 4 screens captured"):
+        for row, (attr, text) in enumerate(COLOURS):
+            drawn = bytes(a4[row * 160 + i * 2 + 1] for i in range(80))
+            check(drawn == bytes([attr]) * 80, "round 4: row %d drawn in %02X" % (row + 1, attr))
+            shown = bytes(b4[row * 160 + i * 2] for i in range(19))
+            colours = set(b4[row * 160 + i * 2 + 1] for i in range(19))
+            check(shown == confirmation(text).encode() and colours == {0x0C},
+                  "round 4: row %d confirms %r in light red (%r)" % (row + 1, row_name(text), shown))
 
 
 def main():
@@ -328,6 +370,8 @@ def main():
         shutil.copy(os.path.join(dos_dir, com), work)
     with open(os.path.join(work, "LIST.TXT"), "wb") as f:
         f.write("".join(line + "\r\n" for line in LIST).encode())
+    with open(os.path.join(work, "COLOURS.TXT"), "wb") as f:
+        f.write("".join("@%02X %s\r\n" % (attr, text) for attr, text in COLOURS).encode())
     with open(os.path.join(work, "RUN.BAT"), "wb") as f:
         f.write("".join(line + "\r\n" for line in RUN_BAT).encode())
     conf = os.path.join(work, "dosbox.conf")
@@ -342,7 +386,7 @@ def main():
     try:
         f = x_session.font(read_bytes(os.path.join(work, "FONT.BIN")))
         t = session(work, db, f)
-        (round_1(t) and round_2(t) and round_3(t) and round_4(t))
+        (round_1(t) and round_2(t) and round_3(t) and round_4(t) and round_5(t))
         check(db.stop() == 0, "DOSBox ends with exit")
     finally:
         x_session.stop_group(db.proc)

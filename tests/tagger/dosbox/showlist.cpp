@@ -1,6 +1,7 @@
 // SHOWLIST.COM, the program ORBLAX pops up over in the DOSBox session:
 //   SHOWLIST LIST.TXT n
-// draws the listing on rows 1-24 (light grey on black), writes SHOTnA.BIN
+// draws the listing on rows 1-24 (light grey on black, or the colour a
+// line names with "@HH " before its text), writes SHOTnA.BIN
 // (the 4000 screen bytes, then cursor row, column and shape), announces
 // itself in READYn.TXT, and logs every key it receives into KEYSn.TXT as
 // four hex digits and a line end until it reads q; then SHOTnB.BIN.
@@ -41,6 +42,15 @@ void capture(const char* name) {
     dos_close(h);
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A line "@HH text" is drawn in attribute HH over the whole row (a
+// highlighted line, a coloured listing); any other line in light grey on
+// black.
 void draw(const char* list) {
     for (uint16_t i = 0; i < 2000; ++i) far_write16(0xB800, (uint16_t)(i * 2), 0x0720);
     char text[2048];
@@ -48,14 +58,24 @@ void draw(const char* list) {
     int n = h < 0 ? 0 : dos_read(h, text, sizeof text);
     if (h >= 0) dos_close(h);
     int row = 0, col = 0;
+    uint16_t attr = 0x07;
     for (int i = 0; i < n && row < 24; ++i) {
         if (text[i] == '\r') continue;
         if (text[i] == '\n') {
             ++row;
             col = 0;
+            attr = 0x07;
             continue;
         }
-        if (col < 80) far_write16(0xB800, (uint16_t)((row * 80 + col) * 2), (uint16_t)(0x0700 | (uint8_t)text[i]));
+        if (col == 0 && text[i] == '@' && i + 3 < n && hex_digit(text[i + 1]) >= 0 &&
+            hex_digit(text[i + 2]) >= 0 && text[i + 3] == ' ') {
+            attr = (uint16_t)(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+            for (int c = 0; c < 80; ++c)
+                far_write16(0xB800, (uint16_t)((row * 80 + c) * 2), (uint16_t)(attr << 8 | ' '));
+            i += 3;
+            continue;
+        }
+        if (col < 80) far_write16(0xB800, (uint16_t)((row * 80 + col) * 2), (uint16_t)(attr << 8 | (uint8_t)text[i]));
         ++col;
     }
     bios_video_set_cursor(0, 24, 0);
