@@ -201,8 +201,11 @@ class x_server:
         os.close(r)
         if number.endswith(b"\n"):
             self.display = ":" + number.decode().strip()
-            self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
-            self.env.pop("SDL_VIDEODRIVER", None)
+            # SDL's X11 driver or none: without a usable display SDL would
+            # otherwise fall back to drawing on the terminal, where no key
+            # of ours arrives.
+            self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11",
+                            SDL_AUDIODRIVER="dummy")
             # The display answers a client before anything is sent to it.
             if not wait_until("answer from %s" % self.display,
                               lambda: self.xdo("getdisplaygeometry").returncode == 0):
