@@ -3,7 +3,7 @@
 # the symbols that platform/dos/com.ld defines.
 elf=$1
 com=$2
-sym() { nm "$elf" | awk -v s="$1" '$3 == s { print $1 }'; }
+sym() { "${NM:-nm}" "$elf" | awk -v s="$1" '$3 == s { print $1 }'; }
 size=$(stat -c %s "$com")
 printf '%s: %d bytes\n' "$(basename "$com")" "$size"
 for part in text data bss heap stack; do

@@ -1,15 +1,26 @@
 # Real-mode DOS programs as tiny-model .COM files, built with the stock g++.
 #
-# add_dos_com(NAME <name> [LIBS <host libraries whose sources to include>]
-#             [SOURCES <extra sources>] [LINKER_SCRIPT <file>]
+# Every source is compiled once for DOS, whichever programs use it: each
+# host library of system code has a DOS twin, dos_<library>, an object
+# library of the same sources with the real-mode flags (made by
+# add_system_library), and so have the platform (dos_platform) and the
+# residency services (dos_resident).
+#
+# add_dos_com(NAME <name> [LIBS <host libraries>] [OBJECTS <DOS object libraries>]
+#             [SOURCES <the program's own sources>] [LINKER_SCRIPT <file>]
 #             [HEAP_SIZE <bytes>] [STACK_SIZE <bytes>])
-# compiles every source with the real-mode flags, links them with our
-# start-up code and linker script into <name>.COM in ${DOS_OUTPUT_DIR}, and
+# links the DOS twins of LIBS, the OBJECTS, dos_platform, the program's own
+# sources and the processor-check text named after the program with our
+# start-up code and linker script into <NAME>.COM in ${DOS_OUTPUT_DIR}, and
 # prints its size and segment layout. The link fails when the program does
 # not fit its 64 KB segment. HEAP_SIZE and STACK_SIZE size those regions
 # of the segment (default: an 8 KB stack at the top and all the rest heap).
 # Unreferenced functions and data are left out (--gc-sections): every
-# program gets all platform sources and keeps only what it uses.
+# program gets all platform objects and keeps only what it uses.
+#
+# dos_size_constant(<variable> <header> <name>) reads `<name> = <number>`
+# from a header, so that a size the code uses and the size the program is
+# linked with are written once.
 
 set(DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos CACHE INTERNAL "")
 set(DOS_CXX_FLAGS
@@ -18,35 +29,48 @@ set(DOS_CXX_FLAGS
   -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
   -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
   CACHE INTERNAL "")
+set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")
 
-# Platform sources for DOS, set by platform/dos/CMakeLists.txt.
-set_property(GLOBAL PROPERTY DOS_PLATFORM_SOURCES "")
+if(KELVOR_DOS)
+  # The binutils that came with the compiler (CMake finds them with it).
+  foreach(tool CMAKE_LINKER CMAKE_OBJCOPY CMAKE_NM CMAKE_OBJDUMP)
+    if(NOT ${tool} OR NOT EXISTS "${${tool}}")
+      message(FATAL_ERROR "the DOS build needs ${tool} (binutils); CMake found '${${tool}}'")
+    endif()
+  endforeach()
+endif()
+
+# An object library compiled with the real-mode flags: the host's compile
+# options (warnings, sanitizers) are replaced, not added to. CMAKE_CXX_FLAGS
+# and the build type's flags still come first on the command line, and the
+# real-mode flags after them win (the .COM files are the same in a Debug,
+# RelWithDebInfo or default build).
+function(add_dos_objects target)
+  if(NOT KELVOR_DOS)
+    return()
+  endif()
+  add_library(${target} OBJECT ${ARGN})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS
+    "$<$<COMPILE_LANGUAGE:CXX>:${DOS_CXX_FLAGS}>"
+    "$<$<COMPILE_LANGUAGE:ASM>:${DOS_ASM_FLAGS}>")
+endfunction()
+
+function(dos_size_constant variable header name)
+  file(STRINGS ${header} lines REGEX "^[ \t]*${name}[ \t]*=[ \t]*[0-9]+")
+  if(NOT lines MATCHES "${name}[ \t]*=[ \t]*([0-9]+)")
+    message(FATAL_ERROR "${header} does not give ${name} = <number>")
+  endif()
+  set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+endfunction()
 
 function(add_dos_com)
   if(NOT KELVOR_DOS)
     return()
   endif()
-  cmake_parse_arguments(D "" "NAME;LINKER_SCRIPT;HEAP_SIZE;STACK_SIZE" "LIBS;SOURCES" ${ARGN})
-  get_property(platform_sources GLOBAL PROPERTY DOS_PLATFORM_SOURCES)
-  set(sources ${platform_sources})
-  foreach(lib ${D_LIBS})
-    get_target_property(lib_sources ${lib} SOURCES)
-    get_target_property(lib_dir ${lib} SOURCE_DIR)
-    foreach(s ${lib_sources})
-      if(IS_ABSOLUTE ${s})
-        list(APPEND sources ${s})
-      else()
-        list(APPEND sources ${lib_dir}/${s})
-      endif()
-    endforeach()
-  endforeach()
-  foreach(s ${D_SOURCES})
-    if(IS_ABSOLUTE ${s})
-      list(APPEND sources ${s})
-    else()
-      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${s})
-    endif()
-  endforeach()
+  cmake_parse_arguments(D "" "NAME;LINKER_SCRIPT;HEAP_SIZE;STACK_SIZE" "LIBS;OBJECTS;SOURCES" ${ARGN})
+  string(TOUPPER ${D_NAME} upper)
   if(NOT D_LINKER_SCRIPT)
     set(D_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
   endif()
@@ -59,40 +83,34 @@ function(add_dos_com)
     list(APPEND size_options --defsym=__stack_size=${D_STACK_SIZE})
   endif()
 
+  # The program's own objects, and the refusal text crt0 prints before a 386.
+  set(object_libraries "")
+  if(D_SOURCES)
+    add_dos_objects(dos_${D_NAME}_own ${D_SOURCES})
+    list(APPEND object_libraries dos_${D_NAME}_own)
+  endif()
+  add_dos_objects(dos_${D_NAME}_cpu_refusal ${PROJECT_SOURCE_DIR}/platform/dos/cpu_refusal.S)
+  target_compile_definitions(dos_${D_NAME}_cpu_refusal PRIVATE PROGRAM_NAME=${upper})
+  list(APPEND object_libraries dos_${D_NAME}_cpu_refusal dos_platform ${D_OBJECTS})
+  foreach(lib ${D_LIBS})
+    list(APPEND object_libraries dos_${lib})
+  endforeach()
   set(objects "")
-  set(obj_dir ${CMAKE_BINARY_DIR}/dos_obj/${D_NAME})
-  foreach(s ${sources})
-    if(NOT s MATCHES "\\.(cpp|S)$")
-      continue()
-    endif()
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${s})
-    string(REPLACE "/" "_" obj_name ${rel})
-    set(obj ${obj_dir}/${obj_name}.o)
-    if(s MATCHES "\\.S$")
-      set(cmd ${CMAKE_C_COMPILER} -m16 -march=i386 -c ${s} -o ${obj})
-    else()
-      set(cmd ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} -I${PROJECT_SOURCE_DIR} -MD -MF ${obj}.d -c ${s} -o ${obj})
-    endif()
-    add_custom_command(OUTPUT ${obj}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${obj_dir}
-      COMMAND ${cmd}
-      DEPENDS ${s}
-      DEPFILE ${obj}.d
-      COMMENT "DOS ${rel}"
-      VERBATIM)
-    list(APPEND objects ${obj})
+  foreach(lib ${object_libraries})
+    list(APPEND objects "$<TARGET_OBJECTS:${lib}>")
   endforeach()
 
-  string(TOUPPER ${D_NAME} upper)
+  set(obj_dir ${CMAKE_BINARY_DIR}/dos_obj/${D_NAME})
   set(com ${DOS_OUTPUT_DIR}/${upper}.COM)
   set(elf ${obj_dir}/${D_NAME}.elf)
   add_custom_command(OUTPUT ${com}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIR}
-    COMMAND ld -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
-    COMMAND objcopy -O binary ${elf} ${com}
-    COMMAND ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh ${elf} ${com}
-    DEPENDS ${objects} ${D_LINKER_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIR} ${obj_dir}
+    COMMAND ${CMAKE_LINKER} -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${com}
+    COMMAND ${CMAKE_COMMAND} -E env NM=${CMAKE_NM} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh ${elf} ${com}
+    DEPENDS ${object_libraries} ${objects} ${D_LINKER_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh
     COMMENT "Linking ${upper}.COM"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(dos_${D_NAME} ALL DEPENDS ${com})
 endfunction()

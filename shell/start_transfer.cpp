@@ -42,7 +42,9 @@ int open_port() {
     bool second_opened = open_port() >= 0;
     if (!second_opened) set_text_color(15);
     print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
-    get_char();
+    // Taken whole: DOS would hand an arrow's scan code to the prompt that
+    // comes after KELVOR.
+    take_any_key();
     // No interrupt vector may be left pointing into an ended program.
     if (second_opened) com_close(port_number);
     dos_exit(0);

@@ -4,12 +4,53 @@
  * given to us, and the high halves of ESP and EBP undefined (EXEC sets
  * only SP and BP; g++ code addresses locals through all 32 bits of ESP).
  */
-    .code16gcc
     .section .text.crt0, "ax"
 
     .globl _start
     .type _start, @function
 _start:
+/*
+ * Everything after the processor check is 386 code (g++ -m16 uses 32-bit
+ * registers throughout), which an 8088, 8086 or 286 would run into the
+ * ground. So the check itself uses 8086 instructions only: no operand-
+ * or address-size prefix, no 0Fh opcodes, no immediate pushes.
+ *
+ * FLAGS bits 12-15 tell the processors apart: an 8086/8088 (and 80186)
+ * always reads them as 1; a 286 in real mode always reads them as 0; a
+ * 386 or later keeps what POPF put into bits 12-14 (IOPL and NT).
+ */
+    .code16
+    pushf
+    popw    %ax
+    movw    %ax, %cx            /* the flags as DOS gave them */
+    andw    $0x0FFF, %ax
+    pushw   %ax
+    popf
+    pushf
+    popw    %ax
+    andw    $0xF000, %ax
+    cmpw    $0xF000, %ax
+    je      before_386
+    movw    %cx, %ax
+    orw     $0x7000, %ax
+    pushw   %ax
+    popf
+    pushf
+    popw    %ax
+    pushw   %cx
+    popf
+    testw   $0x7000, %ax
+    jnz     cpu_check_end
+before_386:
+    movw    $cpu_refusal_text, %dx
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4c01, %ax
+    int     $0x21
+    .globl cpu_check_end
+cpu_check_end:
+
+    .code16gcc
     cld
     /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and
      * the first push wraps it to the top of the segment. */
@@ -22,6 +63,14 @@ _start:
     movw    $__bss_end, %cx
     subw    %di, %cx
     xorb    %al, %al
+    rep stosb
+
+    /* Paint the stack, so that how deep it has been used can be read off
+     * afterwards: the lowest byte that no longer holds the paint
+     * (tools/figures/stackuse). Nothing has been pushed yet. */
+    movw    $__stack_start, %di
+    movw    $__stack_bytes, %cx
+    movb    $stack_paint, %al
     rep stosb
 
     /* Keep only our segment (up to the end of the stack) so that child
@@ -40,6 +89,9 @@ no_memory:
     int     $0x21
     movw    $0x4cff, %ax
     int     $0x21
+
+    .globl stack_paint
+    .set    stack_paint, 0x5A
 
     .section .rodata
 no_memory_text:

@@ -13,16 +13,12 @@ extern "C" constructor __init_array_start[], __init_array_end[];
 
 namespace {
 
-enum { max_args = 64 };
-
-char tail_text[128];
-char program_name[13];
-char* arguments[max_args + 1];
+enum { max_args = 64, tail_size = 128, name_size = 13 };
 
 // DOS 3 and later put the program's full path after the environment's
 // last variable (a second NUL, then a word count of 1). argv[0] is its
 // base name without the extension, as "KELVOR".
-void find_program_name() {
+void find_program_name(char* program_name) {
     uint16_t env = peek16(cpu_code_segment(), psp_environment);
     const char fallback[] = "PROGRAM";
     unsigned n = 0;
@@ -37,7 +33,7 @@ void find_program_name() {
                 uint8_t c = peek8(env, p);
                 if (c == '\\' || c == '/' || c == ':') base = (uint16_t)(p + 1);
             }
-            for (uint16_t p = base; n < sizeof program_name - 1; ++p) {
+            for (uint16_t p = base; n < name_size - 1; ++p) {
                 uint8_t c = peek8(env, p);
                 if (c == 0 || c == '.') break;
                 if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
@@ -52,7 +48,7 @@ void find_program_name() {
 
 // The command tail at PSP:0080: a count byte, the text, a carriage return.
 // Arguments are separated by blanks and tabs; there is no quoting in DOS.
-int split_tail() {
+int split_tail(char* tail_text, char* program_name, char** arguments) {
     uint16_t psp = cpu_code_segment();
     unsigned length = peek8(psp, psp_tail);
     if (length > 127) length = 127;
@@ -75,11 +71,16 @@ int split_tail() {
 
 }  // namespace
 
+// The command line lives in this frame, which stays for the whole run: it
+// takes nothing from the static data, which a resident program keeps.
 extern "C" [[noreturn]] void dos_start() {
+    char tail_text[tail_size];
+    char program_name[name_size];
+    char* arguments[max_args + 1];
     heap_init();
     for (constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
-    find_program_name();
-    int argc = split_tail();
+    find_program_name(program_name);
+    int argc = split_tail(tail_text, program_name, arguments);
     int status = program_main(argc, arguments);
     dos_exit((uint8_t)status);
 }

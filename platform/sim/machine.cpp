@@ -2,6 +2,7 @@
 // running a program.
 #include "platform/sim/machine.h"
 
+#include <ctype.h>
 #include <string.h>
 
 #include "platform/common/text_file_reset.h"
@@ -65,6 +66,7 @@ void sim_reset() {
     reset_files();
     reset_console_io();
     reset_heap();
+    reset_processor();
     text_files_reset();
     update_ticks();
     sim_serial_reset();  // the 8259 and the four UARTs, after the port claims are gone
@@ -81,6 +83,18 @@ void sim_set_tick_hook(std::function<void()> hook) { tick_hook = std::move(hook)
 int sim_run(int (*entry)(int argc, char** argv), const std::vector<std::string>& args) {
     std::vector<std::string> words = args;
     if (words.empty()) words.push_back("PROGRAM");
+    if (!processor_is_386_or_later()) {
+        // What crt0 prints, named as the DOS build names it: after the
+        // program's file, upper case, without a path or extension.
+        std::string name = words[0];
+        size_t slash = name.find_last_of("\\/:");
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+        name = name.substr(0, name.find('.'));
+        for (char& c : name) c = (char)toupper((unsigned char)c);
+        std::string text = name + " needs an 80386 or later processor.\r\n";
+        console_write(text.data(), (uint16_t)text.size());
+        return 1;
+    }
     std::vector<std::vector<char>> storage;
     for (const std::string& w : words) storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
     std::vector<char*> argv;

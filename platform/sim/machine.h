@@ -111,6 +111,10 @@ void close_run_handles(int depth);
 void reset_heap();
 extern int run_depth;
 
+// The processor (platform/sim/processor.cpp).
+void reset_processor();
+bool processor_is_386_or_later();
+
 // How a run ends without returning from the program's entry.
 struct exit_signal {
     int status;

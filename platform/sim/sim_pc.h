@@ -111,6 +111,10 @@ uint8_t sim_break_check();
 // Free conventional memory for the program's heap, in bytes (mem_alloc
 // fails beyond it; 32768 after a reset).
 void sim_set_heap_limit(size_t bytes);
+// The heap as a DOS program of ours has it: a region of that many bytes,
+// blocks placed in it by the DOS build's allocator (first fit, a 4-byte
+// header each, sizes rounded up to 4). Set before the program allocates.
+void sim_set_dos_heap(size_t bytes);
 
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in
@@ -124,9 +128,17 @@ void sim_fail_read_after(long bytes);
 void sim_fail_alloc_after(int successful_allocations);
 
 // ---- Running a program -------------------------------------------------
+// The processor the programs run on (a 386 after a reset). Before a 386,
+// each program's start-up refuses to run: it prints "<NAME> needs an 80386
+// or later processor." and a line end on standard output and ends with
+// status 1, the program's entry never called.
+enum sim_processor { sim_processor_8086, sim_processor_80286, sim_processor_80386 };
+void sim_set_processor(sim_processor processor);
+
 enum { sim_stopped = -2 };
 // Runs entry(argc, argv) with argv = args (args[0] the program's name;
-// "PROGRAM" when args is empty), until it returns or ends through dos_exit;
+// "PROGRAM" when args is empty), after the start-up's processor check,
+// until it returns or ends through dos_exit;
 // returns the exit status, or sim_stopped when the idle hook ended the run.
 // As DOS does, the files the program left open are closed when it ends.
 // Runs nest: an exec hook may sim_run a child program.

@@ -1,6 +1,7 @@
 // S when the port cannot be opened: two lines in the clock window, one
 // key, the end of the program with status 0 and nothing left hooked.
 #include "platform/sim/sim_pc.h"
+#include "console/console.h"
 #include "serial/com.h"
 #include "tests/shell/shell_session.h"
 
@@ -38,6 +39,35 @@ TEST_P(port_failure_test, prints_two_lines_waits_for_a_key_and_ends) {
     EXPECT_EQ(now4.offset, irq4.offset);
     for (int port = 1; port <= 4; ++port) EXPECT_EQ(com_block(port), nullptr);
 }
+
+char line_after[128];
+int read_a_line(int, char**) {
+    read_line(line_after);
+    return 0;
+}
+
+// The key that ends KELVOR is taken whole: DOS's console device would hand
+// an arrow's scan code to the DOS prompt that comes next, as a typed letter.
+struct ending_key {
+    const char* name;
+    uint16_t code;
+};
+
+const ending_key ending_keys[] = {{"up", key_up}, {"f1", key_f1}, {"alt_x", key_alt_x}, {"enter", key_enter}};
+
+class port_failure_key_test : public shell_test, public ::testing::WithParamInterface<ending_key> {};
+
+TEST_P(port_failure_key_test, leaves_nothing_for_the_dos_prompt) {
+    session_script script = session_script().passes(1).keys("S").key(GetParam().code);
+    EXPECT_EQ(run_kelvor({"x", "x"}, script), 0);
+    // The command interpreter's prompt after KELVOR: a line typed there.
+    sim_push_text("dir\r");
+    EXPECT_EQ(sim_run(read_a_line, {"COMMAND"}), 0);
+    EXPECT_EQ(std::string(line_after), "dir");
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, port_failure_key_test, ::testing::ValuesIn(ending_keys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(command_lines, port_failure_test,
                          ::testing::Values(failure_case{"x", "x"},    // neither port nor speed

@@ -70,6 +70,25 @@ TEST_F(tagging, one_row_into_one_entry) {
     }
 }
 
+TEST_F(tagging, each_cell_in_a_colour_of_its_own) {
+    // A highlighted, coloured row as a terminal program paints it: the
+    // letter p, the text end mark, a zero byte, the line-end codes, a blank
+    // and letters among the attributes.
+    const uint8_t attrs[12] = {0x70, 0x1A, 0x00, 0x0A, 0x0D, 0xFF, 0x41, 0x20, 0x7A, 0x1A, 0x00, 0x07};
+    fill_screen_with_listing({});
+    for (int col = 0; col < 12; ++col) sim_set_cell(2, col, (uint8_t)"readme.txt  "[col], attrs[col]);
+    ASSERT_EQ(load_orblax(), 0);
+    hot_key();
+    tick();
+    key(key_down, 2);
+    key(key_space);
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("README.TXT"));
+    EXPECT_EQ(file_bytes("kelvor1.pth"), "README.TXT  ");
+}
+
 TEST_F(tagging, two_tags_give_two_entries_and_the_tag_file_is_empty_between) {
     fill_screen_with_listing({"one.zip", "two.arc"});
     ASSERT_EQ(load_orblax(), 0);

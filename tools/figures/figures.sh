@@ -1,16 +1,18 @@
 #!/bin/sh
 # Prints what the programs cost, from a build dir made with the DOS programs
 # (cmake -S . -B <dir> && cmake --build <dir>):
-#   the sizes of KELVOR.COM and ORBLAX.COM, ORBLAX's resident size, the
-#   list view's first-page and paging figures on a 200 MB listing, the
-#   conventional memory left for a child of KELVOR (in DOSBox, when it is
+#   the sizes of KELVOR.COM and ORBLAX.COM, the memory KELVOR keeps while
+#   a child runs, ORBLAX's resident size, the list view's first-page and
+#   paging figures on a 200 MB listing, the conventional memory left for a
+#   child of KELVOR and KELVOR's deepest stack use (in DOSBox, when it is
 #   installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
+# The DOSBox runs work in folders under the build dir: an absolute path.
+dir=$(cd "${1:?usage: figures.sh <build dir> [megabytes]}" && pwd)
 cd "$(dirname "$0")/../.."
-dir=${1:?usage: figures.sh <build dir> [megabytes]}
 mb=${2:-200}
 for com in KELVOR ORBLAX; do
   if [ -f "$dir/dos/$com.COM" ]; then
@@ -19,6 +21,15 @@ for com in KELVOR ORBLAX; do
     echo "$com.COM: not built in $dir"
   fi
 done
+sym() { "${NM:-nm}" "$1" | awk -v s="$2" '$3 == s { print $1 }'; }
+elf=$dir/dos_obj/kelvor/kelvor.elf
+if [ -f "$elf" ]; then
+  heap=$((0x$(sym "$elf" __heap_start)))
+  stack=$((0x$(sym "$elf" __stack_start)))
+  top=$((0x$(sym "$elf" __stack_end)))
+  printf 'KELVOR keeps %d bytes while a child runs: prefix, code and static data %d, heap %d, stack %d\n' \
+    $(((top + 15) / 16 * 16)) "$heap" $((stack - heap)) $((top - stack))
+fi
 if [ -f "$dir/dos_obj/orblax/orblax.elf" ]; then
   tagger/report_resident_size.sh "$dir/dos_obj/orblax/orblax.elf"
 fi
@@ -41,6 +52,11 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
       printf "  KELVOR and the command interpreter it starts take %d bytes (the feeder in both runs)\n",
         child["feeder"] - child["kelvor"]
     }'
+fi
+if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+  python3 tools/figures/stack_dosbox.py "$dir" "$dir/figures/stack" 60 | awk '
+    $1 == "failed:" { print "KELVOR stack use " $0; next }
+    $1 == "deepest" { printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", $2, $4 }'
 fi
 echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Links a program of a given BSS size with com.ld and the given --defsym
 # options, and checks that the link succeeds or fails as expected.
-#   link_layout.sh <c compiler> <com.ld> <work dir> <bss bytes> pass|fail [ld options...]
+#   link_layout.sh <c compiler> <ld> <com.ld> <work dir> <bss bytes> pass|fail [ld options...]
 set -e
-cc=$1 script=$2 work=$3 bss=$4 expect=$5
-shift 5
+cc=$1 ld=$2 script=$3 work=$4 bss=$5 expect=$6
+shift 6
 mkdir -p "$work"
 cat > "$work/entry.S" <<ASM
     .code16gcc
@@ -17,7 +17,7 @@ _start:
     .space $bss
 ASM
 "$cc" -m16 -march=i386 -c "$work/entry.S" -o "$work/entry.o"
-if ld -m elf_i386 --build-id=none -nostdlib -z noexecstack "$@" -T "$script" \
+if "$ld" -m elf_i386 --build-id=none -nostdlib -z noexecstack "$@" -T "$script" \
       -o "$work/out.elf" "$work/entry.o" > "$work/ld.txt" 2>&1; then
   result=pass
 else

@@ -1,0 +1,126 @@
+// The processor check at the start of each .COM decodes as 8086
+// instructions only: objdump, told the bytes are 8086 code, lists them
+// with no operand- or address-size prefix (66h, 67h), no 0Fh opcode and no
+// instruction beyond the 8086's; the check is the first thing in the file,
+// and the text it prints is the program's refusal.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+std::map<std::string, unsigned long> symbols_of(const std::string& elf) {
+    std::map<std::string, unsigned long> table;
+    std::istringstream lines(output_of(std::string(NM_PROGRAM) + " " + elf));
+    std::string address, kind, name;
+    while (lines >> address >> kind >> name) table[name] = std::stoul(address, nullptr, 16);
+    return table;
+}
+
+struct instruction {
+    unsigned long address;
+    std::vector<unsigned> bytes;
+    std::string text;  // mnemonic and operands
+};
+
+// objdump's lines: "     100:\t9c                   \tpushf"
+std::vector<instruction> disassemble(const std::string& com, unsigned long start, unsigned long stop) {
+    std::ostringstream command;
+    command << OBJDUMP_PROGRAM << " -D -b binary -m i8086 --adjust-vma=0x100"
+            << " --start-address=" << start << " --stop-address=" << stop << " " << com;
+    std::vector<instruction> listing;
+    std::istringstream lines(output_of(command.str()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t colon = line.find(":\t");
+        if (colon == std::string::npos) continue;
+        size_t tab = line.find('\t', colon + 2);
+        instruction i;
+        i.address = std::stoul(line.substr(0, colon), nullptr, 16);
+        std::istringstream hex(line.substr(colon + 2, tab == std::string::npos ? std::string::npos : tab - colon - 2));
+        std::string byte;
+        while (hex >> byte) i.bytes.push_back(std::stoul(byte, nullptr, 16));
+        if (tab != std::string::npos) i.text = line.substr(tab + 1);
+        listing.push_back(i);
+    }
+    return listing;
+}
+
+std::string mnemonic(const instruction& i) {
+    return i.text.substr(0, i.text.find(' '));
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the 8086 has of the instructions the check may want.
+const std::set<std::string> mnemonics_8086 = {
+    "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test",
+    "je", "jne", "jz", "jnz", "jmp", "int",
+};
+
+class cpu_check_bytes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
+    std::string name = GetParam();
+    std::string lower = name;
+    for (char& c : lower) c = (char)tolower((unsigned char)c);
+    std::string com = std::string(DOS_OUTPUT_DIR) + "/" + name + ".COM";
+    std::string elf = std::string(DOS_OBJ_DIR) + "/" + lower + "/" + lower + ".elf";
+    std::map<std::string, unsigned long> sym = symbols_of(elf);
+    ASSERT_EQ(sym.count("_start"), 1u) << elf;
+    ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;
+    ASSERT_EQ(sym.count("cpu_refusal_text"), 1u) << elf;
+    EXPECT_EQ(sym["_start"], 0x100u) << "the check is not the first thing in the file";
+    ASSERT_GT(sym["cpu_check_end"], sym["_start"]);
+
+    std::vector<instruction> listing = disassemble(com, sym["_start"], sym["cpu_check_end"]);
+    ASSERT_FALSE(listing.empty());
+    unsigned long next = sym["_start"];
+    unsigned long text_address = 0;
+    for (const instruction& i : listing) {
+        SCOPED_TRACE(i.text);
+        EXPECT_EQ(i.address, next) << "the listing leaves bytes out";
+        ASSERT_FALSE(i.bytes.empty());
+        EXPECT_NE(i.bytes[0], 0x66u) << "operand-size prefix";
+        EXPECT_NE(i.bytes[0], 0x67u) << "address-size prefix";
+        EXPECT_NE(i.bytes[0], 0x0Fu) << "a 286/386 opcode";
+        EXPECT_EQ(mnemonics_8086.count(mnemonic(i)), 1u) << "not an 8086 instruction";
+        if (i.text.find(",%dx") != std::string::npos && i.bytes[0] == 0xBA)
+            text_address = i.bytes[1] | i.bytes[2] << 8;
+        next = i.address + i.bytes.size();
+    }
+    EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the check";
+
+    EXPECT_EQ(text_address, sym["cpu_refusal_text"]) << "the check prints something else";
+    std::string image = file_bytes(com);
+    std::string refusal = name + " needs an 80386 or later processor.\r\n$";
+    ASSERT_GE(image.size(), text_address - 0x100 + refusal.size());
+    EXPECT_EQ(image.substr(text_address - 0x100, refusal.size()), refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, cpu_check_bytes, ::testing::Values("KELVOR", "ORBLAX"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
