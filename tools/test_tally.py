@@ -25,10 +25,11 @@ FUZZ = re.compile(r"^fuzz smoke: (\S+) (passed|failed)$")
 RANK = {"skipped": 0, "passed": 1, "failed": 2}
 
 
-def outcome(word):
+def outcome(word, rest):
     if word == "Passed":
         return "passed"
-    if word in ("Skipped", "Disabled"):
+    # A disabled test shows as "***Not Run (Disabled)".
+    if word == "Skipped" or "(Disabled)" in rest:
         return "skipped"
     return "failed"
 
@@ -57,7 +58,7 @@ def main(argv):
         for line in text.splitlines():
             m = RESULT.match(line)
             if m:
-                note(m.group(1), outcome(m.group(3)))
+                note(m.group(1), outcome(m.group(3), line[m.end():]))
         if not SUMMARY.search(text):
             problems.append("%s: the run ended without ctest's summary" % path)
     for path in fuzz_logs:
