@@ -1,35 +1,47 @@
-// Outside programs' command lines, from DOS form to host form.
+// DOS command tails to host commands.
 #include "host/host_command.h"
 
 #include <stdlib.h>
+#include <strings.h>
 
-std::string host_interpreter() {
-    const char* comspec = getenv("COMSPEC");
-    return comspec && *comspec ? comspec : "/bin/sh";
+const char host_comspec[] = "C:\\COMMAND.COM";
+
+namespace {
+
+const char blanks[] = " \t";
+
+// The words of a line split at blanks.
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = line.find_first_not_of(blanks);
+    while (at != std::string::npos) {
+        size_t end = line.find_first_of(blanks, at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    }
+    return words;
 }
 
-std::vector<std::string> host_command_argv(const std::string& program, const std::string& tail) {
-    std::vector<std::string> argv = {program};
-    size_t at = tail.find_first_not_of(" \t");
-    // "/c line": DOS's switch character, c, blanks, the line as it stands.
-    if (at != std::string::npos && tail.size() > at + 1 && tail[at] == '/' &&
-        (tail[at + 1] == 'c' || tail[at + 1] == 'C') &&
-        (tail.size() == at + 2 || tail[at + 2] == ' ' || tail[at + 2] == '\t')) {
-        size_t line = tail.find_first_not_of(" \t", at + 2);
-        // "command" on its own is DOS's way to start a second interpreter
-        // at its prompt: here, the interpreter on its own, interactive.
-        std::string text = line == std::string::npos ? "" : tail.substr(line);
-        std::string lower;
-        for (char ch : text) lower += (char)(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-        if (lower == "command") return argv;
-        argv.push_back("-c");
-        argv.push_back(line == std::string::npos ? "" : tail.substr(line));
-        return argv;
-    }
-    while (at != std::string::npos) {
-        size_t end = tail.find_first_of(" \t", at);
-        argv.push_back(tail.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? end : tail.find_first_not_of(" \t", end);
-    }
-    return argv;
+}  // namespace
+
+host_command host_command_of_tail(const std::string& tail) {
+    size_t at = tail.find_first_not_of(blanks);
+    bool switch_c = at != std::string::npos && tail.size() > at + 1 && tail[at] == '/' &&
+                    (tail[at + 1] == 'c' || tail[at + 1] == 'C') &&
+                    (tail.size() == at + 2 || tail[at + 2] == ' ' || tail[at + 2] == '\t');
+    if (!switch_c) return {host_command_interactive, ""};
+    size_t start = tail.find_first_not_of(blanks, at + 2);
+    std::string line = start == std::string::npos ? "" : tail.substr(start);
+    std::vector<std::string> words = words_of(line);
+    if (words.size() == 1 && strcasecmp(words[0].c_str(), "command") == 0)
+        return {host_command_interactive, ""};
+    if (words.size() == 2 && strcasecmp(words[0].c_str(), "type") == 0)
+        return {host_command_type, words[1]};
+    return {host_command_line, line};
+}
+
+std::vector<std::string> host_command_argv(const host_command& command) {
+    if (command.kind == host_command_line) return {"/bin/sh", "-c", command.text};
+    const char* shell = getenv("SHELL");
+    return {shell && *shell ? shell : "/bin/sh"};
 }

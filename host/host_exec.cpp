@@ -1,74 +1,147 @@
-// Running outside programs from the simulated PC.
+// Running outside programs inside the PC screen.
 #include "host/host_exec.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include "host/dos_type.h"
 #include "host/host_command.h"
+#include "host/key_decoder.h"
+#include "host/pc_terminal.h"
+#include "host/pty_child.h"
+#include "host/terminal_input.h"
 #include "host/terminal_screen.h"
+#include "platform/sim/sim_pc.h"
 
-int host_exec(const std::string& program, const std::string& tail) {
-    std::vector<std::string> words = host_command_argv(program, tail);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
+namespace {
 
-    // COMMAND.COM finds programs in the current directory as well as on
-    // the PATH. Here the current directory is searched last, so that a
-    // file in it never stands in for a host command.
-    const char* path = getenv("PATH");
-    char folder[4096];
-    std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+// libvterm emulates an xterm; programs are told so.
+const char child_terminal_type[] = "xterm";
+const int screen_rows = 25, screen_columns = 80;
+// Written to the child's terminal after it has ended: when it comes back
+// out, everything the child printed has been read. An APC string, which
+// no program here prints and the emulator would ignore.
+const char end_marker[] = "\x1b_kelvor: end of output\x1b\\";
+// How long to wait for it at most (a terminal stopped by Ctrl-S holds it).
+const long long marker_wait_ms = 2000;
+// How long one wait for output or keys may last: the child's end is
+// noticed within this.
+const int wait_ms = 20;
 
-    // The child reports a failed exec through this pipe; a successful exec
-    // closes it unwritten.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    terminal_screen_hand_over();
-    // Like system(): while the child has the terminal, Ctrl-C and Ctrl-Backslash
-    // are for it.
-    struct sigaction ignore = {}, old_interrupt, old_quit;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &old_interrupt);
-    sigaction(SIGQUIT, &ignore, &old_quit);
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGQUIT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        close(report[0]);
-        setenv("PATH", search.c_str(), 1);
-        execvp(argv[0], argv.data());
-        int failure = errno;
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
+int child_master = -1;
+
+long long now_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Keys for the child that its terminal has not taken yet (its input
+// buffer holds 4 KB): they wait here, none is dropped.
+std::string to_child;
+
+void send_waiting_keys() {
+    while (!to_child.empty() && child_master >= 0) {
+        ssize_t put = write(child_master, to_child.data(), to_child.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        to_child.erase(0, (size_t)put);
     }
-    close(report[1]);
+}
+
+void send_to_child(const char* bytes, size_t count) {
+    to_child.append(bytes, count);
+    send_waiting_keys();
+}
+
+// What came after the end marker was written, held until the marker.
+std::string late_output;
+
+// Reads what the child printed into the PC screen. Once the end marker
+// has been written, output is held back until the marker shows; true when
+// it has.
+bool take_output(bool marked) {
+    char buffer[4096];
+    // A program that prints without pause must not keep the keys (Ctrl-C)
+    // from it: at most this much output between two looks at the keyboard.
+    for (int chunks = 0; chunks < 16; ++chunks) {
+        ssize_t got = read(child_master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (!marked) {
+            pc_terminal_write(buffer, (size_t)got);
+            continue;
+        }
+        late_output.append(buffer, (size_t)got);
+        size_t at = late_output.find(end_marker);
+        if (at != std::string::npos) {
+            pc_terminal_write(late_output.data(), at);
+            late_output.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keys the child left unread go back to the front of the queue, for the
+// program of the PC, as DOS leaves them in the keyboard buffer.
+void give_back_keys(const std::string& bytes) {
+    std::vector<int> codes;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        // The terminal turned Enter's carriage return into a line feed.
+        if (bytes[at] == '\n') {
+            codes.push_back(0x1C0D);
+            ++at;
+            continue;
+        }
+        terminal_key key = decode_terminal_key((const uint8_t*)bytes.data() + at, bytes.size() - at, true);
+        if (key.code >= 0) codes.push_back(key.code);
+        at += (size_t)key.length;
+    }
+    for (size_t i = codes.size(); i-- > 0;) terminal_input_unget_key(codes[i]);
+}
+
+int run_in_pc_screen(const std::vector<std::string>& argv) {
+    pty_child child;
+    if (!pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, &child)) return -1;
+    child_master = child.master;
+    late_output.clear();
+    to_child.clear();
+    pc_terminal_start(send_to_child, terminal_screen_bell);
     int status = -1;
-    if (child > 0) {
-        int failure = 0;
-        ssize_t got;
-        do got = read(report[0], &failure, sizeof failure);
-        while (got < 0 && errno == EINTR);
-        int wait_status = 0;
-        pid_t ended;
-        do ended = waitpid(child, &wait_status, 0);
-        while (ended < 0 && errno == EINTR);
-        if (got > 0 || ended != child)
-            status = -1;
-        else if (WIFEXITED(wait_status))
-            status = WEXITSTATUS(wait_status);
-        else
-            status = (128 + WTERMSIG(wait_status)) & 0xFF;
+    bool ended = false, marked = false, seen = false;
+    long long marked_at = 0;
+    while (!seen && !(marked && now_ms() - marked_at >= marker_wait_ms)) {
+        bool output_waiting = false;
+        int events = terminal_input_poll_with(child.master, wait_ms, &output_waiting);
+        terminal_screen_follow(events);
+        if (output_waiting) seen = take_output(marked);
+        int code;
+        while (!ended && (code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
+        send_waiting_keys();
+        terminal_screen_draw();
+        if (!ended && pty_child_ended(&child, &status)) ended = true;
+        if (ended && !marked) {
+            marked = true;
+            marked_at = now_ms();
+            if (!pty_child_mark_end(&child, end_marker)) break;
+        }
     }
-    close(report[0]);
-    sigaction(SIGINT, &old_interrupt, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    terminal_screen_take_back();
+    pc_terminal_stop();
+    give_back_keys(pty_child_unread_input(&child) + to_child);
+    to_child.clear();
+    child_master = -1;
+    pty_child_close(&child);
+    terminal_screen_draw();
     return status;
+}
+
+}  // namespace
+
+int host_exec(const std::string&, const std::string& tail) {
+    host_command command = host_command_of_tail(tail);
+    if (command.kind == host_command_type) return sim_run(dos_type_main, {"TYPE", command.text});
+    return run_in_pc_screen(host_command_argv(command));
 }

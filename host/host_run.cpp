@@ -43,9 +43,19 @@ long long now_us() {
     return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
 }
 
-void handle_events(int events) {
-    if (events & terminal_resized) terminal_screen_resized();
-    if (events & terminal_continued) terminal_screen_invalidate();
+void handle_events(int events) { terminal_screen_follow(events); }
+
+size_t tones_heard;
+int beeps_heard;
+
+// The PC's speaker is the terminal's bell: a tone that starts, or a BEL
+// written to the screen, rings it.
+void follow_speaker() {
+    size_t tones = sim_tones().size();
+    int beeps = sim_beeps();
+    if (tones > tones_heard || beeps > beeps_heard) terminal_screen_bell();
+    tones_heard = tones;
+    beeps_heard = beeps;
 }
 
 // Keys into the BIOS buffer while it has room; the rest wait their turn.
@@ -73,6 +83,7 @@ void wait_for_room() {
 }
 
 void service(int wait_ms) {
+    follow_speaker();
     handle_events(terminal_input_poll(wait_ms));
     deliver_keys();
     serial_attach_service();
@@ -142,7 +153,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     sim_reset();
     sim_use_real_time(true);
     sim_set_folder(folder);
-    sim_set_env("COMSPEC", host_interpreter());
+    sim_set_env("COMSPEC", host_comspec);
     serial_attach_connect();
 
     if (!terminal_screen_start(&error)) {
@@ -154,6 +165,8 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     quit = false;
     in_hook = false;
     last_redraw_us = last_idle_return_us = 0;
+    tones_heard = 0;
+    beeps_heard = 0;
     sim_set_idle_hook(on_idle);
     sim_set_tick_hook(on_tick);
     sim_set_exec_hook(on_exec);

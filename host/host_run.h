@@ -1,7 +1,9 @@
 // Runs a program of the simulated PC in the host terminal: the model's
 // screen drawn in the terminal, the terminal's keys in the BIOS keyboard
-// buffer, outside programs run on the host, the DOS current directory the
-// process's working directory, virtual time following the real clock.
+// buffer, outside programs run on the host inside the PC screen
+// (host_exec.h), the speaker as the terminal's bell, the DOS current
+// directory the process's working directory, virtual time following the
+// real clock. When the program ends, its last screen stays in the terminal.
 #pragma once
 
 // argv[0] names the program. Returns its exit status, or 1 when the front

@@ -277,3 +277,13 @@ terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool comple
     if (first < 0x7F) return {1, printable_key(first)};
     return decode_utf8(bytes, count, complete);
 }
+
+int key_of_alt_scan(uint8_t scan) {
+    if (scan == 0x39) return ' ';
+    // The digit row's Alt codes are its scan codes moved up by 76h.
+    uint8_t key_scan = scan >= 0x78 && scan <= 0x83 ? (uint8_t)(scan - 0x76) : scan;
+    if (scan >= 0x02 && scan <= 0x0D) return -1;
+    for (const layout_key& key : layout)
+        if (key.scan == key_scan) return (unsigned char)key.plain;
+    return -1;
+}

@@ -26,3 +26,7 @@ terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool comple
 // it as the Esc key. Terminals send a sequence in one write; over ssh or
 // tmux its bytes can still arrive a few milliseconds apart.
 enum { terminal_escape_wait_ms = 40 };
+
+// The plain character of the key whose Alt form is the key code scan << 8
+// (Alt+A is 0x1E00, Alt+1 is 0x7800), or -1 when no key gives that code.
+int key_of_alt_scan(uint8_t scan);

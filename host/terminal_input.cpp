@@ -17,9 +17,7 @@ namespace {
 std::vector<uint8_t> pending;  // bytes of a key not yet complete
 long long last_byte_ms;
 std::deque<int> keys;
-// Keys typed far ahead of a program that does not read them are dropped
-// past this, as a full keyboard buffer drops them on the PC.
-const size_t most_keys_held = 64;
+bool reading;  // standard input is the terminal's, and has not ended
 
 long long now_ms() {
     timespec now;
@@ -34,7 +32,7 @@ void decode_pending() {
         terminal_key key = decode_terminal_key(pending.data() + at, pending.size() - at, quiet);
         if (key.length == 0) break;
         at += (size_t)key.length;
-        if (key.code >= 0 && keys.size() < most_keys_held) keys.push_back(key.code);
+        if (key.code >= 0) keys.push_back(key.code);
     }
     pending.erase(pending.begin(), pending.begin() + (long)at);
 }
@@ -45,23 +43,44 @@ void terminal_input_reset() {
     pending.clear();
     keys.clear();
     last_byte_ms = 0;
+    reading = true;
 }
 
 int terminal_input_poll(int timeout_ms) {
+    bool unused;
+    return terminal_input_poll_with(-1, timeout_ms, &unused);
+}
+
+int terminal_input_poll_with(int fd, int timeout_ms, bool* fd_ready) {
+    *fd_ready = false;
     if (!pending.empty()) {
         // Wake in time to decide a lone ESC.
         long long left = last_byte_ms + terminal_escape_wait_ms - now_ms();
         if (left < 0) left = 0;
         if (left < timeout_ms) timeout_ms = (int)left;
     }
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signals_fd(), POLLIN, 0}};
-    int ready = poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout_ms);
-    if (ready > 0 && (waits[0].revents & POLLIN)) {
+    pollfd waits[3];
+    int count = 0, input = -1, other = -1;
+    if (reading) {
+        input = count;
+        waits[count++] = {STDIN_FILENO, POLLIN, 0};
+    }
+    if (terminal_signals_fd() >= 0) waits[count++] = {terminal_signals_fd(), POLLIN, 0};
+    if (fd >= 0) {
+        other = count;
+        waits[count++] = {fd, POLLIN, 0};
+    }
+    int ready = poll(waits, (nfds_t)count, timeout_ms);
+    if (ready > 0 && other >= 0 && (waits[other].revents & (POLLIN | POLLHUP | POLLERR)))
+        *fd_ready = true;
+    if (ready > 0 && input >= 0 && (waits[input].revents & (POLLIN | POLLHUP | POLLERR))) {
         uint8_t buffer[256];
         ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
         if (got > 0) {
             pending.insert(pending.end(), buffer, buffer + got);
             last_byte_ms = now_ms();
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            reading = false;  // the terminal has gone
         }
     }
     int events = terminal_signals_take();

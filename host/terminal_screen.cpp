@@ -11,8 +11,10 @@
 #include <locale.h>
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "host/cp437.h"
@@ -29,6 +31,17 @@ int colour_levels;  // 16, 8 or 0 (no colour)
 // What the terminal shows, char | attribute << 8; -1 unknown.
 int shown[screen_rows][screen_columns];
 bool message_shown;
+long long last_bell_ms = -1000000;
+
+// The terminal bell for the PC's speaker: a sweep of tones would ring it
+// hundreds of times a second, so it rings at most this often.
+const long long bell_gap_ms = 300;
+
+long long now_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // PC colour order (blue 1, red 4) to curses order (red 1, blue 4).
 const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
@@ -116,6 +129,136 @@ void choose_locale() {
     if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// How to make room where the terminal did not grow when asked: tmux
+// cannot be asked, the Linux console needs a smaller font, a window of
+// xterm's kind may refuse the request.
+struct growing {
+    const char* first;
+    const char* second;
+};
+
+const growing& how_to_grow() {
+    static const growing in_tmux = {"tmux resize-window -y 25", "(or a larger outer window),"};
+    static const growing on_console = {"a smaller console font", "(setfont) for 25 rows,"};
+    static const growing in_a_window = {"drag its corner, or in", "xterm: resize -s 25 80,"};
+    const char* type = getenv("TERM");
+    if (getenv("TMUX")) return in_tmux;
+    if (type && strncmp(type, "linux", 5) == 0) return on_console;
+    return in_a_window;
+}
+
+// xterm and the terminals that follow it resize their window on
+// "CSI 8 ; rows ; columns t"; others ignore it. Only a window that is too
+// small is asked, and only to grow.
+void ask_for_room() {
+    if (!terminal_screen_too_small()) return;
+    char request[32];
+    snprintf(request, sizeof request, "\x1b[8;%d;%dt", LINES > screen_rows ? LINES : screen_rows,
+             COLS > screen_columns ? COLS : screen_columns);
+    fputs(request, stdout);
+    fflush(stdout);
+}
+
+std::string capability(const char* name) {
+    char* text = tigetstr(name);
+    return text && text != (char*)-1 ? text : "";
+}
+
+// The colours of a cell in the terminal's own terms, for writing the last
+// screen out after curses has let the terminal go.
+std::string style_sequence(uint8_t attribute, bool monochrome) {
+    text_style style = text_attribute_style(attribute, monochrome);
+    std::string sequence = capability("sgr0");
+    int colours = tigetnum("colors");
+    std::string foreground = capability("setaf"), background = capability("setab");
+    bool bright = style.foreground & 8;
+    if (colours >= 8 && !foreground.empty() && !background.empty()) {
+        int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
+        sequence += tiparm(foreground.c_str(), fore);
+        sequence += tiparm(background.c_str(), curses_colour[style.background & 7]);
+        if (colours >= 16) bright = false;
+    } else if (style.background) {
+        sequence += capability("rev");
+    }
+    if (bright) sequence += capability("bold");
+    if (style.underline) sequence += capability("smul");
+    return sequence;
+}
+
+void add_utf8(std::string* text, uint32_t code_point) {
+    if (code_point < 0x80) {
+        *text += (char)code_point;
+    } else if (code_point < 0x800) {
+        *text += (char)(0xC0 | code_point >> 6);
+        *text += (char)(0x80 | (code_point & 0x3F));
+    } else {
+        *text += (char)(0xE0 | code_point >> 12);
+        *text += (char)(0x80 | (code_point >> 6 & 0x3F));
+        *text += (char)(0x80 | (code_point & 0x3F));
+    }
+}
+
+bool blank_cell(uint8_t ch, uint8_t attribute, bool monochrome) {
+    text_style style = text_attribute_style(attribute, monochrome);
+    return (ch == 0 || ch == ' ' || ch == 0xFF) && style.background == 0 && !style.underline;
+}
+
+// How many rows of the PC screen are in use when the program ends: down
+// to the last one with something on it or the one above the cursor,
+// whichever is lower, so that the shell's prompt comes where DOS's would.
+// row_ends gets each row's length without the blanks at its end.
+int rows_in_use(int page, bool monochrome, int* row_ends) {
+    int cursor_row = 0, cursor_column = 0;
+    sim_cursor(&cursor_row, &cursor_column, page);
+    int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
+    int mode_columns = sim_memory()[0x44A];  // 0040:004A, the mode's columns
+    if (mode_columns > screen_columns) mode_columns = screen_columns;
+    for (int row = 0; row < screen_rows; ++row) {
+        row_ends[row] = 0;
+        for (int column = 0; column < mode_columns; ++column)
+            if (!blank_cell(sim_char(row, column, page), sim_attr(row, column, page), monochrome))
+                row_ends[row] = column + 1;
+        if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
+    }
+    return rows;
+}
+
+// What to write once curses has let the terminal go, so that the PC screen
+// as the program left it stays on the terminal's normal screen. A terminal
+// with an alternate screen (xterm) gets the rows in use written out with
+// their colours; on one without (the Linux console) the PC screen is still
+// there as curses drew it, and only the cursor goes under it.
+std::string last_screen() {
+    std::string text;
+    uint8_t mode = sim_video_mode() & 0x7F;
+    if (!(mode <= 3 || mode == 7)) return text;
+    bool monochrome = mode == 7;
+    int page = sim_active_page();
+    int row_ends[screen_rows];
+    int rows = rows_in_use(page, monochrome, row_ends);
+    std::string plain = capability("sgr0");
+    if (capability("rmcup").empty()) {
+        std::string move = capability("cup");
+        if (move.empty()) return text;
+        text += plain;
+        if (rows < LINES) return text + tiparm(move.c_str(), rows, 0);
+        return text + tiparm(move.c_str(), LINES - 1, 0) + "\r\n";
+    }
+    for (int row = 0; row < rows; ++row) {
+        int shown_attribute = -1;
+        for (int column = 0; column < row_ends[row]; ++column) {
+            uint8_t attribute = sim_attr(row, column, page);
+            if (attribute != shown_attribute) {
+                text += style_sequence(attribute, monochrome);
+                shown_attribute = attribute;
+            }
+            add_utf8(&text, cp437_to_unicode(sim_char(row, column, page)));
+        }
+        text += plain + "\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool terminal_screen_start(std::string* error) {
@@ -156,17 +299,22 @@ bool terminal_screen_start(std::string* error) {
     char* capability = tigetstr("smcup");
     if (capability && capability != (char*)-1) enter = capability;
     terminal_signals_arm(leave.c_str(), enter.c_str());
+    ask_for_room();
     return true;
 }
 
 void terminal_screen_stop() {
     if (!started) return;
     started = false;
+    std::string left = last_screen();
     curs_set(1);
     endwin();
+    terminal_signals_remove();
+    // Back on the terminal's normal screen: the PC screen stays there.
+    fputs(left.c_str(), stdout);
+    fflush(stdout);
     delscreen(terminal);
     terminal = nullptr;
-    terminal_signals_remove();
 }
 
 bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_columns; }
@@ -176,9 +324,10 @@ void terminal_screen_draw() {
     if (terminal_screen_too_small()) {
         char size[40];
         snprintf(size, sizeof size, "this terminal is %d x %d.", COLS, LINES);
-        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger,",
-                               "or press Ctrl-C to quit."};
-        show_message(message, 4);
+        const growing& how = how_to_grow();
+        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger:",
+                                 how.first, how.second, "or press Ctrl-C to quit."};
+        show_message(message, 6);
         return;
     }
     if (message_shown) {
@@ -223,17 +372,15 @@ void terminal_screen_invalidate() {
     terminal_screen_draw();
 }
 
-void terminal_screen_hand_over() {
-    if (!started) return;
-    def_prog_mode();
-    curs_set(1);
-    endwin();
-    fflush(stdout);
+void terminal_screen_follow(int events) {
+    if (events & terminal_resized) terminal_screen_resized();
+    if (events & terminal_continued) terminal_screen_invalidate();
 }
 
-void terminal_screen_take_back() {
+void terminal_screen_bell() {
     if (!started) return;
-    reset_prog_mode();
-    refresh();
-    terminal_screen_resized();  // the child may have seen the window change
+    long long now = now_ms();
+    if (now - last_bell_ms < bell_gap_ms) return;
+    last_bell_ms = now;
+    beep();
 }

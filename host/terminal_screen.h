@@ -7,8 +7,12 @@
 #include <string>
 
 // Takes the terminal over (standard input and output must be a terminal).
-// False with a message when it cannot.
+// False with a message when it cannot. A terminal smaller than 80 x 25 is
+// asked to grow (xterm's window resize request).
 bool terminal_screen_start(std::string* error);
+// Gives the terminal back and writes the PC screen as the program left it
+// onto the terminal's normal screen, so that it stays there above the
+// shell's prompt as it does on DOS.
 void terminal_screen_stop();
 
 // Draws what changed in the model. When the terminal is smaller than
@@ -20,7 +24,8 @@ void terminal_screen_resized();
 void terminal_screen_invalidate();
 bool terminal_screen_too_small();
 
-// Gives the terminal to a child program in the state we found it, and takes
-// it back afterwards, repainting the whole screen from the model.
-void terminal_screen_hand_over();
-void terminal_screen_take_back();
+// Catches up with the terminal events of terminal_input_poll.
+void terminal_screen_follow(int events);
+
+// Rings the terminal's bell, at most a few times a second.
+void terminal_screen_bell();

@@ -162,6 +162,7 @@ void reset_files() {
         handles[h] = open_file{};
     }
     folder.clear();
+    reset_short_names();
     failing_names.clear();
     recorded_attributes.clear();
     disk_left = -1;
@@ -273,28 +274,24 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
     search s;
     s.next = 0;
     std::vector<std::pair<std::string, dos_find_data>> found;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string dos_name = dos_form_of_host_name(e->d_name);
-            if (dos_name.empty()) continue;
-            std::string host = dir + "/" + e->d_name;
-            struct stat st;
-            if (stat(host.c_str(), &st) != 0) continue;
-            if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-            std::vector<std::string> full = parts;
-            full.push_back(dos_name);
-            uint8_t a = attributes_of(host, st, joined(full));
-            // Hidden, system and directory entries need their bit in the
-            // search attribute; read-only and archive ones always match.
-            if (a & 0x16 & ~attribute) continue;
-            if (!fcb_match(want, fcb_form(dos_name))) continue;
-            dos_find_data entry;
-            fill_entry(&entry, dos_name, a, st);
-            found.push_back({dos_name, entry});
-        }
-        closedir(d);
-    } else {
-        return -1;
+    struct stat dir_st;
+    if (stat(dir.c_str(), &dir_st) != 0 || !S_ISDIR(dir_st.st_mode)) return -1;
+    for (const dos_entry& e : dos_entries(dir)) {
+        const std::string& dos_name = e.dos_name;
+        std::string host = dir + "/" + e.host_name;
+        struct stat st;
+        if (stat(host.c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+        std::vector<std::string> full = parts;
+        full.push_back(dos_name);
+        uint8_t a = attributes_of(host, st, joined(full));
+        // Hidden, system and directory entries need their bit in the
+        // search attribute; read-only and archive ones always match.
+        if (a & 0x16 & ~attribute) continue;
+        if (!fcb_match(want, fcb_form(dos_name))) continue;
+        dos_find_data entry;
+        fill_entry(&entry, dos_name, a, st);
+        found.push_back({dos_name, entry});
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

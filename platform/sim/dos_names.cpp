@@ -2,9 +2,15 @@
 #include "platform/sim/dos_names.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace sim {
 
@@ -43,7 +49,87 @@ bool cut_8_3(const std::string& in, bool wildcard, std::string* out) {
     return true;
 }
 
+// Short names given so far: host directory, then host name.
+std::map<std::string, std::map<std::string, std::string>> short_names;
+
+// What goes into a short name of a character of a long one: DOS's own
+// characters in upper case, '_' for the rest (bytes of UTF-8 included).
+char short_name_char(unsigned char c) {
+    if (c >= 0x80 || !dos_char_ok(c, false)) return '_';
+    return upper((char)c);
+}
+
+std::string short_name(const std::string& long_name, int number) {
+    size_t last_dot = long_name.rfind('.');
+    if (last_dot == 0) last_dot = std::string::npos;
+    std::string name, ext;
+    for (size_t i = 0; i < long_name.size(); ++i) {
+        unsigned char c = (unsigned char)long_name[i];
+        if (c == ' ' || (c == '.' && i != last_dot)) continue;
+        if (last_dot != std::string::npos && i > last_dot) {
+            if (ext.size() < 3) ext += short_name_char(c);
+        } else if (i != last_dot) {
+            name += short_name_char(c);
+        }
+    }
+    if (name.empty()) name = "_";
+    std::string tail = "~" + std::to_string(number);
+    std::string alias = name.substr(0, 8 - tail.size()) + tail;
+    return ext.empty() ? alias : alias + "." + ext;
+}
+
+// Whether a symbolic link leads into the folder of drive C:.
+bool link_stays_inside(const std::string& path) {
+    char target[PATH_MAX], root[PATH_MAX];
+    if (!realpath(path.c_str(), target)) return false;
+    if (!realpath(folder.empty() ? "." : folder.c_str(), root)) return false;
+    size_t n = strlen(root);
+    return strncmp(target, root, n) == 0 && (target[n] == '/' || target[n] == 0);
+}
+
 }  // namespace
+
+void reset_short_names() { short_names.clear(); }
+
+std::vector<dos_entry> dos_entries(const std::string& host_dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(host_dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::string path = host_dir + "/" + e->d_name;
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISLNK(st.st_mode) && !link_stays_inside(path)) continue;
+            names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::map<std::string, std::string>& given = short_names[host_dir];
+    std::set<std::string> taken;
+    std::vector<dos_entry> entries;
+    for (const std::string& name : names) {
+        std::string form = dos_form_of_host_name(name);
+        if (!form.empty()) taken.insert(form);
+        entries.push_back({name, form});
+    }
+    for (const auto& alias : given) taken.insert(alias.second);
+    for (dos_entry& entry : entries) {
+        if (!entry.dos_name.empty()) continue;
+        auto known = given.find(entry.host_name);
+        if (known == given.end()) {
+            std::string alias;
+            for (int number = 1; number < 1000000; ++number) {
+                alias = short_name(entry.host_name, number);
+                if (!taken.count(alias)) break;
+            }
+            taken.insert(alias);
+            known = given.emplace(entry.host_name, alias).first;
+        }
+        entry.dos_name = known->second;
+    }
+    return entries;
+}
 
 bool split_dos_path(const std::string& dos_name, std::vector<std::string>* parts) {
     std::string s = dos_name;
@@ -88,15 +174,11 @@ bool host_path(const std::vector<std::string>& parts, std::string* path, bool* e
     std::string dir = folder.empty() ? "." : folder;
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string found;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (dirent* e = readdir(d)) {
-                if (dos_form_of_host_name(e->d_name) == parts[i]) {
-                    if (found.empty() || strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
-                }
-            }
-            closedir(d);
-        } else {
-            return false;
+        struct stat st;
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        for (const dos_entry& entry : dos_entries(dir)) {
+            if (entry.dos_name == parts[i] && (found.empty() || entry.host_name < found))
+                found = entry.host_name;
         }
         bool last = i + 1 == parts.size();
         if (found.empty()) {

@@ -94,8 +94,11 @@ void sim_key_scan(uint8_t scan);
 // ---- DOS ---------------------------------------------------------------
 // The host folder that is the DOS current directory (drive C:), and its
 // root: "C:", "\\" and "/" lead there. Names match host entries whatever
-// their case (host names that are not 8.3 names are invisible); a file that
-// DOS creates gets a lower-case host name. Directory searches list entries
+// their case; a host name that is not an 8.3 name shows under a short name
+// as DOSBox gives it (my-capture-2024.txt is MY-CAP~1.TXT), the same for
+// the whole run; names starting with a dot, and symbolic links that lead
+// out of the folder, are not seen. A file that DOS creates gets a
+// lower-case host name. Directory searches list entries
 // sorted by name, in upper case, "." and ".." first in a subdirectory.
 void sim_set_folder(const std::string& host_dir);
 // DOS 4301h for tests: hidden (02h) and system (04h) are recorded by the

@@ -1,6 +1,7 @@
-// Outside programs run on the host: exit status, a program that cannot be
-// started, the working directory searched after the PATH. Without a
-// terminal taken over, the hand-over does nothing.
+// Outside programs run from the simulated PC on the host: what they print
+// lands on the PC screen, their exit status comes back, TYPE shows a file
+// as DOS's does, programs are found along the PATH and then in the working
+// directory. No terminal is taken over here: no keys are read.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,29 +11,35 @@
 #include <fstream>
 #include <string>
 
+#include "host/host_command.h"
 #include "host/host_exec.h"
+#include "tests/support/sim_fixture.h"
 
 namespace {
 
-class host_exec_test : public ::testing::Test {
+class host_exec_test : public sim_fixture {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/host_exec_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        sim_fixture::SetUp();
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(folder.c_str()), 0);
     }
     void TearDown() override {
         ASSERT_EQ(chdir(previous), 0);
-        std::string command = "rm -rf '" + folder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
+        sim_fixture::TearDown();
     }
-    std::string read_file(const std::string& name) {
-        std::ifstream in(folder + "/" + name);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    void put_script(const std::string& name, const std::string& body) {
+        put_file(name, "#!/bin/sh\n" + body);
+        ASSERT_EQ(chmod((folder + "/" + name).c_str(), 0755), 0);
     }
-    std::string folder;
+    void place_cursor(int row, int column) {
+        sim_memory()[0x450] = (uint8_t)column;
+        sim_memory()[0x451] = (uint8_t)row;
+    }
+    std::string row(int r) {
+        std::string text = sim_row_text(r);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
     char previous[4096];
 };
 
@@ -46,43 +53,119 @@ const status_case status_cases[] = {
     {"/c exit 3", 3},
     {"/c exit 255", 255},
     {"/c kill -TERM $$", 128 + 15},
-    {"/c no-such-program-here 2>/dev/null", 127},
+    {"/c no-such-program-here", 127},
 };
 
 class host_exec_status : public host_exec_test, public ::testing::WithParamInterface<status_case> {};
 
 TEST_P(host_exec_status, is_the_childs) {
-    EXPECT_EQ(host_exec("/bin/sh", GetParam().tail), GetParam().status);
+    EXPECT_EQ(host_exec(host_comspec, GetParam().tail), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(table, host_exec_status, ::testing::ValuesIn(status_cases));
 
-TEST_F(host_exec_test, interpreter_that_cannot_start_gives_minus_one) {
-    EXPECT_EQ(host_exec("/no/such/interpreter", "/c true"), -1);
+TEST_F(host_exec_test, shell_that_cannot_start_gives_minus_one) {
+    const char* saved = getenv("SHELL");
+    std::string old = saved ? saved : "";
+    setenv("SHELL", "/no/such/shell", 1);
+    EXPECT_EQ(host_exec(host_comspec, "/c command"), -1);
+    if (saved) setenv("SHELL", old.c_str(), 1); else unsetenv("SHELL");
+}
+
+TEST_F(host_exec_test, output_lands_on_the_pc_screen_at_the_cursor) {
+    sim_set_cell(0, 0, 'K', 0x1F);
+    place_cursor(2, 4);
+    ASSERT_EQ(host_exec(host_comspec, "/c printf 'first\\nsecond \\033[1;33mbright'"), 0);
+    EXPECT_EQ(row(0), "K");
+    EXPECT_EQ(sim_attr(0, 0), 0x1F);
+    EXPECT_EQ(row(2), "    first");
+    EXPECT_EQ(row(3), "second bright");
+    EXPECT_EQ(sim_attr(3, 0), 0x07);
+    EXPECT_EQ(sim_attr(3, 7), 0x0E);
+    int r, c;
+    sim_cursor(&r, &c);
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(c, 13);
+}
+
+TEST_F(host_exec_test, missing_program_is_reported_on_the_pc_screen) {
+    place_cursor(0, 0);
+    host_exec(host_comspec, "/c bipath bimodem.pth");
+    EXPECT_NE(row(0).find("bipath"), std::string::npos) << row(0);
+    EXPECT_NE(row(0).find("not found"), std::string::npos) << row(0);
 }
 
 TEST_F(host_exec_test, line_runs_in_the_working_directory_with_its_bytes) {
-    ASSERT_EQ(host_exec("/bin/sh", "/c printf '%s|' \"$PWD\" 'a b' > out.txt"), 0);
-    EXPECT_EQ(read_file("out.txt"), folder + "|a b|");
+    ASSERT_EQ(host_exec(host_comspec, "/c printf '%s|' \"$PWD\" 'a b' > out.txt"), 0);
+    EXPECT_EQ(file_bytes("out.txt"), folder + "|a b|");
 }
 
 TEST_F(host_exec_test, program_in_the_working_directory_is_found) {
-    {
-        std::ofstream script(folder + "/standin");
-        script << "#!/bin/sh\nprintf '%s' \"$*\" > standin.log\n";
-    }
-    ASSERT_EQ(chmod((folder + "/standin").c_str(), 0755), 0);
-    ASSERT_EQ(host_exec("/bin/sh", "/c standin /R /x kelvor.log"), 0);
-    EXPECT_EQ(read_file("standin.log"), "/R /x kelvor.log");
+    put_script("standin", "printf '%s' \"$*\" > standin.log\n");
+    ASSERT_EQ(host_exec(host_comspec, "/c standin /R /x kelvor.log"), 0);
+    EXPECT_EQ(file_bytes("standin.log"), "/R /x kelvor.log");
 }
 
 TEST_F(host_exec_test, host_command_wins_over_a_file_in_the_working_directory) {
-    {
-        std::ofstream script(folder + "/true");
-        script << "#!/bin/sh\nexit 9\n";
-    }
-    ASSERT_EQ(chmod((folder + "/true").c_str(), 0755), 0);
-    EXPECT_EQ(host_exec("/bin/sh", "/c exec true"), 0);
+    put_script("true", "exit 9\n");
+    EXPECT_EQ(host_exec(host_comspec, "/c exec true"), 0);
+}
+
+TEST_F(host_exec_test, program_sees_a_terminal_of_the_pc_screens_size) {
+    ASSERT_EQ(host_exec(host_comspec, "/c test -t 0 && stty size > size.txt && printf %s \"$TERM\" > term.txt"), 0);
+    EXPECT_EQ(file_bytes("size.txt"), "25 80\n");
+    EXPECT_EQ(file_bytes("term.txt"), "xterm");
+}
+
+TEST_F(host_exec_test, output_of_a_program_that_ends_at_once_is_all_shown) {
+    place_cursor(0, 0);
+    ASSERT_EQ(host_exec(host_comspec, "/c seq 1 30"), 0);
+    // 30 lines and the line the cursor ends on: the screen scrolled by 6.
+    EXPECT_EQ(row(0), "7");
+    EXPECT_EQ(row(23), "30");
+    EXPECT_EQ(row(24), "");
+}
+
+struct type_case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> rows;
+};
+
+const type_case type_cases[] = {
+    {"crlf_lines", "one\r\ntwo\r\n", {"one", "two", ""}},
+    {"bare_lf_lines", "one\ntwo\n", {"one", "two", ""}},
+    {"stops_at_1a", "one\r\n\x1atwo\r\n", {"one", "", ""}},
+    {"code_page_437", "\xc9\xcd\xbb \x82t\xe9", {"\xc9\xcd\xbb \x82t\xe9", "", ""}},
+    {"tab_to_column_8", "a\tb", {"a       b", "", ""}},
+    {"no_line_end", "last", {"last", "", ""}},
+};
+
+class host_exec_type : public host_exec_test, public ::testing::WithParamInterface<type_case> {};
+
+TEST_P(host_exec_type, shows_the_file_as_dos_does) {
+    put_file("bimodem.pth", GetParam().bytes);
+    place_cursor(0, 0);
+    EXPECT_EQ(host_exec(host_comspec, "/c type bimodem.pth"), 0);
+    for (size_t r = 0; r < GetParam().rows.size(); ++r) EXPECT_EQ(row((int)r), GetParam().rows[r]) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(table, host_exec_type, ::testing::ValuesIn(type_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(host_exec_test, type_of_a_missing_file_says_so) {
+    place_cursor(0, 0);
+    EXPECT_EQ(host_exec(host_comspec, "/c type bimodem.pth"), 1);
+    EXPECT_EQ(row(0), "File not found - bimodem.pth");
+}
+
+TEST_F(host_exec_test, type_reads_through_dos_names_only) {
+    put_file("my-capture-2024.txt", "captured\r\n");
+    place_cursor(0, 0);
+    EXPECT_EQ(host_exec(host_comspec, "/c type MY-CAP~1.TXT"), 0);
+    EXPECT_EQ(row(0), "captured");
+    EXPECT_EQ(host_exec(host_comspec, "/c type ..\\etc\\passwd"), 1);
+    EXPECT_EQ(row(1), "File not found - ..\\etc\\passwd");
 }
 
 }  // namespace

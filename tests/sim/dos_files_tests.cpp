@@ -20,7 +20,8 @@ const name_case name_cases[] = {
     {"readme.txt", "C:\\README.TXT", true}, {"readme.txt", "\\readme.txt", true},
     {"readme.txt", "c:/Readme.Txt", true},  {"readme.txt", "D:\\README.TXT", false},
     {"readme.txt", "README.TXTX", true},  // cut to 8.3
-    {"readmefile.txt", "README~1.TXT", false},  // long host names are not DOS names
+    {"readmefile.txt", "README~1.TXT", true},  // a long host name under its short name
+    {"readmefile.txt", "READMEFI.TXT", false},  // which is not its name cut to 8.3
     {"readme.txt", "READ*.TXT", false},  {"readme.txt", "READ?E.TXT", false},
     {nullptr, "ABSENT.TXT", false},      {"readme.txt", "", false},
 };

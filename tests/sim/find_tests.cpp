@@ -45,7 +45,10 @@ struct find_case {
     std::vector<std::string> names;
 };
 
-const std::vector<std::string> plain = {"A.B", "DATA.BIN", "MIXED.CFG", "NOEXT", "README.TXT", "RO.TXT"};
+// longfilename.txt and two.dots.txt come under their short names.
+const std::vector<std::string> plain = {"A.B",        "DATA.BIN", "LONGFI~1.TXT", "MIXED.CFG",
+                                        "NOEXT",      "README.TXT", "RO.TXT", "TWODOT~1.TXT"};
+const std::vector<std::string> text_files = {"LONGFI~1.TXT", "README.TXT", "RO.TXT", "TWODOT~1.TXT"};
 
 std::vector<std::string> with(std::vector<std::string> v, std::vector<std::string> more) {
     v.insert(v.end(), more.begin(), more.end());
@@ -62,8 +65,9 @@ const find_case find_cases[] = {
     {"*.*", 0x04, with(plain, {"SYSTEM.DAT"})},
     {"*.*", 0x16, with(plain, {"SECRET.SYS", "SUB", "SYSTEM.DAT"})},
     {"*.*", 0x08, {}},
-    {"*.TXT", 0x00, {"README.TXT", "RO.TXT"}},
-    {"*.txt", 0x00, {"README.TXT", "RO.TXT"}},
+    {"*.TXT", 0x00, text_files},
+    {"*.txt", 0x00, text_files},
+    {"??????~1.TXT", 0x00, {"LONGFI~1.TXT", "TWODOT~1.TXT"}},
     {"*", 0x00, {"NOEXT"}},
     {"*.", 0x00, {"NOEXT"}},
     {"*", 0x10, {"NOEXT", "SUB"}},
@@ -128,7 +132,7 @@ TEST_F(find, entry_fields) {
 
 TEST_F(find, two_searches_with_their_own_areas) {
     dos_find_data a, b;
-    ASSERT_EQ(dos_find_first("*.TXT", 0, &a), 0);
+    ASSERT_EQ(dos_find_first("R*.TXT", 0, &a), 0);
     ASSERT_EQ(dos_find_first("*.*", 0, &b), 0);
     EXPECT_STREQ(a.name, "README.TXT");
     EXPECT_STREQ(b.name, "A.B");

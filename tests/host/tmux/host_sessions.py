@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""KELVOR's host front end in tmux, as a user meets it.
+
+Each scenario lays out a folder of its own, starts a private tmux server
+with one 80 x 25 pane (80 x 24 for the small-terminal one) running a
+POSIX shell with the given TERM, runs the host kelvor there and checks the
+captured pane, characters and colours, waiting each time on what the
+screen must come to show (bounded waits, never a fixed sleep).
+
+usage: host_sessions.py --kelvor PATH --term TERM --work DIR SCENARIO
+"""
+import argparse
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_pane import Pane, find_text  # noqa: E402
+
+LISTING = [
+    "          THE TEST BOARD  -  FILE AREA 3: COMMUNICATIONS",
+    "BIMOD123.ZIP  148224  06-12-89  Bidirectional transfer program",
+    "TLX340.ARC     65536  10-02-89  Terminal program",
+]
+MENU_TITLE = "Kelvor v 1.3"
+ANY_KEY = " Any key to continue"
+
+
+def lay_out_folder(folder):
+    os.makedirs(os.path.join(folder, "UPLOADS"))
+    with open(os.path.join(folder, "FILES.TXT"), "w") as f:
+        f.write("\r\n".join(LISTING) + "\r\n")
+    # BIMODEM.CFG: the upload directory at offset 41, ended by a zero byte.
+    cfg = b"C:\\DOWNLOAD".ljust(41, b"\0") + b"C:\\UPLOADS"
+    with open(os.path.join(folder, "BIMODEM.CFG"), "wb") as f:
+        f.write(cfg.ljust(128, b"\0"))
+    with open(os.path.join(folder, "UPLOADS", "readme.txt"), "w") as f:
+        f.write("an upload\n")
+
+
+def put_script(folder, name, body):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body)
+    os.chmod(path, 0o755)
+
+
+def path_entry(name):
+    return (b"D" + b" " * 7 + name.encode().ljust(80) ).ljust(248)
+
+
+class Session:
+    def __init__(self, args, rows=25):
+        self.kelvor = os.path.abspath(args.kelvor)
+        self.folder = os.path.join(args.work, "c")
+        lay_out_folder(self.folder)
+        self.args = args
+        self.rows = rows
+        self.pane = None
+
+    def start_shell(self):
+        env = {"TERM": self.args.term, "PS1": "$ ", "SHELL": "/bin/sh", "LANG": "C.UTF-8",
+               "LC_ALL": "C.UTF-8"}
+        command = "env " + " ".join("%s='%s'" % kv for kv in env.items()) + " /bin/sh"
+        self.pane = Pane(self.args.work, command, rows=self.rows, cwd=self.folder)
+        self.pane.wait_for("the shell's prompt", lambda s, rows: rows[0].startswith("$"))
+
+    def start_kelvor(self, arguments="2 9600", wait=True):
+        self.start_shell()
+        self.pane.text("%s %s" % (self.kelvor, arguments))
+        self.pane.keys("Enter")
+        if wait:
+            self.pane.wait_for_text(MENU_TITLE)
+
+    def close(self):
+        if self.pane:
+            self.pane.close()
+
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def wait_ended(s, prompt):
+    """ESC in the main menu: the screen cleared, the prompt at its top."""
+    def ended(screen, rows):
+        used = [r.rstrip() for r in rows if r.strip()]
+        return MENU_TITLE not in "".join(rows) and used and used[-1] == prompt.rstrip()
+    screen = s.pane.wait_for("kelvor ended and the prompt", ended)
+    rows = [r.rstrip() for r in s.pane.rows_text(screen)]
+    command = [i for i, r in enumerate(rows) if s.kelvor in r]
+    # Right under the command line where the terminal had an alternate
+    # screen; at the top of the cleared screen where it had not.
+    at = rows.index(prompt.rstrip(), command[-1] + 1 if command else 0)
+    check(at == (command[-1] + 1 if command else 0), "the prompt right under the PC screen")
+
+
+def cell_at(screen, place, offset=0):
+    row, column = place
+    return screen[row][column + offset]
+
+
+# ---- Scenarios --------------------------------------------------------------
+
+def usage_stays(s):
+    """kelvor with no arguments: the usage screen stays above the prompt."""
+    s.start_shell()
+    s.pane.text(s.kelvor)
+    s.pane.keys("Enter")
+    usage = "Usage: ===>> KELVOR {port} {baud}"
+
+    def done(screen, rows):
+        place = find_text(rows, usage)
+        return place and place[0] + 5 < len(rows) and rows[place[0] + 5].startswith("$")
+
+    screen = s.pane.wait_for("the usage text and the prompt under it", done)
+    rows = s.pane.rows_text(screen)
+    place = find_text(rows, usage)
+    check(place[1] == 4, "Usage stands at column 5")
+    check(cell_at(screen, place).fg == 15 and cell_at(screen, place).bg == 0, "in white on black")
+    port = find_text(rows, "{port} ===>> [1], [2]")
+    check(port == (place[0] + 1, 10), "the port line under it")
+    check(port and cell_at(screen, port).fg == 3, "in cyan")
+    check(find_text(rows, "KELVOR {p /} (calls P)ut-Pick directly)") == (place[0] + 4, 10),
+          "the last usage line")
+    check(rows[place[0] + 5].rstrip() == "$", "the prompt on the next line")
+
+
+def port_failure_stays(s):
+    """S without a port: the two messages, a key, and the program's last
+    screen stays above the prompt."""
+    s.start_kelvor("3 9600")  # no port 3: port_number stays 0
+    s.pane.keys("s")
+    s.pane.wait_for_text("Kelvor detects memory error -Restarting will correct this.")
+    s.pane.keys("x")
+
+    def ended(screen, rows):
+        place = find_text(rows, "Kelvor detects memory error")
+        return place and place[0] + 1 < len(rows) and rows[place[0] + 1].startswith("$")
+
+    screen = s.pane.wait_for("the messages and the prompt under them", ended)
+    rows = s.pane.rows_text(screen)
+    first = find_text(rows, "Error opening port on first attempt")
+    second = find_text(rows, "Kelvor detects memory error -Restarting will correct this.")
+    check(first is not None and second == (first[0] + 1, 0), "both messages, one under the other")
+    check(second and cell_at(screen, second).fg == 15, "the second in white")
+    check(find_text(rows, MENU_TITLE) is not None, "the menu above them")
+    check(rows[second[0] + 1].rstrip() == "$", "the prompt right under them")
+
+
+def view_path_file(s):
+    """V: the path file's entries, then the any-key prompt under them."""
+    with open(os.path.join(s.folder, "BIMODEM.PTH"), "wb") as f:
+        f.write(path_entry("BIMOD123.ZIP") + path_entry("TLX340.ARC"))
+    s.start_kelvor()
+    s.pane.keys("v")
+    screen = s.pane.wait_for_text(ANY_KEY)
+    rows = s.pane.rows_text(screen)
+    # 248-byte entries without line ends: the second starts at 3 x 80 + 8.
+    check(rows[0].startswith("D       BIMOD123.ZIP   "), "first entry on row 1")
+    check(rows[3][8:].startswith("D       TLX340.ARC   "), "second entry at column 9 of row 4")
+    check(all(r.strip() == "" for r in rows[1:3]) and rows[3][:8].strip() == "",
+          "the entries' blanks")
+    check(rows[24][29:49] == ANY_KEY, "the prompt at column 30 of row 25")
+    prompt = cell_at(screen, (24, 30))
+    check(prompt.fg == 12 and prompt.bg == 0, "in light red")
+    check(MENU_TITLE not in "".join(rows), "the menu is not over it")
+    s.pane.keys("Enter")
+    s.pane.wait_for("the menu back", lambda sc, rows: MENU_TITLE in "".join(rows)
+                    and ANY_KEY not in "".join(rows))
+
+
+def bimodem_syntax(s):
+    """O in the options menu: BIMODEM's own syntax text, in its colours."""
+    put_script(s.folder, "bimodem",
+               "printf '\\033[1;33mBIMODEM\\033[0m syntax: bimodem /R | /I | /?\\n'\n")
+    s.start_kelvor()
+    s.pane.keys("o")
+    s.pane.wait_for_text("Options Menu")
+    s.pane.keys("o")
+    screen = s.pane.wait_for_text(ANY_KEY)
+    rows = s.pane.rows_text(screen)
+    check(rows[0].startswith("BIMODEM syntax: bimodem /R | /I | /?"), "the syntax text on row 1")
+    check(screen[0][0].fg == 14 and screen[0][0].bg == 0, "BIMODEM in yellow")
+    check(screen[0][8].fg == 7 and screen[0][8].bg == 0, "the rest in grey")
+    check(rows[24][29:49] == ANY_KEY, "then the any-key prompt")
+    s.pane.keys("x")
+    s.pane.wait_for("the options menu back", lambda sc, rows: "Options Menu" in "".join(rows)
+                    and ANY_KEY not in "".join(rows))
+
+
+def bipath_missing(s):
+    """E without BIPATH: the shell's report inside the PC screen."""
+    s.start_kelvor()
+    s.pane.keys("e")
+    screen = s.pane.wait_for_text("not found")
+    rows = s.pane.rows_text(screen)
+    place = find_text(rows, "not found")
+    # The report starts where the menu loop left the cursor (column 38 of
+    # the clock's row); the menu, repainted, covers what fell into its
+    # rectangle (columns 5-49), as on DOS.
+    check(place[1] > 49 and rows[place[0]][49:place[1]].strip() != "",
+          "the report's end beside the menu: %r" % rows[place[0]][49:].strip())
+    check(rows[place[0]][15:39].count(":") == 2, "on the clock's row")
+    check(b"bipath: not found" in s.pane.raw_output(), "the whole report was on the screen")
+    check(MENU_TITLE in "".join(rows), "beside the menu")
+    check(cell_at(screen, place).fg == 7 and cell_at(screen, place).bg == 0, "in grey on black")
+    s.pane.keys("p")  # the menu goes on taking keys
+    s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
+
+
+def unread_keys_come_back(s):
+    """A key typed while an outside program runs and does not read it is
+    KELVOR's afterwards, as it stays in the keyboard buffer on DOS."""
+    put_script(s.folder, "bipath",
+               'echo "bipath working"\nwhile [ ! -e go ]; do sleep 0.05; done\n')
+    s.start_kelvor()
+    s.pane.keys("e")
+    s.pane.wait_for_text("bipath working")
+    s.pane.keys("p")
+    # The child's terminal echoes the key once it holds it.
+    def echoed(screen, rows):
+        place = find_text(rows, "bipath working")
+        return place and rows[place[0] + 1].startswith("p ")
+    s.pane.wait_for("the key at the child's terminal", echoed)
+    open(os.path.join(s.folder, "go"), "w").close()
+    s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
+
+
+def dos_shell(s):
+    """J: an interactive shell inside the PC screen; exit comes back."""
+    s.start_kelvor()
+    s.pane.keys("j")
+    s.pane.wait_for("J's shell prompt on a cleared screen",
+                    lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
+    s.pane.text("echo from-$((6*7))")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for("the command's output",
+                             lambda sc, rows: rows[1].startswith("from-42"))
+    rows = s.pane.rows_text(screen)
+    check(rows[0].startswith("$ echo from-$((6*7))"), "the typed line echoed by the shell")
+    check(screen[1][0].fg == 7, "the output in grey")
+    # A program that prints without pause still takes Ctrl-C.
+    s.pane.text("yes spam")
+    s.pane.keys("Enter")
+    s.pane.wait_for("the flood", lambda sc, rows: all(r.rstrip() == "spam" for r in rows[5:20]))
+    s.pane.keys("C-c")
+    s.pane.wait_for("the prompt after the interrupt",
+                    lambda sc, rows: any(r.startswith("$") for r in rows[-4:]) and
+                    rows[-1].rstrip() in ("", "$"))
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
+def bell_and_status(s):
+    """S: the banner and BIMODEM's text on the PC screen, then the alarm
+    rings the terminal's bell a few times a second until a key."""
+    put_script(s.folder, "bimodem", 'echo "BIMODEM stand-in: $1 $2"\nread answer\n')
+    s.start_kelvor()
+    s.pane.keys("s")
+    screen = s.pane.wait_for_text("BIMODEM stand-in: /R /")
+    rows = s.pane.rows_text(screen)
+    banner = find_text(rows, "KELVOR v 1.3")
+    check(banner is not None and banner[1] == 0, "the banner at the left edge")
+    check(banner and cell_at(screen, banner).fg == 11, "in light cyan")
+    bells_before = s.pane.raw_output().count(b"\x07")
+    s.pane.keys("Enter")  # BIMODEM ends: the alarm starts
+    started = time.time()
+    s.pane.wait_for_raw("two bells", lambda raw: raw.count(b"\x07") >= bells_before + 2, 20)
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("x")  # ends the alarm
+    elapsed = time.time() - started
+    bells = s.pane.raw_output().count(b"\x07") - bells_before
+    check(bells <= elapsed * 1000 / 300 + 2, "at most a few bells a second (%d in %.1f s)"
+          % (bells, elapsed))
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
+def paste_long_line(s):
+    """A paste longer than 64 keys reaches DOS's line input whole."""
+    s.start_kelvor()
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    name = ".\\" * 45 + "FILES.TXT"  # 99 characters that name FILES.TXT
+    s.pane.paste(name)
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("FILE AREA 3: COMMUNICATIONS")
+    rows = s.pane.rows_text(screen)
+    check(rows[1].startswith("BIMOD123.ZIP"), "the listing's rows")
+
+
+def long_names(s):
+    """Host names that are not 8.3 show and open under DOS short names."""
+    with open(os.path.join(s.folder, "my-capture-2024.txt"), "w") as f:
+        f.write("LONGLIST.ZIP  1024  01-01-90  From a long-named capture\r\n")
+    with open(os.path.join(s.folder, "UPLOADS", "my upload file.zip"), "w") as f:
+        f.write("zip")
+    s.start_kelvor()
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("MY-CAP~1.TXT")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("LONGLIST.ZIP  1024")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("p")
+    s.pane.wait_for_text("New Directory, or <ENTER> = default")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("C:\\UPLOADS\\MYUPLO~1.ZIP")
+    check(find_text(s.pane.rows_text(screen), "C:\\UPLOADS\\README.TXT") is not None,
+          "beside the 8.3 name")
+
+
+def small_terminal(s):
+    """80 x 24: the terminal is asked to grow; where it cannot (tmux), the
+    message says how, and the PC screen comes when the window grows."""
+    s.start_kelvor(wait=False)
+    screen = s.pane.wait_for_text("The PC screen needs 80 x 25;")
+    rows = s.pane.rows_text(screen)
+    check(find_text(rows, "this terminal is 80 x 24.") is not None, "the size it has")
+    check(find_text(rows, "tmux resize-window -y 25") is not None, "how to grow it in tmux")
+    check(find_text(rows, "or press Ctrl-C to quit.") is not None, "and how to give up")
+    check(b"\x1b[8;25;80t" in s.pane.raw_output(), "the resize request was sent")
+    s.pane.tmux("resize-window", "-t", "test", "-x", "80", "-y", "25")
+    s.pane.rows = 25
+    s.pane.wait_for_text(MENU_TITLE)
+
+
+SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_file, bimodem_syntax, bipath_missing,
+                                     unread_keys_come_back, dos_shell, bell_and_status, paste_long_line, long_names,
+                                     small_terminal)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvor", required=True)
+    parser.add_argument("--term", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    if not shutil.which("tmux"):
+        print("needs tmux")
+        return 1 if os.environ.get("CI") == "true" else 77
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    session = Session(args, rows=24 if args.scenario == "small_terminal" else 25)
+    try:
+        SCENARIOS[args.scenario](session)
+    except AssertionError as e:
+        failures.append(str(e))
+        print("FAIL  " + str(e))
+    finally:
+        session.close()
+    print("%s with TERM=%s: %s" % (args.scenario, args.term, "failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
