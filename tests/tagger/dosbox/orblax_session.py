@@ -290,7 +290,8 @@ def round_5(t):
         want = list(PROMPT_ROWS)
         for r in PROMPT_TAGS:
             want[r - 1] = confirmation(want[r - 1]) + want[r - 1][19:]
-            check(shown.colours(r, 1, 19) <= {(12, 0), (None, 0)},
+            colours = shown.colours(r, 1, 19)
+            check((12, 0) in colours and colours <= {(12, 0), (None, 0)},
                   "round 5: the confirmation on row %d in light red on black" % r)
         check(rows_are(shown, want), "round 5: the confirmations stand on rows %d and %d (%r, %r)"
               % (PROMPT_TAGS + (shown.text(PROMPT_TAGS[0]), shown.text(PROMPT_TAGS[1]))))
