@@ -9,7 +9,8 @@
 # add_dos_com(NAME <name> [LIBS <host libraries>] [OBJECTS <DOS object libraries>]
 #             [SOURCES <the program's own sources>] [LINKER_SCRIPT <file>]
 #             [HEAP_SIZE <bytes>] [STACK_SIZE <bytes>])
-# links the DOS twins of LIBS, the OBJECTS, dos_platform, the program's own
+# links the DOS twins of LIBS and of every library they link (the host
+# libraries' own LINKS), the OBJECTS, dos_platform, the program's own
 # sources and the processor-check text named after the program with our
 # start-up code and linker script into <NAME>.COM in ${DOS_OUTPUT_DIR}, and
 # prints its size and segment layout. The link fails when the program does
@@ -65,6 +66,26 @@ function(dos_size_constant variable header name)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
 endfunction()
 
+# The DOS twins of libs and of all that they link, host library by host
+# library: a library without a twin (the simulated PC, GoogleTest) ends
+# the search there.
+function(dos_twins_of variable)
+  set(twins "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(NOT TARGET ${lib} OR NOT TARGET dos_${lib} OR dos_${lib} IN_LIST twins)
+      continue()
+    endif()
+    list(APPEND twins dos_${lib})
+    get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${variable} ${twins} PARENT_SCOPE)
+endfunction()
+
 function(add_dos_com)
   if(NOT KELVOR_DOS)
     return()
@@ -91,10 +112,9 @@ function(add_dos_com)
   endif()
   add_dos_objects(dos_${D_NAME}_cpu_refusal ${PROJECT_SOURCE_DIR}/platform/dos/cpu_refusal.S)
   target_compile_definitions(dos_${D_NAME}_cpu_refusal PRIVATE PROGRAM_NAME=${upper})
-  list(APPEND object_libraries dos_${D_NAME}_cpu_refusal dos_platform ${D_OBJECTS})
-  foreach(lib ${D_LIBS})
-    list(APPEND object_libraries dos_${lib})
-  endforeach()
+  dos_twins_of(twins ${D_LIBS})
+  list(APPEND object_libraries dos_${D_NAME}_cpu_refusal dos_platform ${D_OBJECTS} ${twins})
+  list(REMOVE_DUPLICATES object_libraries)
   set(objects "")
   foreach(lib ${object_libraries})
     list(APPEND objects "$<TARGET_OBJECTS:${lib}>")

@@ -1,8 +1,19 @@
 // The console layer: text window, colours, output rules, cell buffers,
-// keyboard, standard output, delays, the speaker and the command
-// interpreter. Coordinates are 1-based and absolute unless said otherwise.
+// keyboard, standard output, delays and the command interpreter.
+// Coordinates are 1-based and absolute unless said otherwise.
 #pragma once
 #include <stdint.h>
+
+// A rectangle of the screen, inclusive, as windows and cell buffers take it.
+struct screen_rect {
+    int left, top, right, bottom;
+};
+
+constexpr int rect_cells(screen_rect r) {
+    return (r.right - r.left + 1) * (r.bottom - r.top + 1);
+}
+
+constexpr screen_rect whole_screen = {1, 1, 80, 25};
 
 void set_window(int left, int top, int right, int bottom);
 void clear_window();
@@ -25,6 +36,18 @@ void put_char(char c);
 void save_rect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffer);
 
+inline void set_window(screen_rect r) {
+    set_window(r.left, r.top, r.right, r.bottom);
+}
+
+inline void save_rect(screen_rect r, uint8_t* buffer) {
+    save_rect(r.left, r.top, r.right, r.bottom, buffer);
+}
+
+inline void restore_rect(screen_rect r, const uint8_t* buffer) {
+    restore_rect(r.left, r.top, r.right, r.bottom, buffer);
+}
+
 uint16_t key_ready();                   // next key code without taking it, or 0
 uint16_t read_key();
 int get_char();                         // extended keys as 0, then the scan code
@@ -38,8 +61,6 @@ void write_stdout(const char* text);
 void write_stdout_line(const char* text);
 
 void delay_ms(unsigned n);
-void tone_on(unsigned hz);
-void tone_off();
 
 int run_command(const char* line);
 void set_break_check(int flag);

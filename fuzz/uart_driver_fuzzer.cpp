@@ -4,7 +4,10 @@
 // invariants checked after every step. Bytes taken from the receive ring
 // are always the line's bytes in order (some may be lost to a full ring or
 // a flush, none made up), and the bytes on the line are the ones the ring
-// accepted, in order.
+// accepted, in order. For one first byte in eight the port's neighbour on
+// the same IRQ (COM1 and COM3, COM2 and COM4) is open as well and mirrors
+// what arrives and what is sent, so that both UARTs want service at once;
+// its rings and lines are checked the same way and its sending must drain.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -88,6 +91,25 @@ void check_received(int byte, line_books& books) {
     ++books.fed_matched;
 }
 
+// The neighbour sharing the port's IRQ, and its state in the run.
+struct neighbour_port {
+    int port = 0;  // 0: not open
+    line_books books;
+};
+
+void neighbour_receives(neighbour_port& n, uint8_t byte, uint8_t flags) {
+    if (!n.port) return;
+    uart_receive(n.port, byte, 0, flags);
+    n.books.fed.push_back(byte);
+}
+
+void neighbour_takes(neighbour_port& n) {
+    if (!n.port) return;
+    int c = com_get(n.port);
+    FUZZ_CHECK(c >= -1 && c <= 255);
+    if (c >= 0) check_received(c, n.books);
+}
+
 int open_port(int port, input& in) {
     unsigned speed = open_speed(in.byte());
     unsigned rx = 128 + (in.byte() % 4) * 100;
@@ -101,7 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim_reset();
     com_init();
     input in = {data, size, 0};
-    int port = 1 + in.byte() % 4;
+    uint8_t first = in.byte();
+    int port = 1 + first % 4;
+    neighbour_port neighbour;
+    if ((first >> 2 & 7) == 5) {
+        neighbour.port = ((port - 1) ^ 2) + 1;
+        if (com_open(neighbour.port, 9600, 0, 3, 0, 256, 64) != neighbour.port) return 0;
+    }
     if (open_port(port, in) != port) return 0;
     line_books books;
     uint32_t saved_flags = 0;
@@ -115,12 +143,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0:  // a byte arrives now
             uart_receive(port, arg, 0);
             books.fed.push_back(arg);
+            neighbour_receives(neighbour, arg, 0);
             break;
         case 1: {  // a burst at line speed
             std::vector<uint8_t> burst;
             for (int i = 0; i < 1 + arg % 32; ++i) burst.push_back((uint8_t)(in.byte() ^ i));
             uart_receive_paced(port, burst);
             books.fed.insert(books.fed.end(), burst.begin(), burst.end());
+            if (neighbour.port) {
+                uart_receive_paced(neighbour.port, burst);
+                neighbour.books.fed.insert(neighbour.books.fed.end(), burst.begin(), burst.end());
+            }
             break;
         }
         case 2: {  // a byte with parity, framing or break
@@ -128,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint8_t value = (flags & 0x10) ? 0 : arg;
             uart_receive(port, value, 0, flags);
             books.fed.push_back(value);
+            neighbour_receives(neighbour, value, flags);
             break;
         }
         case 3:
@@ -138,11 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             if (com_put(port, arg) == 0) books.accepted.push_back(arg);
+            if (neighbour.port && com_put(neighbour.port, arg) == 0)
+                neighbour.books.accepted.push_back(arg);
             break;
         case 6: {
             int c = com_get(port);
             FUZZ_CHECK(c >= -1 && c <= 255);
             if (c >= 0) check_received(c, books);
+            neighbour_takes(neighbour);
             break;
         }
         case 7: {
@@ -217,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 15: {
             // A refused request leaves the port as it was.
             int other = 1 + arg % 4;
-            if (other != port) FUZZ_CHECK(com_get(other) == -1 && com_put(other, 'x') == -1);
+            if (other != port && other != neighbour.port)
+                FUZZ_CHECK(com_get(other) == -1 && com_put(other, 'x') == -1);
             FUZZ_CHECK(com_open(port, 9600, 0, 3, 0, 128, 64) == -1);
             FUZZ_CHECK(com_open(port, 9600, 0, 3, 0, 127, 64) == -1);
             break;
@@ -225,13 +263,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check_port(port);
         check_sent(port, books);
+        if (neighbour.port) {
+            check_port(neighbour.port);
+            check_sent(neighbour.port, neighbour.books);
+        }
     }
     if (interrupts_off) cpu_restore_flags(saved_flags);
-    // With interrupts on and time passing, the transmit ring drains.
-    for (int i = 0; i < 1000 && com_block(port)->tx_count > 0; ++i) sim_advance_us(10000);
-    FUZZ_CHECK(com_block(port)->tx_count == 0);
+    // With interrupts on and time passing, the transmit rings drain.
+    auto sending = [&] {
+        return com_block(port)->tx_count > 0 ||
+               (neighbour.port && com_block(neighbour.port)->tx_count > 0);
+    };
+    for (int i = 0; i < 1000 && sending(); ++i) sim_advance_us(10000);
+    FUZZ_CHECK(!sending());
     check_port(port);
     check_sent(port, books);
+    if (neighbour.port) {
+        check_port(neighbour.port);
+        check_sent(neighbour.port, neighbour.books);
+        FUZZ_CHECK(com_close(neighbour.port) == 0);
+    }
     FUZZ_CHECK(com_close(port) == 0);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 // The simulator's header first: term.h defines macros named like common
 // words (lines, columns) that would rewrite its declarations.
+#include "platform/bios_data.h"
 #include "platform/sim/sim_pc.h"
 
 #define NCURSES_WIDECHAR 1
@@ -115,7 +116,8 @@ void place_cursor(int page) {
     int row = 0, column = 0;
     sim_cursor(&row, &column, page);
     const uint8_t* memory = sim_memory();
-    uint8_t start_line = memory[0x461];  // 0040:0061, cursor start line
+    // The shape word's high byte is the start line.
+    uint8_t start_line = memory[bios_data_segment * 16 + bda_cursor_shape + 1];
     bool visible = !(start_line & 0x20) && row >= 0 && row < screen_rows && column >= 0 &&
                    column < screen_columns;
     curs_set(visible ? 1 : 0);

@@ -29,7 +29,7 @@ void get_pick() {
     // On black whatever screen KELVOR was started over, like Put-Pick's
     // list: the view's colours are then the ones it was drawn for.
     set_text_background(0);
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     draw_help_bar();
     set_text_color(15);
@@ -41,7 +41,7 @@ void get_pick() {
     read_line(listing_name);
 
     if (listing_name[0] == 0) {
-        set_window(1, 1, 80, 25);
+        set_window(whole_screen);
         clear_window();
         return;
     }
@@ -57,6 +57,6 @@ void get_pick() {
     file_flush_all();
     close_listing_file();
     close_tag_file();
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
 }

@@ -18,6 +18,10 @@ enum {
     shown_name_width = 79,
 };
 
+// The two prompt boxes: the directory (on blue), then the mask (on red).
+constexpr screen_rect directory_box = {10, 2, 70, 5};
+constexpr screen_rect mask_box = {10, 6, 70, 9};
+
 char default_directory[path_field + 1];
 char answer[128];             // DOS line input holds up to 127 characters
 char prefix[path_field + 1];
@@ -26,7 +30,7 @@ bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
 char description[128];
-uint8_t screen_buffer[80 * 25 * 2];
+uint8_t screen_buffer[rect_cells(whole_screen) * 2];
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.
@@ -53,7 +57,7 @@ void cut_text(char* text, int n) {
 }
 
 void ask_mask() {
-    set_window(10, 6, 70, 9);
+    set_window(mask_box);
     set_text_color(15);
     set_text_background(4);
     clear_window();
@@ -101,7 +105,7 @@ void put_pick_tag_row() {
     write_stdout(shown_name);
     delay_ms(500);
 
-    save_rect(1, 1, 80, 25, screen_buffer);
+    save_rect(whole_screen, screen_buffer);
     clear_window();
     set_text_color(14);
     print_text("   =======>> %s \r\n\r\n", shown_name);
@@ -110,7 +114,7 @@ void put_pick_tag_row() {
     read_line(description);
     cut_text(description, description_field);
     append_upload_entry(upload_name, description);
-    restore_rect(1, 1, 80, 25, screen_buffer);
+    restore_rect(whole_screen, screen_buffer);
 }
 
 }  // namespace
@@ -121,9 +125,9 @@ void put_pick() {
     upload_name[0] = shown_name[0] = description[0] = 0;
     pattern_fits = false;
 
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
-    set_window(10, 2, 70, 5);
+    set_window(directory_box);
     set_text_color(15);
     set_text_background(1);
     clear_window();
@@ -145,13 +149,13 @@ void put_pick() {
         make_pattern(answer);
     }
 
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     set_text_color(3);
     set_text_background(0);
     clear_window();
     write_directory_listing();
 
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     draw_help_bar();
     listing_file = file_open(DIRECTORY_FILE_NAME, "r");
@@ -161,6 +165,6 @@ void put_pick() {
     close_listing_file();
     close_tag_file();
     empty_directory_listing();
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
 }

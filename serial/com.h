@@ -9,10 +9,16 @@ struct com_port;
 // standard settings. Frees nothing (a new program starts with a new heap).
 void com_init();
 
+// COM3 and COM4 only; a vector above 0xFF is refused.
 int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector);
+// DTR and RTS stay as the port had them (a call in progress stays up);
+// OUT2 goes on. Ports sharing an IRQ may be open together.
 int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
              unsigned rx_size, unsigned tx_size);
 int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_bits);
+// Puts back the vector, the modem control register as com_open found it
+// and, when no other port of ours is left on the IRQ, its mask bit as the
+// first of them found it. In any order of ports.
 int com_close(int port);
 int com_put(int port, int ch);
 int com_get(int port);

@@ -6,27 +6,12 @@ static bool same_far(far_ptr a, far_ptr b) {
     return a.offset == b.offset && a.segment == b.segment;
 }
 
-// The open port of ours whose interrupt entry is at `where`, if any.
-static com_port* port_entered_at(far_ptr where) {
+// Another open port of ours on the same IRQ line, if any.
+static com_port* sharing_irq(com_port* port) {
     for (int i = 0; i < 4; ++i)
-        if (com_ports[i] && same_far(com_entry_address(i), where)) return com_ports[i];
+        if (com_ports[i] && com_ports[i] != port && com_ports[i]->irq_mask == port->irq_mask)
+            return com_ports[i];
     return 0;
-}
-
-// True when another of our ports hooked the same vector after `port`: its
-// chain of previous holders leads down to `port`. Putting `port`'s
-// old_vector back then would cut that other port out of the chain.
-static bool taken_over_after(com_port* port) {
-    for (int i = 0; i < 4; ++i) {
-        com_port* above = com_ports[i];
-        if (!above || above == port || above->vector != port->vector) continue;
-        com_port* below = port_entered_at(above->old_vector);
-        for (int hops = 0; below && hops < 4; ++hops) {
-            if (below == port) return true;
-            below = port_entered_at(below->old_vector);
-        }
-    }
-    return false;
 }
 
 static void free_block(com_port* port) {
@@ -44,6 +29,48 @@ static int refuse(com_port* port) {
 static void clear_block(com_port* port) {
     uint8_t* bytes = (uint8_t*)port;
     for (size_t i = 0; i < sizeof *port; ++i) bytes[i] = 0;
+}
+
+// The port's entry learns what to run before its address is installed.
+static void hook_vector(com_port* p, int index) {
+    p->old_vector = dos_get_vector((uint8_t)p->vector);
+    irq_hookup hookup;
+    hookup.service = com_service;
+    hookup.argument = p;
+    hookup.stack_top = p->isr_stack_top;
+    hookup.saved_stack = &p->saved_stack;
+    hookup.pass_on = &p->old_vector;
+    com_entry_hook_up(index, &hookup);
+    dos_set_vector((uint8_t)p->vector, com_entry_address(index));
+}
+
+// A port of ours opened later on the same vector passes interrupts that are
+// not its own on to this port's entry; from now on it passes them to where
+// this one did. Otherwise the vector goes back to its previous holder.
+static void unhook_vector(com_port* p, int index) {
+    far_ptr entry = com_entry_address(index);
+    for (int i = 0; i < 4; ++i) {
+        com_port* above = com_ports[i];
+        if (above && above != p && above->vector == p->vector && same_far(above->old_vector, entry)) {
+            above->old_vector = p->old_vector;
+            return;
+        }
+    }
+    dos_set_vector((uint8_t)p->vector, p->old_vector);
+}
+
+// The LCR codes accepted for each line parameter.
+static bool parity_allowed(int parity) {
+    static const int codes[] = {0x00, 0x08, 0x18, 0x28, 0x38};
+    for (unsigned i = 0; i < sizeof codes / sizeof codes[0]; ++i)
+        if (codes[i] == parity) return true;
+    return false;
+}
+
+// The line parameters com_set_line accepts.
+static bool line_acceptable(unsigned speed, int parity, int data_bits, int stop_bits) {
+    return (uint16_t)speed != 0 && parity_allowed(parity) && data_bits >= 0 && data_bits <= 3 &&
+           (stop_bits == 0 || stop_bits == 4);
 }
 
 // Counts are signed 16-bit: a ring larger than this would overflow them.
@@ -77,8 +104,14 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     p->isr_stack = (uint8_t*)mem_alloc(isr_stack_bytes);
     if (!p->isr_stack) return refuse(p);
     p->isr_stack_top = p->isr_stack + isr_stack_bytes;
+    // Refused before the hardware is touched.
+    if (!line_acceptable(speed, parity, data_bits, stop_bits)) return refuse(p);
 
-    p->mcr = mcr_out2;
+    // The line may be in use already: a communications program that holds
+    // a call and shells to DOS leaves DTR up, and a modem hangs up when DTR
+    // drops. DTR and RTS stay as they are; OUT2 goes on for our interrupts.
+    p->saved_mcr = port_in(p->base + uart_mcr);
+    p->mcr = (uint16_t)((p->saved_mcr & (mcr_dtr | mcr_rts)) | mcr_out2);
     p->xon_xoff = p->tx_held = p->xoff_sent = 0;
 
     p->rx_count = 0;
@@ -89,12 +122,19 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     p->tx_end = p->tx_buf + p->tx_size;
     p->ier = ier_all;
 
+    // The IRQ's mask bit as it was before any of our ports used the line:
+    // com_set_line changes it, and the last port of ours on it to close
+    // puts it back.
+    com_port* sharer = sharing_irq(p);
+    p->saved_pic_mask = sharer ? sharer->saved_pic_mask : port_in(pic_mask_port);
+
     com_ports[index] = p;
-    p->old_vector = dos_get_vector((uint8_t)p->vector);
-    dos_set_vector((uint8_t)p->vector, com_entry_address(index));
+    hook_vector(p, index);
 
     if (com_set_line(port, speed, parity, data_bits, stop_bits) != 0) {
-        dos_set_vector((uint8_t)p->vector, p->old_vector);
+        uint32_t flags = cpu_disable_interrupts();
+        unhook_vector(p, index);
+        cpu_restore_flags(flags);
         com_ports[index] = 0;
         free_block(p);
         return -1;
@@ -127,23 +167,11 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     return port;
 }
 
-// The LCR codes accepted for each line parameter.
-static bool parity_allowed(int parity) {
-    static const int codes[] = {0x00, 0x08, 0x18, 0x28, 0x38};
-    for (unsigned i = 0; i < sizeof codes / sizeof codes[0]; ++i)
-        if (codes[i] == parity) return true;
-    return false;
-}
-
 int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_bits) {
     com_port* p = com_block(port);
     if (!p) return -1;
-    uint16_t bps = (uint16_t)speed;
-    if (bps == 0) return -1;
-    if (!parity_allowed(parity)) return -1;
-    if (data_bits < 0 || data_bits > 3) return -1;
-    if (stop_bits != 0 && stop_bits != 4) return -1;
-    uint16_t divisor = (uint16_t)(115200u / bps);
+    if (!line_acceptable(speed, parity, data_bits, stop_bits)) return -1;
+    uint16_t divisor = (uint16_t)(115200u / (uint16_t)speed);
     uint16_t base = p->base;
 
     cpu_disable_interrupts();
@@ -159,34 +187,29 @@ int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_b
     port_out(base + uart_mcr, (uint8_t)p->mcr);
     port_out(base + uart_ier, (uint8_t)p->ier);
     port_out(base + uart_ier, (uint8_t)p->ier);
-    p->saved_pic_mask = port_in(pic_mask_port);
-    port_out(pic_mask_port, (uint8_t)(p->saved_pic_mask & ~p->irq_mask));
+    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) & ~p->irq_mask));
     cpu_enable_interrupts();
     return 0;
-}
-
-// IRQ bits that other open ports of ours still need unmasked.
-static uint8_t irq_bits_in_use_besides(com_port* port) {
-    uint8_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        if (com_ports[i] && com_ports[i] != port) bits |= (uint8_t)com_ports[i]->irq_mask;
-    return bits;
 }
 
 int com_close(int port) {
     com_port* p = com_block(port);
     if (!p) return -1;
-    if (taken_over_after(p)) return -1;
+    int index = port - 1;
 
     cpu_disable_interrupts();
-    dos_set_vector((uint8_t)p->vector, p->old_vector);
-    port_out(p->base + uart_mcr, 0);
-    // COM1 and COM3 (COM2 and COM4) share an IRQ: masking it for the one
-    // closed would silence the one still open.
-    port_out(pic_mask_port, (uint8_t)(p->saved_pic_mask & ~irq_bits_in_use_besides(p)));
+    unhook_vector(p, index);
+    // The modem lines as we found them: a call that was up stays up.
+    port_out(p->base + uart_mcr, (uint8_t)p->saved_mcr);
+    // COM1 and COM3 (COM2 and COM4) share an IRQ: the bit stays clear while
+    // the other one is open, and the last one puts back what the first found.
+    if (!sharing_irq(p)) {
+        uint8_t imr = port_in(pic_mask_port);
+        port_out(pic_mask_port, (uint8_t)((imr & ~p->irq_mask) | (p->saved_pic_mask & p->irq_mask)));
+    }
     cpu_enable_interrupts();
 
-    com_ports[port - 1] = 0;
+    com_ports[index] = 0;
     free_block(p);
     return 0;
 }

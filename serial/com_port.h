@@ -35,15 +35,20 @@ enum {
     pic_command_port = 0x20,
     pic_eoi = 0x20,        // non-specific end of interrupt
     isr_stack_bytes = 514,
+    // LSR reads the service spends at most waiting for the last byte to
+    // leave the shift register: on an ISA bus, where a read takes about a
+    // microsecond, longer than a character takes at 300 bit/s.
+    tx_empty_patience = 0xFFFF,
 };
 
-// One open port. The interrupt entries find `saved_stack` and
-// `isr_stack_top` through the offsets published in com_entries.cpp, so the
-// fields keep this order. The private stack lies in our own data segment:
-// the entry loads our DS into SS and the near address into SP.
+// One open port. com_open hands the port's interrupt entry the addresses of
+// `saved_stack` and `old_vector` and the value of `isr_stack_top`. The
+// private stack lies in our own data segment: the entry loads our DS into
+// SS and the near address into SP.
 struct com_port {
     far_ptr old_vector;
-    uint16_t saved_pic_mask;
+    uint16_t saved_pic_mask;  // as found before the first of our ports on its IRQ
+    uint16_t saved_mcr;       // as found before com_open
     uint16_t base;
     uint16_t vector;
     uint16_t irq_mask;
@@ -74,9 +79,8 @@ struct com_port {
     uint8_t* isr_stack;
 };
 
-// Entry k - 1 for port k; empty while the port is closed. The interrupt
-// entries (assembly on DOS) read it by this name.
-extern "C" com_port* com_ports[4];
+// Entry k - 1 for port k; empty while the port is closed.
+extern com_port* com_ports[4];
 
 // Where a port's UART, IRQ and vector are; COM3 and COM4 can be changed.
 struct com_settings {
@@ -86,10 +90,12 @@ struct com_settings {
 };
 extern com_settings com_port_settings[4];
 
-// The shared interrupt service: 1 when this UART raised the interrupt (the
-// end of interrupt has been sent), 0 when a COM3/COM4 UART had nothing
-// pending and the interrupt belongs to the previous holder of the vector.
-extern "C" int com_service(com_port* port, int index);
+// The interrupt service that com_open hands each port's entry, with the
+// port's block: it serves every open port on the block's vector. 1 when the
+// interrupt was ours (the end of interrupt has been sent), 0 when it came
+// to COM3 or COM4 with none of those ports having anything pending: it then
+// belongs to the previous holder of the vector.
+extern "C" int com_service(void* block);
 
 int tx_ring_put(com_port* port, uint8_t byte);
 int rx_ring_get(com_port* port);

@@ -33,6 +33,7 @@ com_port* com_block(int port) {
 
 int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector) {
     if (port != 3 && port != 4) return -1;
+    if (vector > 0xFF) return -1;  // the vector table has 256 entries
     com_settings* s = &com_port_settings[port - 1];
     if ((uint16_t)base != 0) s->base = (uint16_t)base;
     if ((uint8_t)irq_mask != 0) s->irq_mask = (uint8_t)irq_mask;

@@ -1,6 +1,6 @@
-// The interrupt service shared by the four entries. It runs on the port's
-// private stack; interrupts are enabled while it works so that the timer,
-// the keyboard and the other IRQ's port can nest.
+// The interrupt service that every port's entry runs. It runs on the
+// entered port's private stack; interrupts are enabled while it works so
+// that the timer, the keyboard and the other IRQ's ports can nest.
 #include "serial/com_port.h"
 
 enum {
@@ -28,9 +28,11 @@ static void received(com_port* p) {
 static void thr_empty(com_port* p) {
     if (p->tx_count == 0) {
         // Switch the interrupt off only once the last byte has left the
-        // shift register, so a caller that closes right after sees it sent.
-        while (!(port_in(p->base + uart_lsr) & lsr_tx_empty)) {
-        }
+        // shift register, so a caller that closes right after sees it sent;
+        // but a transmitter that never reports empty must not hold the
+        // service, and with it every interrupt of lower priority, for ever.
+        for (uint16_t patience = tx_empty_patience; patience; --patience)
+            if (port_in(p->base + uart_lsr) & lsr_tx_empty) break;
         p->ier &= ~ier_thr_empty;
         port_out(p->base + uart_ier, (uint8_t)p->ier);
         return;
@@ -40,23 +42,55 @@ static void thr_empty(com_port* p) {
     if (++p->tx_out == p->tx_end) p->tx_out = p->tx_buf;
 }
 
-extern "C" int com_service(com_port* p, int index) {
-    uint8_t iir = port_in(p->base + uart_iir);
-    // COM3 and COM4 share their IRQ with COM1 and COM2: an interrupt their
-    // UART did not raise belongs to the previous holder of the vector.
-    if (index >= 2 && (iir & iir_none)) return 0;
-    cpu_enable_interrupts();
-    // The 8259 is edge-triggered: the UART's line must drop before another
-    // interrupt can come, so every pending source is served before leaving.
-    do {
-        switch ((iir >> 1) & 3) {
-        case source_line_status: line_status(p); break;
-        case source_received: received(p); break;
-        case source_thr_empty: thr_empty(p); break;
-        case source_modem_status: p->modem_status = port_in(p->base + uart_msr); break;
+static void serve(com_port* p, uint8_t iir) {
+    switch ((iir >> 1) & 3) {
+    case source_line_status: line_status(p); break;
+    case source_received: received(p); break;
+    case source_thr_empty: thr_empty(p); break;
+    case source_modem_status: p->modem_status = port_in(p->base + uart_msr); break;
+    }
+}
+
+// The open ports on the entered port's vector, the entered one first.
+// Returns how many.
+static int ports_on_vector(com_port* entered, int* entered_index, com_port** group) {
+    int n = 1;
+    group[0] = entered;
+    for (int i = 0; i < 4; ++i) {
+        com_port* q = com_ports[i];
+        if (q == entered)
+            *entered_index = i;
+        else if (q && q->vector == entered->vector)
+            group[n++] = q;
+    }
+    return n;
+}
+
+extern "C" int com_service(void* block) {
+    com_port* group[4];
+    int entered = 0;
+    int n = ports_on_vector((com_port*)block, &entered, group);
+    // The 8259 is edge-triggered and the UARTs on one IRQ drive one line:
+    // while any of them holds it up there is no new edge, so no new
+    // interrupt. Go round the ports, serving each source as its IIR names
+    // it, until every port in a row has been found with nothing pending;
+    // only then is the line down, and whatever rises after makes an edge
+    // that the 8259 keeps until the end of interrupt.
+    int quiet = 0, served = 0;
+    for (int k = 0; quiet < n; k = k + 1 < n ? k + 1 : 0) {
+        uint8_t iir = port_in(group[k]->base + uart_iir);
+        if (iir & iir_none) {
+            ++quiet;
+            continue;
         }
-        iir = port_in(p->base + uart_iir);
-    } while (!(iir & iir_none));
+        if (!served++) cpu_enable_interrupts();
+        quiet = 0;
+        serve(group[k], iir);
+    }
+    // COM3 and COM4 share their IRQ with COM1 and COM2, and the vector with
+    // whatever held it before: an interrupt none of our ports raised
+    // belongs to the previous holder.
+    if (!served && entered >= 2) return 0;
     cpu_disable_interrupts();
     port_out(pic_command_port, pic_eoi);
     return 1;

@@ -2,6 +2,7 @@
 // single-line box, one key a page.
 #include "console/console.h"
 #include "shell/help_text.h"
+#include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
 
@@ -25,7 +26,7 @@ const char* text_of_line(const help_page& page, int line) {
 enum page_place { more_pages_follow, last_page };
 
 void show_help_page(const help_page& page, page_place place) {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     set_text_attr(0x71);
     clear_window();
     goto_xy(1, 1);
@@ -65,11 +66,11 @@ void setup_page() {
 }
 
 void close_help_page() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     set_text_background(0);
     set_text_color(0);
     clear_window();
-    set_window(9, 4, 51, 19);
-    restore_rect(5, 2, 51, 19, options_area_buffer);
-    set_window(7, 3, 46, 17);
+    set_window(options_box);
+    restore_rect(options_area, options_area_buffer);
+    set_window(menu_inside);
 }

@@ -4,6 +4,7 @@
 #include "picking/pick.h"
 #include "platform/pc.h"
 #include "serial/com.h"
+#include "shell/menu_layout.h"
 #include "shell/shell.h"
 
 namespace {
@@ -27,7 +28,7 @@ const char* const usage_detail_lines[] = {
 };
 
 [[noreturn]] void show_usage() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     // The background stays the one found at start-up.
     set_text_color(15);
     clear_window();

@@ -2,12 +2,15 @@
 // back into the loop after a command.
 #include "console/console.h"
 #include "picking/pick.h"
+#include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
 
 namespace {
 
-enum { menu_box_width = 44, menu_box_lines = 17 };
+// The box fills the menu area but for its last column (print_double_box).
+const int menu_box_width = menu_area.right - menu_area.left;
+const int menu_box_lines = menu_area.bottom - menu_area.top + 1;
 
 const menu_item main_menu_items[] = {
     {3, 2, 14, "P)ut-Pick (upload list)"},
@@ -44,7 +47,7 @@ const menu_key main_keys[] = {
 // and the loop must start again at its first step; false when the pass
 // goes on (D).
 bool run_main_command(const menu_key& key) {
-    if (key.saves_area) save_rect(5, 2, 49, 18, menu_area_buffer);
+    if (key.saves_area) save_rect(menu_area, menu_area_buffer);
     switch ((main_command)key.command) {
     case command_options: draw_options_menu(); return true;
     case command_edit: edit_path_file(); return true;
@@ -72,10 +75,10 @@ void draw_main_menu() {
     set_text_background(0);
     set_text_color(11);
     clear_window();
-    set_window(5, 2, 49, 18);
+    set_window(menu_area);
     clear_window();
     print_double_box(menu_box_width, menu_box_lines, "Kelvor v 1.3");
-    set_window(7, 3, 46, 17);
+    set_window(menu_inside);
     set_text_background(0);
     clear_window();
     print_menu_items(main_menu_items, sizeof main_menu_items / sizeof main_menu_items[0]);
@@ -86,7 +89,7 @@ void main_menu_loop() {
     // A command comes back here by returning, never by calling the loop
     // again, so any number of commands leaves the stack as it was.
     for (;;) {
-        set_window(1, 17, 80, 19);
+        set_window(menu_clock_rows);
         for (;;) {
             char clock_text[clock_text_size];
             const menu_key* key =
@@ -98,10 +101,10 @@ void main_menu_loop() {
 }
 
 void restore_main_menu() {
-    set_window(9, 4, 51, 19);
+    set_window(options_box);
     set_text_background(0);
     set_text_color(0);
     clear_window();
-    restore_rect(5, 2, 49, 18, menu_area_buffer);
-    set_window(7, 3, 46, 17);
+    restore_rect(menu_area, menu_area_buffer);
+    set_window(menu_inside);
 }

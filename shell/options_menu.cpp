@@ -1,12 +1,15 @@
 // The options menu: its box and items, its key loop with its own clock, and
 // the way back into the loop after an options command.
 #include "console/console.h"
+#include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
 
 namespace {
 
-enum { options_box_width = 42, options_box_lines = 16 };
+// The box fills its window but for the last column (print_double_box).
+const int options_box_width = options_box.right - options_box.left;
+const int options_box_lines = options_box.bottom - options_box.top + 1;
 
 const menu_item options_menu_items[] = {
     {3, 2, 14, "C)onfigure -Build BIMODEM.CFG"},
@@ -32,13 +35,13 @@ void options_menu_loop() {
     // Each options command ends with restore_options_menu and returns here;
     // the loop then starts again at its first step.
     for (;;) {
-        set_window(1, 18, 80, 20);
+        set_window(options_clock_rows);
         for (;;) {
             char clock_text[clock_text_size];
             const menu_key* key =
                 take_menu_key(options_keys, sizeof options_keys / sizeof options_keys[0], clock_text);
             if (key) {
-                if (key->saves_area) save_rect(5, 2, 51, 19, options_area_buffer);
+                if (key->saves_area) save_rect(options_area, options_area_buffer);
                 switch ((options_command)key->command) {
                 case command_configure: configure_bimodem(); break;
                 case command_syntax: show_bimodem_syntax(); break;
@@ -59,17 +62,17 @@ void options_menu_loop() {
 }  // namespace
 
 void draw_options_menu() {
-    set_window(9, 4, 51, 19);
+    set_window(options_box);
     set_text_background(0);
     set_text_color(15);
     clear_window();
     print_double_box(options_box_width, options_box_lines, "Options Menu");
-    set_window(11, 5, 48, 18);
+    set_window(options_inside);
     clear_window();
     print_menu_items(options_menu_items, sizeof options_menu_items / sizeof options_menu_items[0]);
     options_menu_loop();
 }
 
 void restore_options_menu() {
-    restore_rect(5, 2, 51, 19, options_area_buffer);
+    restore_rect(options_area, options_area_buffer);
 }

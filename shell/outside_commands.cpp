@@ -6,11 +6,12 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
+#include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
 
 void any_key_prompt() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     goto_xy(30, 25);
     set_text_color(12);
     put_string(" Any key to continue");
@@ -36,7 +37,7 @@ void edit_path_file() {
 }
 
 void show_path_file() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     goto_xy(1, 1);
     run_command("type bimodem.pth");
@@ -46,7 +47,7 @@ void show_path_file() {
 }
 
 void dos_shell() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     run_command("command");
     // The screen takes the colour the shell left under the cursor.
@@ -60,7 +61,7 @@ void configure_bimodem() {
 }
 
 void show_bimodem_syntax() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     run_command("bimodem /?");
     any_key_prompt();
@@ -69,7 +70,7 @@ void show_bimodem_syntax() {
 }
 
 void leave_program() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     set_text_background(0);
     set_text_color(3);
     clear_window();

@@ -3,10 +3,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "shell/menu_layout.h"
+
 extern int16_t port_number;      // 1 or 2; 0 when the command line named none
 extern uint16_t line_speed;      // 1200, 2400, 9600, 19200; 0 when none
-extern uint8_t menu_area_buffer[45 * 17 * 2];     // the menu area, 5,2 - 49,18
-extern uint8_t options_area_buffer[47 * 18 * 2];  // the options area, 5,2 - 51,19
+// What lies under the menu area and the options area, two bytes a cell.
+extern uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
+extern uint8_t options_area_buffer[rect_cells(options_area) * 2];
 extern int16_t clock_pass_count;
 extern uint16_t last_key;
 

@@ -3,8 +3,10 @@
 // the menu back and sound the alarm until a key or 25 sweeps.
 #include "console/console.h"
 #include "platform/pc.h"
+#include "platform/speaker_tone.h"
 #include "platform/text_file.h"
 #include "serial/com.h"
+#include "shell/menu_layout.h"
 #include "shell/shell.h"
 
 namespace {
@@ -64,7 +66,7 @@ void wake_remote() {
 }
 
 void run_bimodem() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
     goto_xy(1, 25);
     set_text_color(11);
@@ -73,13 +75,13 @@ void run_bimodem() {
 }
 
 void put_menu_back() {
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     clear_window();
-    set_window(9, 4, 51, 19);
+    set_window(options_box);
     set_text_background(0);
     set_text_color(0);
-    restore_rect(5, 2, 49, 18, menu_area_buffer);
-    set_window(7, 3, 46, 17);
+    restore_rect(menu_area, menu_area_buffer);
+    set_window(menu_inside);
 }
 
 // A waiting key ends it and stays in the buffer for the menu loop.

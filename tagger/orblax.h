@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "console/console.h"
 #include "platform/text_file.h"
 
 // ---- Resident image --------------------------------------------------------
@@ -36,12 +37,16 @@ void tsr_cleanup(uint16_t removing);
 void save_startup_vectors();
 
 // ---- Pop-up state ------------------------------------------------------------
-enum { screen_cells = 80 * 25, help_bar_length = 79 };
+enum { help_bar_length = 79 };
+
+// The help bar takes row 25; the rows above are the tag list's.
+constexpr screen_rect help_row = {1, 25, 80, 25};
+constexpr screen_rect list_rows = {1, 1, 80, 24};
 
 extern int16_t tag_row;
 extern uint16_t popup_key;
-extern uint8_t screen_save[screen_cells * 2];
-extern uint8_t help_row_save[80 * 2];
+extern uint8_t screen_save[rect_cells(whole_screen) * 2];
+extern uint8_t help_row_save[rect_cells(help_row) * 2];
 extern uint8_t tag_cells[26];
 extern int tag_stream;               // the tag file's handle, -1 when closed
 extern uint16_t display_mode;

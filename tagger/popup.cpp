@@ -42,11 +42,11 @@ popup_end act_on_key(uint8_t ch) {
     case 'k':
         close_tag_stream();
         tag_row = 0;
-        restore_rect(1, 1, 80, 25, screen_save);
+        restore_rect(whole_screen, screen_save);
         return popup_ends;
     case 0x1B:
         close_tag_stream();
-        restore_rect(1, 25, 80, 25, help_row_save);
+        restore_rect(help_row, help_row_save);
         tsr_request_removal(tsr_id);
         return popup_ends;
     case 'R':
@@ -70,18 +70,18 @@ void tsr_popup() {
         bios_video_set_page(0);
     }
     prepare_video();
-    save_rect(1, 1, 80, 25, screen_save);
+    save_rect(whole_screen, screen_save);
 
-    set_window(1, 1, 80, 25);
+    set_window(whole_screen);
     set_text_color(15);
     set_text_background(1);
     goto_xy(1, 25);
-    save_rect(1, 25, 80, 25, help_row_save);
+    save_rect(help_row, help_row_save);
     put_string(help_bar);
 
     set_text_color(3);
     set_text_background(0);
-    set_window(1, 1, 80, 24);
+    set_window(list_rows);
     tag_row = (int16_t)(tag_row + 1);
     goto_xy(1, tag_row);
     tag_stream = create_tag_file();

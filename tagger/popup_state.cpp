@@ -3,8 +3,8 @@
 
 int16_t tag_row;
 uint16_t popup_key;
-uint8_t screen_save[screen_cells * 2];
-uint8_t help_row_save[80 * 2];
+uint8_t screen_save[rect_cells(whole_screen) * 2];
+uint8_t help_row_save[rect_cells(help_row) * 2];
 uint8_t tag_cells[26];
 int tag_stream = -1;
 uint16_t display_mode;

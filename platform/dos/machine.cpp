@@ -1,4 +1,5 @@
 // Far memory, the BIOS tick counter, ports and the interrupt flag.
+#include "platform/bios_data.h"
 #include "platform/dos/cpu.h"
 #include "platform/pc.h"
 
@@ -19,7 +20,7 @@ void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
 }
 
 uint32_t bios_ticks() {
-    return peek32(0x0040, 0x006C);
+    return peek32(bios_data_segment, bda_ticks);
 }
 
 uint8_t port_in(uint16_t port) {

@@ -2,26 +2,22 @@
 // interrupts with interrupts disabled: no DOS or BIOS calls, only ports.
 #include "platform/resident/resident_policy.h"
 
-#include "platform/pc.h"
+#include "platform/speaker_tone.h"
 
 namespace {
 
-// A short beep straight on the speaker, because the BIOS may be busy at
-// the moment we find out: channel 2 square wave, gate and data on, and the
-// timer tick path switches it off again.
-enum { beep_divisor = 1193 /* about 1 kHz */, beep_ticks = 3 };
+// A short beep on the speaker, by its ports because the BIOS may be busy
+// at the moment we find out; the timer tick path switches it off again.
+enum { beep_hz = 1000, beep_ticks = 3 };
 
 void beep(resident_state* s) {
-    port_out(0x43, 0xB6);
-    port_out(0x42, (uint8_t)(beep_divisor & 0xFF));
-    port_out(0x42, (uint8_t)(beep_divisor >> 8));
-    port_out(0x61, (uint8_t)(port_in(0x61) | 0x03));
+    tone_on(beep_hz);
     s->beep_ticks_left = beep_ticks;
 }
 
 void beep_tick(resident_state* s) {
     if (s->beep_ticks_left == 0) return;
-    if (--s->beep_ticks_left == 0) port_out(0x61, (uint8_t)(port_in(0x61) & ~0x03));
+    if (--s->beep_ticks_left == 0) tone_off();
 }
 
 bool safe_moment(const resident_facts* f, uint8_t in_dos_allowed) {

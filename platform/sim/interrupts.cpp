@@ -29,8 +29,8 @@ const uint16_t bound_first = 0x1000;
 std::vector<std::function<void()>> bound;
 
 void set_shift_bit(uint8_t bit, bool down) {
-    uint8_t f = rd8(bda_shift_flags);
-    wr8(bda_shift_flags, down ? (uint8_t)(f | bit) : (uint8_t)(f & ~bit));
+    uint8_t f = bda_rd8(bda_shift_flags);
+    bda_wr8(bda_shift_flags, down ? (uint8_t)(f | bit) : (uint8_t)(f & ~bit));
 }
 
 // What int 9 does with the scan code it reads from the keyboard controller.
@@ -55,7 +55,7 @@ void bios_keyboard_interrupt() {
         break;
     }
     if (!down) return;
-    uint16_t code = key_code_of_scan(scan, rd8(bda_shift_flags));
+    uint16_t code = key_code_of_scan(scan, bda_rd8(bda_shift_flags));
     if (code && !store_key(code)) beep();  // a full buffer beeps
 }
 

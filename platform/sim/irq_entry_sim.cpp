@@ -1,51 +1,45 @@
 // The serial interrupt entries on the simulated PC. The simulated CPU has
 // no real-mode stack to switch, so an entry records a stand-in for the
-// interrupted SS:SP in saved_stack as the DOS entry stores the real one;
-// everything else is as on DOS: the service on the port's block, the pass
-// on of COM3/COM4 interrupts that are not theirs to the previous holder.
-#include <string.h>
-
+// interrupted SS:SP where the hookup says, as the DOS entry stores the real
+// one; everything else is as on DOS: the service the hookup names, and the
+// pass-on of an interrupt that is not ours to the vector's previous holder.
 #include "platform/irq_entry.h"
 #include "platform/sim/irq_entry_sim.h"
 #include "platform/sim/sim_pc.h"
 
-struct com_port;
-extern "C" {
-extern com_port* com_ports[4];
-int com_service(com_port* port, int index);
-extern const uint16_t com_entry_old_vector;
-extern const uint16_t com_entry_saved_stack;
-extern const uint16_t com_entry_stack_top;
-}
-
 namespace {
+
+bool bound[4];
 
 // Where the program's stack would be: the top of a .COM segment.
 const far_ptr interrupted_stack = {0xFFFE, 0x1000};
 
-far_ptr field(com_port* block, uint16_t offset) {
-    far_ptr value;
-    memcpy(&value, (const char*)block + offset, sizeof value);
-    return value;
-}
+irq_hookup hookups[4];
+far_ptr addresses[4];
 
 void entry(int index) {
-    com_port* block = com_ports[index];
-    if (!block) return;  // as an IRET: nothing of ours to serve
-    memcpy((char*)block + com_entry_saved_stack, &interrupted_stack, sizeof interrupted_stack);
-    int ours = com_service(block, index);
-    if (index >= 2 && !ours) sim_call_address(field(block, com_entry_old_vector));
+    irq_hookup h = hookups[index];
+    if (!h.service) return;  // as an IRET: nothing handed to serve
+    *h.saved_stack = interrupted_stack;
+    if (!h.service(h.argument)) sim_call_address(*h.pass_on);
 }
-
-far_ptr addresses[4];
 
 }  // namespace
 
+void irq_entry_sim_reset() {
+    for (int i = 0; i < 4; ++i) {
+        bound[i] = false;
+        hookups[i] = irq_hookup{};
+    }
+}
+
+void com_entry_hook_up(int index, const irq_hookup* hookup) { hookups[index & 3] = *hookup; }
+
 far_ptr com_entry_address(int index) {
     index &= 3;
-    if (!irq_entry_bound[index]) {
+    if (!bound[index]) {
         addresses[index] = sim_bind_handler([index] { entry(index); });
-        irq_entry_bound[index] = true;
+        bound[index] = true;
     }
     return addresses[index];
 }

@@ -11,39 +11,39 @@ static std::function<bool()> idle_hook;
 
 void reset_keyboard() {
     idle_hook = nullptr;
-    wr16(bda_key_head, key_buffer_first);
-    wr16(bda_key_tail, key_buffer_first);
-    wr16(bda_key_buffer_start, key_buffer_first);
-    wr16(bda_key_buffer_end, key_buffer_last);
-    wr8(bda_shift_flags, 0);
-    wr8(bda_shift_flags2, 0);
+    bda_wr16(bda_key_head, bda_key_ring);
+    bda_wr16(bda_key_tail, bda_key_ring);
+    bda_wr16(bda_key_buffer_start, bda_key_ring);
+    bda_wr16(bda_key_buffer_end, bda_key_ring_end);
+    bda_wr8(bda_shift_flags, 0);
+    bda_wr8(bda_shift_flags2, 0);
 }
 
 static uint16_t next_slot(uint16_t offset) {
     offset = (uint16_t)(offset + 2);
-    return offset >= key_buffer_last ? (uint16_t)key_buffer_first : offset;
+    return offset >= bda_key_ring_end ? (uint16_t)bda_key_ring : offset;
 }
 
 bool key_waiting(uint16_t* code) {
-    uint16_t head = rd16(bda_key_head), tail = rd16(bda_key_tail);
+    uint16_t head = bda_rd16(bda_key_head), tail = bda_rd16(bda_key_tail);
     if (head == tail) return false;
-    *code = rd16(bda + head);
+    *code = bda_rd16(head);
     return true;
 }
 
 uint16_t take_key() {
-    uint16_t head = rd16(bda_key_head);
-    uint16_t code = rd16(bda + head);
-    wr16(bda_key_head, next_slot(head));
+    uint16_t head = bda_rd16(bda_key_head);
+    uint16_t code = bda_rd16(head);
+    bda_wr16(bda_key_head, next_slot(head));
     return code;
 }
 
 bool store_key(uint16_t code) {
-    uint16_t tail = rd16(bda_key_tail);
+    uint16_t tail = bda_rd16(bda_key_tail);
     uint16_t next = next_slot(tail);
-    if (next == rd16(bda_key_head)) return false;
-    wr16(bda + tail, code);
-    wr16(bda_key_tail, next);
+    if (next == bda_rd16(bda_key_head)) return false;
+    bda_wr16(tail, code);
+    bda_wr16(bda_key_tail, next);
     return true;
 }
 
@@ -81,7 +81,7 @@ uint16_t bios_key_read() {
 
 uint8_t bios_key_shift_flags() {
     program_call();
-    return rd8(bda_shift_flags);
+    return bda_rd8(bda_shift_flags);
 }
 
 bool sim_push_key(uint16_t code) { return store_key(code); }
@@ -91,12 +91,12 @@ void sim_push_text(const char* text) {
 }
 
 int sim_keys_waiting() {
-    int head = rd16(bda_key_head), tail = rd16(bda_key_tail);
+    int head = bda_rd16(bda_key_head), tail = bda_rd16(bda_key_tail);
     int n = (tail - head) / 2;
-    if (n < 0) n += (key_buffer_last - key_buffer_first) / 2;
+    if (n < 0) n += (bda_key_ring_end - bda_key_ring) / 2;
     return n;
 }
 
-void sim_set_shift_flags(uint8_t flags) { wr8(bda_shift_flags, flags); }
+void sim_set_shift_flags(uint8_t flags) { bda_wr8(bda_shift_flags, flags); }
 
 void sim_set_idle_hook(std::function<bool()> hook) { idle_hook = std::move(hook); }

@@ -6,41 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/bios_data.h"
 #include "platform/sim/sim_pc.h"
 
 namespace sim {
-
-// Real addresses of the BIOS data area (segment 0040).
-enum : uint32_t {
-    bda = 0x400,
-    bda_equipment = 0x410,
-    bda_shift_flags = 0x417,
-    bda_shift_flags2 = 0x418,
-    bda_key_head = 0x41A,
-    bda_key_tail = 0x41C,
-    bda_key_buffer = 0x41E,  // offsets 001E..003D in segment 0040
-    bda_video_mode = 0x449,
-    bda_columns = 0x44A,
-    bda_page_size = 0x44C,
-    bda_page_start = 0x44E,
-    bda_cursor_pos = 0x450,  // 8 words, column low, row high
-    bda_cursor_shape = 0x460,
-    bda_active_page = 0x462,
-    bda_crtc_port = 0x463,
-    bda_mode_control = 0x465,
-    bda_palette = 0x466,
-    bda_ticks = 0x46C,
-    bda_midnight = 0x470,
-    bda_break_flag = 0x471,
-    bda_key_buffer_start = 0x480,
-    bda_key_buffer_end = 0x482,
-    bda_rows_minus_one = 0x484,
-    bda_char_height = 0x485,
-    bda_video_control = 0x487,
-};
-
-enum { key_buffer_first = 0x1E, key_buffer_last = 0x3E };  // offsets in 0040
-enum : uint32_t { ticks_per_day = 0x1800B0 };
 
 extern uint8_t memory[0x100000];
 
@@ -51,6 +20,13 @@ inline void wr16(uint32_t a, uint16_t v) {
     wr8(a, (uint8_t)v);
     wr8(a + 1, (uint8_t)(v >> 8));
 }
+
+// The BIOS data area's fields (platform/bios_data.h) at their real address.
+enum : uint32_t { bda = (uint32_t)bios_data_segment << 4 };
+inline uint8_t bda_rd8(uint16_t field) { return rd8(bda + field); }
+inline uint16_t bda_rd16(uint16_t field) { return rd16(bda + field); }
+inline void bda_wr8(uint16_t field, uint8_t v) { wr8(bda + field, v); }
+inline void bda_wr16(uint16_t field, uint16_t v) { wr16(bda + field, v); }
 
 // Every program-side platform call costs this much virtual time.
 enum { call_cost_us = 2 };

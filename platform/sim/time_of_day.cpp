@@ -18,7 +18,7 @@ void set_now_only(uint64_t us);
 
 static const uint64_t pit_hz = 1193182;
 // Microseconds in one run of the tick counter from 0 to 0x1800B0.
-static const uint64_t day_us = (uint64_t)ticks_per_day * 65536 * 1000000 / pit_hz;
+static const uint64_t day_us = (uint64_t)bios_ticks_per_day * 65536 * 1000000 / pit_hz;
 
 static int64_t base_day;        // days since 1980-01-01 at virtual time base_at
 static uint64_t base_tod_us;    // time of day at base_at
@@ -95,7 +95,7 @@ uint32_t current_ticks() {
     uint64_t tod;
     now_of_day(&day, &tod);
     uint32_t ticks = (uint32_t)(tod * pit_hz / 65536 / 1000000);
-    if (ticks >= ticks_per_day) ticks = ticks_per_day - 1;
+    if (ticks >= bios_ticks_per_day) ticks = bios_ticks_per_day - 1;
     return ticks;
 }
 
@@ -108,17 +108,17 @@ void update_ticks() {
     int64_t day;
     uint64_t tod;
     now_of_day(&day, &tod);
-    if (last_day_seen != 0 && (uint64_t)day != last_day_seen) wr8(bda_midnight, 1);
+    if (last_day_seen != 0 && (uint64_t)day != last_day_seen) bda_wr8(bda_midnight, 1);
     last_day_seen = (uint64_t)day;
-    wr16(bda_ticks, (uint16_t)current_ticks());
-    wr16(bda_ticks + 2, (uint16_t)(current_ticks() >> 16));
+    bda_wr16(bda_ticks, (uint16_t)current_ticks());
+    bda_wr16(bda_ticks + 2, (uint16_t)(current_ticks() >> 16));
 }
 
 // A program that reads the same tick value again is waiting for time to
 // pass: on the host, give the time back to the machine instead of spinning.
 void real_time_pause_if_polling() {
     if (!real_time) return;
-    uint32_t t = rd16(bda_ticks) | (uint32_t)rd16(bda_ticks + 2) << 16;
+    uint32_t t = bda_rd16(bda_ticks) | (uint32_t)bda_rd16(bda_ticks + 2) << 16;
     if (t == last_ticks_seen) usleep(1000);
     last_ticks_seen = t;
 }
@@ -156,7 +156,7 @@ uint32_t bios_ticks() {
     real_time_pause_if_polling();
     // Reading the counter at 0040:006C hands the midnight flag over, as
     // DOS's clock does; nobody here looks at it, so leave it set.
-    return rd16(bda_ticks) | (uint32_t)rd16(bda_ticks + 2) << 16;
+    return bda_rd16(bda_ticks) | (uint32_t)bda_rd16(bda_ticks + 2) << 16;
 }
 
 void dos_get_datetime(dos_datetime* now) {

@@ -254,8 +254,20 @@ void write_register(uart& u, int offset, uint8_t value) {
     }
 }
 
+// A handler the tick started runs with interrupts enabled for most of its
+// work: the CPU then takes a request of higher priority than the one in
+// service (the 8259 decides which) at the next instruction, which in the
+// model is the handler's next access to a UART. It runs to its end on top
+// of the handler, as a nested interrupt does.
+void take_nested_interrupts() {
+    if (!in_tick) return;
+    while (sim_interrupts_enabled() && pic_8259_deliver()) {
+    }
+}
+
 uint8_t port_read(uint16_t port) {
     catch_up();
+    take_nested_interrupts();
     for (uart& u : ports)
         if (port >= u.base && port < u.base + 8) {
             uint8_t value = read_register(u, port - u.base);
@@ -268,6 +280,7 @@ uint8_t port_read(uint16_t port) {
 
 void port_write(uint16_t port, uint8_t value) {
     catch_up();
+    take_nested_interrupts();
     sim_io_trace_record(true, port, value);
     for (uart& u : ports)
         if (port >= u.base && port < u.base + 8) {
@@ -283,8 +296,10 @@ void serial_chips_tick() {
     if (in_tick) return;
     in_tick = true;
     uint64_t target = sim_now_us();
-    // Each delivered interrupt is served before the next event happens,
-    // as on a machine fast enough for its line speed.
+    // Each delivered interrupt starts before the next event happens, as
+    // on a machine fast enough for its line speed; the events that fall
+    // due while its handler runs happen at the handler's accesses, and a
+    // request of higher priority among them nests inside it.
     for (int guard = 0; guard < 1000000; ++guard) {
         if (pic_8259_deliver()) continue;
         if (!run_next_event(target)) break;

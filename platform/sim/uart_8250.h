@@ -18,8 +18,9 @@
 void sim_serial_reset();
 
 // Advances the UARTs to the current virtual time event by event and lets
-// the 8259 deliver each interrupt as it arises. The tick hook; a test that
-// needs a hook of its own calls this from it.
+// the 8259 deliver each interrupt as it arises, nested inside a handler
+// that runs with interrupts enabled when its priority is higher. The tick
+// hook; a test that needs a hook of its own calls this from it.
 void serial_chips_tick();
 
 struct uart_line_byte {

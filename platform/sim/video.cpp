@@ -33,7 +33,7 @@ const mode_info* find_mode(uint8_t mode) {
 }
 
 const mode_info* current() {
-    const mode_info* m = find_mode(rd8(bda_video_mode));
+    const mode_info* m = find_mode(bda_rd8(bda_video_mode));
     return m ? m : &modes[3];
 }
 
@@ -41,10 +41,10 @@ const mode_info* current() {
 // attribute 07h in text modes; the DOSBox comparison runs rely on the same.
 const uint8_t teletype_scroll_attr = 0x07;
 
-uint16_t cursor_word(int page) { return rd16(bda_cursor_pos + 2 * (page & 7)); }
+uint16_t cursor_word(int page) { return bda_rd16(bda_cursor_of_page(page)); }
 
 void put_cursor(int page, int row, int col) {
-    wr16(bda_cursor_pos + 2 * (page & 7), (uint16_t)(row << 8 | col));
+    bda_wr16(bda_cursor_of_page(page), (uint16_t)(row << 8 | col));
 }
 
 void scroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int right, int page) {
@@ -85,21 +85,21 @@ static void set_mode(uint8_t requested) {
     uint8_t mode = requested & 0x7F;
     const mode_info* m = find_mode(mode);
     if (!m) return;  // a mode this adapter does not have: nothing happens
-    wr8(bda_video_mode, mode);
-    wr16(bda_columns, m->columns);
-    wr16(bda_page_size, m->text ? (uint16_t)page_bytes() : 0x4000);
-    wr16(bda_page_start, 0);
+    bda_wr8(bda_video_mode, mode);
+    bda_wr16(bda_columns, m->columns);
+    bda_wr16(bda_page_size, m->text ? (uint16_t)page_bytes() : 0x4000);
+    bda_wr16(bda_page_start, 0);
     for (int p = 0; p < 8; ++p) put_cursor(p, 0, 0);
-    wr16(bda_cursor_shape, mode == 7 ? 0x0B0C : 0x0607);
-    wr8(bda_active_page, 0);
-    wr16(bda_crtc_port, mode == 7 ? 0x3B4 : 0x3D4);
-    wr8(bda_mode_control, mode == 7 ? 0x29 : 0x29);
-    wr8(bda_rows_minus_one, rows - 1);
-    wr8(bda_char_height, 16);
-    wr8(bda_video_control, (uint8_t)((rd8(bda_video_control) & 0x7F) | (requested & 0x80)));
+    bda_wr16(bda_cursor_shape, mode == 7 ? 0x0B0C : 0x0607);
+    bda_wr8(bda_active_page, 0);
+    bda_wr16(bda_crtc_port, mode == 7 ? 0x3B4 : 0x3D4);
+    bda_wr8(bda_mode_control, mode == 7 ? 0x29 : 0x29);
+    bda_wr8(bda_rows_minus_one, rows - 1);
+    bda_wr8(bda_char_height, 16);
+    bda_wr8(bda_video_control, (uint8_t)((bda_rd8(bda_video_control) & 0x7F) | (requested & 0x80)));
     // Equipment word bits 4-5: the initial video mode (11b monochrome, 10b 80x25 colour).
-    uint16_t equip = rd16(bda_equipment) & ~0x30;
-    wr16(bda_equipment, (uint16_t)(equip | (mode == 7 ? 0x30 : 0x20)));
+    uint16_t equip = bda_rd16(bda_equipment) & ~0x30;
+    bda_wr16(bda_equipment, (uint16_t)(equip | (mode == 7 ? 0x30 : 0x20)));
     if (requested & 0x80) return;  // bit 7: keep the video memory
     if (m->text) {
         uint32_t bytes = mode == 7 ? 0x1000 : 0x8000;
@@ -110,12 +110,12 @@ static void set_mode(uint8_t requested) {
 }
 
 void reset_video() {
-    wr8(bda_video_mode, 3);
+    bda_wr8(bda_video_mode, 3);
     set_mode(3);
 }
 
 void teletype(uint8_t ch) {
-    int page = rd8(bda_active_page);
+    int page = bda_rd8(bda_active_page);
     const mode_info* m = current();
     uint16_t pos = cursor_word(page);
     int row = pos >> 8, col = pos & 0xFF;
@@ -158,9 +158,9 @@ using namespace sim;
 
 uint8_t bios_video_get_mode(uint8_t* cols, uint8_t* page) {
     program_call();
-    *cols = (uint8_t)rd16(bda_columns);
-    *page = rd8(bda_active_page);
-    return (uint8_t)(rd8(bda_video_mode) | (rd8(bda_video_control) & 0x80));
+    *cols = (uint8_t)bda_rd16(bda_columns);
+    *page = bda_rd8(bda_active_page);
+    return (uint8_t)(bda_rd8(bda_video_mode) | (bda_rd8(bda_video_control) & 0x80));
 }
 
 void bios_video_set_mode(uint8_t mode) {
@@ -171,8 +171,8 @@ void bios_video_set_mode(uint8_t mode) {
 void bios_video_set_page(uint8_t page) {
     program_call();
     if (page > 7 || !current()->text) return;
-    wr8(bda_active_page, page);
-    wr16(bda_page_start, (uint16_t)(page * page_bytes()));
+    bda_wr8(bda_active_page, page);
+    bda_wr16(bda_page_start, (uint16_t)(page * page_bytes()));
 }
 
 void bios_video_set_cursor(uint8_t page, uint8_t row, uint8_t col) {
@@ -186,24 +186,24 @@ void bios_video_get_cursor(uint8_t page, uint8_t* row, uint8_t* col, uint16_t* s
     uint16_t pos = cursor_word(page);
     *row = (uint8_t)(pos >> 8);
     *col = (uint8_t)pos;
-    *shape = rd16(bda_cursor_shape);
+    *shape = bda_rd16(bda_cursor_shape);
 }
 
 void bios_video_set_cursor_shape(uint16_t shape) {
     program_call();
-    wr16(bda_cursor_shape, shape);
+    bda_wr16(bda_cursor_shape, shape);
 }
 
 void bios_video_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
                           uint8_t right) {
     program_call();
-    scroll(true, lines, attr, top, left, bottom, right, rd8(bda_active_page));
+    scroll(true, lines, attr, top, left, bottom, right, bda_rd8(bda_active_page));
 }
 
 void bios_video_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                             uint8_t bottom, uint8_t right) {
     program_call();
-    scroll(false, lines, attr, top, left, bottom, right, rd8(bda_active_page));
+    scroll(false, lines, attr, top, left, bottom, right, bda_rd8(bda_active_page));
 }
 
 uint16_t bios_video_read_cell(uint8_t page) {
@@ -234,14 +234,14 @@ void bios_video_teletype(uint8_t ch) {
 uint8_t far_read8(uint16_t segment, uint16_t offset) {
     program_call();
     uint32_t a = ((uint32_t)segment << 4) + offset;
-    if (a >= bda_ticks && a < bda_ticks + 4) real_time_pause_if_polling();
+    if (a >= bda + bda_ticks && a < bda + bda_ticks + 4) real_time_pause_if_polling();
     return rd8(a);
 }
 
 uint16_t far_read16(uint16_t segment, uint16_t offset) {
     program_call();
     uint32_t a = ((uint32_t)segment << 4) + offset;
-    if (a >= bda_ticks && a < bda_ticks + 4) real_time_pause_if_polling();
+    if (a >= bda + bda_ticks && a < bda + bda_ticks + 4) real_time_pause_if_polling();
     return (uint16_t)(rd8(a) | rd8(((uint32_t)segment << 4) + (uint16_t)(offset + 1)) << 8);
 }
 
@@ -277,6 +277,6 @@ void sim_cursor(int* row, int* col, int page) {
     *col = pos & 0xFF;
 }
 
-uint8_t sim_video_mode() { return rd8(bda_video_mode); }
-uint8_t sim_active_page() { return rd8(bda_active_page); }
+uint8_t sim_video_mode() { return bda_rd8(bda_video_mode); }
+uint8_t sim_active_page() { return bda_rd8(bda_active_page); }
 void sim_set_video_mode(uint8_t mode) { set_mode(mode); }

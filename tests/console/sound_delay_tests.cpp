@@ -1,6 +1,7 @@
 // delay_ms against virtual time, and the speaker's port writes.
 #include <stdexcept>
 
+#include "platform/speaker_tone.h"
 #include "tests/console/console_fixture.h"
 
 namespace {

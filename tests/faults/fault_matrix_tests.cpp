@@ -18,28 +18,12 @@
 #include "platform/sim/sim_pc.h"
 #include "shell/shell.h"
 #include "tagger/orblax.h"
+#include "tests/support/key_script.h"
+#include "tests/support/path_entries.h"
+#include "tests/support/screen_model.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
-
-enum : uint16_t {
-    key_enter = 0x1C0D,
-    key_escape = 0x011B,
-    key_space = 0x3920,
-    key_down = 0x5000,
-    key_upper_k = 0x254B,
-};
-
-// ORBLAX's hot key as scan codes through the keyboard interrupt.
-enum : uint8_t { scan_left_shift = 0x2A, scan_alt = 0x38, scan_b = 0x30, scan_release = 0x80 };
-
-std::string entry(char kind, const std::string& name, const std::string& description = "") {
-    std::string e = std::string(1, kind) + "       " + name;
-    e.resize(168, ' ');
-    e += description;
-    e.resize(248, ' ');
-    return e;
-}
 
 enum program { kelvor, orblax };
 
@@ -151,12 +135,12 @@ protected:
     void lay_out_folder() {
         std::string cfg(41, '\0');
         cfg += "C:\\UP    rest of the settings";
-        put_file("BIMODEM.CFG", cfg);
-        put_file("BIMODEM.PTH", entry('D', "OLD.ZIP"));
-        put_file("LIST.TXT", "readme.txt   1024 Read me first\r\nfile.zip 123 a file\r\nlast.arc\r\n");
+        write_file("BIMODEM.CFG", cfg);
+        write_file("BIMODEM.PTH", download_entry("OLD.ZIP"));
+        write_file("LIST.TXT", "readme.txt   1024 Read me first\r\nfile.zip 123 a file\r\nlast.arc\r\n");
         std::filesystem::create_directory(folder + "/UP");
-        put_file("UP/A.TXT", "a");
-        put_file("UP/B.TXT", "b");
+        write_file("UP/A.TXT", "a");
+        write_file("UP/B.TXT", "b");
     }
 
     void make_folder_read_only() {
@@ -183,7 +167,7 @@ protected:
 
     struct outcome {
         int status;
-        uint8_t screen[25][80][2];
+        screen_model screen;
         int cursor_row, cursor_col;
         std::string path_file;
     };
@@ -202,31 +186,20 @@ protected:
         sim_set_exec_hook([](const std::string&, const std::string&) { return 0; });
         lay_out_folder();
 
-        std::vector<std::function<void()>> steps;
+        // The fault strikes once the menu (or the foreground program) is
+        // up: the command meets it.
+        key_script script;
+        script.then([&] { apply(f); });
         if (s.started == orblax) {
-            steps.push_back([] {
+            script.at_wait([] {
                 for (uint8_t scan : {scan_left_shift, scan_alt, scan_b}) sim_key_scan(scan);
                 for (uint8_t scan : {scan_b, scan_alt, scan_left_shift}) sim_key_scan(scan | scan_release);
             });
             // The pop-up runs within the tick and waits for the keys after it.
-            steps.push_back([] { sim_timer_tick(); });
+            script.at_wait([] { sim_timer_tick(); });
         }
-        for (uint16_t k : s.keys) steps.push_back([k] { sim_push_key(k); });
-
-        size_t next = 0;
-        bool faulted = false;
-        sim_set_idle_hook([&]() {
-            // The fault strikes once the menu (or the foreground program)
-            // is up: the command meets it.
-            if (!faulted) {
-                faulted = true;
-                apply(f);
-            }
-            if (next >= steps.size()) return false;
-            // Taken before it runs: a pop-up started by it takes the next.
-            steps[next++]();
-            return true;
-        });
+        script.keys(s.keys);
+        play_script(script);
         outcome o;
         if (s.started == kelvor) {
             o.status = sim_run(kelvor_main, {"KELVOR", "2", "9600"});
@@ -242,13 +215,9 @@ protected:
             bios_video_set_cursor(0, 12, 34);
             o.status = sim_run(foreground_program, {"FOREGROUND"});
         }
-        sim_set_idle_hook(nullptr);
+        stop_script();
         sim_set_exec_hook(nullptr);
-        for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < 80; ++c) {
-                o.screen[r][c][0] = sim_char(r, c);
-                o.screen[r][c][1] = sim_attr(r, c);
-            }
+        o.screen = screen_model::of_sim();
         sim_cursor(&o.cursor_row, &o.cursor_col);
         o.path_file = has_file("BIMODEM.PTH") ? file_bytes("BIMODEM.PTH") : "";
         std::error_code ignored;
@@ -287,12 +256,12 @@ TEST_P(fault_matrix, ends_in_the_main_menu_with_whole_entries_and_no_stray_outpu
     for (int r = 0; r < 25; ++r)
         for (int col = 0; col < 80; ++col)
             if (!is_clock_cell(*c.command, r, col) && !shows_file_data(*c.command, r, col) &&
-                (faulted.screen[r][col][0] != clean.screen[r][col][0] ||
-                 faulted.screen[r][col][1] != clean.screen[r][col][1])) {
+                (faulted.screen.ch[r][col] != clean.screen.ch[r][col] ||
+                 faulted.screen.attr[r][col] != clean.screen.attr[r][col])) {
                 if (++differing <= 5)
                     ADD_FAILURE() << "row " << r + 1 << " column " << col + 1 << ": '"
-                                  << faulted.screen[r][col][0] << "' instead of '"
-                                  << clean.screen[r][col][0] << "'";
+                                  << faulted.screen.ch[r][col] << "' instead of '"
+                                  << clean.screen.ch[r][col] << "'";
             }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(faulted.cursor_row, clean.cursor_row);

@@ -29,7 +29,7 @@ protected:
         sim_fixture::TearDown();
     }
     void put_script(const std::string& name, const std::string& body) {
-        put_file(name, "#!/bin/sh\n" + body);
+        write_file(name, "#!/bin/sh\n" + body);
         ASSERT_EQ(chmod((folder + "/" + name).c_str(), 0755), 0);
     }
     void place_cursor(int row, int column) {
@@ -144,7 +144,7 @@ const type_case type_cases[] = {
 class host_exec_type : public host_exec_test, public ::testing::WithParamInterface<type_case> {};
 
 TEST_P(host_exec_type, shows_the_file_as_dos_does) {
-    put_file("bimodem.pth", GetParam().bytes);
+    write_file("bimodem.pth", GetParam().bytes);
     place_cursor(0, 0);
     EXPECT_EQ(host_exec(host_comspec, "/c type bimodem.pth"), 0);
     for (size_t r = 0; r < GetParam().rows.size(); ++r) EXPECT_EQ(row((int)r), GetParam().rows[r]) << r;
@@ -160,7 +160,7 @@ TEST_F(host_exec_test, type_of_a_missing_file_says_so) {
 }
 
 TEST_F(host_exec_test, type_reads_through_dos_names_only) {
-    put_file("my-capture-2024.txt", "captured\r\n");
+    write_file("my-capture-2024.txt", "captured\r\n");
     place_cursor(0, 0);
     EXPECT_EQ(host_exec(host_comspec, "/c type MY-CAP~1.TXT"), 0);
     EXPECT_EQ(row(0), "captured");

@@ -4,6 +4,7 @@
 
 #include "platform/sim/sim_pc.h"
 #include "tests/picking/pick_session.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -131,19 +132,23 @@ TEST_F(get_pick_page, pushed_back_character_is_dropped_by_rewind) {
     EXPECT_TRUE(screen_matches(page_screen({letters(85).substr(80), end_row, ""}, later_clear_attr)));
 }
 
-TEST_F(get_pick_page, rewind_keys_show_the_first_page_again) {
-    const std::vector<std::pair<const char*, uint16_t>> keys = {
-        {"r", 0x1372}, {"R", 0x1352}, {"Insert", key_insert}};
-    for (const auto& k : keys) {
-        SCOPED_TRACE(k.first);
-        sim_reset();
-        sim_set_folder(folder);
-        write_file("list.txt", numbered_lines(1, 30));
-        run_kelvor({"g", "/"}, key_script().line("list.txt").enter().down(3).key(k.second));
-        EXPECT_TRUE(screen_matches(page_screen(lines_rows(1, 23), later_clear_attr)));
-        EXPECT_EQ(cursor_row_now(), 1);
-    }
+struct rewind_case {
+    const char* what;
+    uint16_t key;
+};
+
+const rewind_case rewind_cases[] = {{"r", 0x1372}, {"upper_R", 0x1352}, {"Insert", key_insert}};
+
+class get_pick_rewind : public pick_test, public ::testing::WithParamInterface<rewind_case> {};
+
+TEST_P(get_pick_rewind, shows_the_first_page_again) {
+    write_file("list.txt", numbered_lines(1, 30));
+    run_kelvor({"g", "/"}, key_script().line("list.txt").enter().down(3).key(GetParam().key));
+    EXPECT_TRUE(screen_matches(page_screen(lines_rows(1, 23), later_clear_attr)));
+    EXPECT_EQ(cursor_row_now(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(keys, get_pick_rewind, ::testing::ValuesIn(rewind_cases), name_from_what());
 
 TEST_F(get_pick_page, name_that_cannot_be_opened_shows_an_empty_listing) {
     run_kelvor({"g", "/"}, key_script().line("nosuch.lst"));

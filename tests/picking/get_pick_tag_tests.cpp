@@ -43,7 +43,7 @@ class list_cursor : public pick_test, public ::testing::WithParamInterface<curso
 TEST_P(list_cursor, row) {
     write_file("list.txt", numbered_lines(1, 60));
     key_script script = key_script().line("list.txt");
-    script.steps.insert(script.steps.end(), GetParam().keys.steps.begin(), GetParam().keys.steps.end());
+    script.append(GetParam().keys);
     run_kelvor({"g", "/"}, script);
     EXPECT_EQ(cursor_row_now(), GetParam().row);
     EXPECT_EQ(cursor_col_now(), 1);
@@ -90,7 +90,7 @@ TEST_P(get_pick_tags, path_file_and_echo) {
     const tag_case& c = GetParam();
     write_file("list.txt", c.listing);
     key_script script = key_script().line("list.txt");
-    script.steps.insert(script.steps.end(), c.keys.steps.begin(), c.keys.steps.end());
+    script.append(c.keys);
     std::string tag_file_while_waiting = "<not seen>";
     script.then([&] { tag_file_while_waiting = read_file("kelvor0.lst"); });
     run_kelvor({"g", "/"}, script);
@@ -177,46 +177,40 @@ TEST_F(get_pick_flow, escape_leaves_for_the_main_menu_loop) {
 TEST_F(get_pick_flow, escape_at_once_leaves_no_entry) {
     write_file("list.txt", numbered_lines(1, 3));
     run_kelvor({"g", "/"}, key_script().line("list.txt").escape());
-    EXPECT_FALSE(file_exists("bimodem.pth"));
+    EXPECT_FALSE(has_file("bimodem.pth"));
     EXPECT_EQ(read_file("kelvor0.lst"), "");
 }
 
 TEST_F(get_pick_flow, empty_name_returns_with_the_menu_area_as_saved) {
-    std::vector<uint8_t> before;
+    screen_model before;
+    bool seen = false;
     int status = run_kelvor({"2", "9600"}, key_script()
                                                .then([&] {
-                                                   for (int r = 1; r < 18; ++r)
-                                                       for (int c = 4; c < 49; ++c) {
-                                                           before.push_back(sim_char(r, c));
-                                                           before.push_back(sim_attr(r, c));
-                                                       }
+                                                   before = screen_model::of_sim();
+                                                   seen = true;
                                                })
                                                .type("g")
                                                .enter());
     EXPECT_EQ(status, sim_stopped);
-    std::vector<uint8_t> after;
-    for (int r = 1; r < 18; ++r)
-        for (int c = 4; c < 49; ++c) {
-            after.push_back(sim_char(r, c));
-            after.push_back(sim_attr(r, c));
-        }
-    ASSERT_FALSE(before.empty());
-    EXPECT_EQ(after, before);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(area_matches(before, screen_model::of_sim(), 5, 2, 49, 18));  // the menu area
     EXPECT_EQ(row_text(25), "");
     EXPECT_EQ(row_text(5).substr(0, 4), "    ");
-    EXPECT_FALSE(file_exists("kelvor0.lst"));
+    EXPECT_FALSE(has_file("kelvor0.lst"));
 }
 
-TEST_F(get_pick_flow, from_the_main_menu_with_g_and_G) {
-    for (const char* key : {"g", "G"}) {
-        SCOPED_TRACE(key);
-        sim_reset();
-        sim_set_folder(folder);
-        write_file("bimodem.pth", "");
-        write_file("list.txt", "menu.zip\n");
-        run_kelvor({"2", "9600"}, key_script().type(key).line("list.txt").space().escape());
-        EXPECT_EQ(read_file("bimodem.pth"), download_entry("MENU.ZIP"));
-    }
+class get_pick_from_the_menu : public pick_test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(get_pick_from_the_menu, tags_into_the_path_file) {
+    write_file("bimodem.pth", "");
+    write_file("list.txt", "menu.zip\n");
+    run_kelvor({"2", "9600"}, key_script().type(GetParam()).line("list.txt").space().escape());
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("MENU.ZIP"));
 }
+
+INSTANTIATE_TEST_SUITE_P(keys, get_pick_from_the_menu, ::testing::Values("g", "G"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("key_") + info.param;
+                         });
 
 }  // namespace

@@ -370,22 +370,24 @@ TEST_F(put_pick, tagging_the_end_message_row) {
 TEST_F(put_pick, escape_empties_the_directory_listing) {
     int status = run_kelvor({"p", "/"}, key_script().enter().escape());
     EXPECT_EQ(status, sim_stopped);
-    EXPECT_TRUE(file_exists("kelvor.dir"));
+    EXPECT_TRUE(has_file("kelvor.dir"));
     EXPECT_EQ(read_file("kelvor.dir"), "");
     EXPECT_EQ(read_file("kelvor0.lst"), "");
     EXPECT_EQ(row_text(25), "");
 }
 
-TEST_F(put_pick, from_the_main_menu_with_p_and_P) {
-    for (const char* key : {"p", "P"}) {
-        SCOPED_TRACE(key);
-        sim_reset();
-        sim_set_folder(folder);
-        write_file("bimodem.pth", "");
-        run_kelvor({"2", "9600"}, key_script().type(key).enter().space().line("m").escape());
-        EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\FILE.ZIP", "m"));
-        EXPECT_EQ(read_file("kelvor.dir"), "");
-    }
+class put_pick_from_the_menu : public put_pick, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(put_pick_from_the_menu, uploads_into_the_path_file) {
+    write_file("bimodem.pth", "");
+    run_kelvor({"2", "9600"}, key_script().type(GetParam()).enter().space().line("m").escape());
+    EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\FILE.ZIP", "m"));
+    EXPECT_EQ(read_file("kelvor.dir"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(keys, put_pick_from_the_menu, ::testing::Values("p", "P"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("key_") + info.param;
+                         });
 
 }  // namespace

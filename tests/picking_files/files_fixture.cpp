@@ -19,11 +19,3 @@ int files_test::run_program(std::function<void()> body) {
     program_body = nullptr;
     return status;
 }
-
-void files_test::write_file(const std::string& name, const std::string& content) {
-    put_file(name, content);
-}
-
-std::string files_test::read_file(const std::string& name) {
-    return has_file(name) ? file_bytes(name) : "<missing>";
-}

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/support/path_entries.h"
 #include "tests/support/sim_fixture.h"
 
 #include <functional>
@@ -12,9 +13,4 @@ class files_test : public sim_fixture {
 protected:
     // Runs body as a program on the simulated PC; the program's status.
     int run_program(std::function<void()> body);
-
-    void write_file(const std::string& name, const std::string& bytes);
-    std::string read_file(const std::string& name);  // "<missing>" when absent
 };
-
-inline std::string bytes(const char* data, size_t n) { return std::string(data, n); }

@@ -5,16 +5,6 @@
 
 namespace {
 
-// Entries laid out field by field: kind, seven blanks, source name (80),
-// destination (80 blanks), description (80).
-std::string entry(char kind, const std::string& name, const std::string& description) {
-    std::string e = std::string(1, kind) + std::string(7, ' ');
-    e += (name + std::string(80, ' ')).substr(0, 80);
-    e += std::string(80, ' ');
-    e += (description + std::string(80, ' ')).substr(0, 80);
-    return e;
-}
-
 struct upload_case {
     const char* what;
     std::string name, description;
@@ -26,7 +16,7 @@ class upload_entry_test : public files_test, public ::testing::WithParamInterfac
 TEST_P(upload_entry_test, AppendsOneEntryWithTheFieldsFitted) {
     const upload_case& c = GetParam();
     EXPECT_EQ(run_program([&] { append_upload_entry(c.name.c_str(), c.description.c_str()); }), 0);
-    std::string expected = entry('U', c.name_field, c.description_field);
+    std::string expected = path_entry('U', c.name_field, c.description_field);
     ASSERT_EQ(expected.size(), 248u);
     EXPECT_EQ(read_file("BIMODEM.PTH"), expected);
 }
@@ -57,7 +47,7 @@ class download_entry_test : public files_test, public ::testing::WithParamInterf
 TEST_P(download_entry_test, AppendsOneEntryWithTheNameFittedToTwelve) {
     const download_case& c = GetParam();
     EXPECT_EQ(run_program([&] { append_download_entry(c.name.c_str()); }), 0);
-    EXPECT_EQ(read_file("BIMODEM.PTH"), entry('D', c.name_field, ""));
+    EXPECT_EQ(read_file("BIMODEM.PTH"), path_entry('D', c.name_field, ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, download_entry_test,
@@ -68,21 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Entries, download_entry_test,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(files_test, EntriesAreAppendedAfterWhatThePathFileHolds) {
-    std::string before = entry('D', "OLD.ZIP", "");
+    std::string before = path_entry('D', "OLD.ZIP", "");
     write_file("BIMODEM.PTH", before);
     EXPECT_EQ(run_program([] {
                   append_download_entry("NEW.ZIP");
                   append_upload_entry("C:\\UP\\A.TXT", "first");
               }),
               0);
-    EXPECT_EQ(read_file("BIMODEM.PTH"), before + entry('D', "NEW.ZIP", "") + entry('U', "C:\\UP\\A.TXT", "first"));
+    EXPECT_EQ(read_file("BIMODEM.PTH"), before + path_entry('D', "NEW.ZIP", "") + path_entry('U', "C:\\UP\\A.TXT", "first"));
 }
 
 TEST_F(files_test, EntryBytesGoOutAsTheyAreWithoutLineEnds) {
     // Nothing in an entry is a line end; a control byte in a description
     // lands unchanged and the entry keeps its 248 bytes.
     EXPECT_EQ(run_program([] { append_upload_entry("A.TXT", "x\ny\x1az"); }), 0);
-    EXPECT_EQ(read_file("BIMODEM.PTH"), entry('U', "A.TXT", "x\ny\x1az"));
+    EXPECT_EQ(read_file("BIMODEM.PTH"), path_entry('U', "A.TXT", "x\ny\x1az"));
 }
 
 TEST_F(files_test, NoEntryWhenThePathFileCannotBeOpened) {
@@ -95,7 +85,7 @@ TEST_F(files_test, NoEntryWhenThePathFileCannotBeOpened) {
 class full_disk_test : public files_test, public ::testing::WithParamInterface<long> {};
 
 TEST_P(full_disk_test, ShortWriteLeavesOnlyWholeEntries) {
-    std::string first = entry('D', "ONE.ZIP", ""), second = entry('U', "C:\\TWO.TXT", "two");
+    std::string first = path_entry('D', "ONE.ZIP", ""), second = path_entry('U', "C:\\TWO.TXT", "two");
     write_file("BIMODEM.PTH", first + second);
     sim_disk_full_after(GetParam());
     EXPECT_EQ(run_program([] {
@@ -106,8 +96,8 @@ TEST_P(full_disk_test, ShortWriteLeavesOnlyWholeEntries) {
               0);
     std::string after = read_file("BIMODEM.PTH");
     EXPECT_EQ(after.size() % 248, 0u) << after.size() << " bytes";
-    std::string whole[] = {first, second, entry('D', "THREE.ZIP", ""), entry('U', "C:\\FOUR.TXT", "four"),
-                           entry('D', "FIVE.ZIP", "")};
+    std::string whole[] = {first, second, path_entry('D', "THREE.ZIP", ""), path_entry('U', "C:\\FOUR.TXT", "four"),
+                           path_entry('D', "FIVE.ZIP", "")};
     // The entries that fitted, in order, and nothing of the one that did not.
     size_t fitted = (size_t)GetParam() / 248;
     std::string expected;

@@ -12,7 +12,8 @@ TEST_F(close_test, gives_everything_back) {
     com_set_mcr(2, 0x03);
     sim_io_trace_clear();
     EXPECT_EQ(com_close(2), 0);
-    std::vector<std::string> expected = {"W 2FC 00", "W 021 B8"};
+    // The modem lines as found at open (all off), IRQ 3 masked as found.
+    std::vector<std::string> expected = {"W 2FC 00", "R 021 B0", "W 021 B8"};
     EXPECT_EQ(trace(), expected);
     EXPECT_EQ(vector_of(0x0B), bios_handler);
     EXPECT_EQ(uart_inspect(2).mcr, 0);
@@ -46,39 +47,56 @@ TEST_F(close_test, does_not_wait_for_the_transmit_ring) {
     EXPECT_EQ(uart_sent(2)[1].value, 'E');
 }
 
-struct shared_pair {
-    int first, second;
-    uint8_t vector;
+struct shared_close_case {
+    const char* name;
+    int first, second;  // opened in this order
+    int closed_first;
+    uint8_t vector, irq_bit;
+    bool unmasked_before;  // the IRQ's mask bit clear before the first open
 };
 
-class close_order_test : public serial_test, public ::testing::WithParamInterface<shared_pair> {};
+class close_order_test : public serial_test,
+                         public ::testing::WithParamInterface<shared_close_case> {};
 
-TEST_P(close_order_test, out_of_order_is_refused_and_changes_nothing) {
-    const shared_pair& c = GetParam();
+// Two ports on one IRQ close in either order: the one left open keeps its
+// interrupts, and the last close gives back the vector and the mask bit as
+// they were before the first open.
+TEST_P(close_order_test, leaves_the_other_port_working_and_gives_everything_back) {
+    const shared_close_case& c = GetParam();
+    if (c.unmasked_before) port_out(0x21, (uint8_t)(pic_8259_imr() & ~c.irq_bit));
+    uint8_t imr_before = pic_8259_imr();
     far_ptr bios_handler = vector_of(c.vector);
     ASSERT_EQ(open_8n1(c.first, 9600), c.first);
     ASSERT_EQ(open_8n1(c.second, 9600), c.second);
-    com_port* first = com_block(c.first);
-    uint8_t imr = pic_8259_imr();
-    sim_io_trace_clear();
+    int left = c.closed_first == c.first ? c.second : c.first;
 
-    EXPECT_EQ(com_close(c.first), -1);
-    EXPECT_EQ(com_block(c.first), first);
-    EXPECT_EQ(vector_of(c.vector), com_entry_address(c.second - 1));
-    EXPECT_EQ(pic_8259_imr(), imr);
-    EXPECT_EQ(trace(), std::vector<std::string>{});
+    EXPECT_EQ(com_close(c.closed_first), 0);
+    EXPECT_EQ(com_block(c.closed_first), nullptr);
+    EXPECT_EQ(pic_8259_imr() & c.irq_bit, 0);
+    uart_receive_paced(left, {'k'});
+    run_for_us(2 * uart_frame_us(left));
+    EXPECT_EQ(com_get(left), 'k');
+    EXPECT_EQ(pic_8259_isr(), 0);
+    // What reaches the vector now is the port left open.
+    EXPECT_EQ(vector_of(c.vector), com_entry_address(left - 1));
 
-    // In reverse order both closes work and the chain unwinds.
-    EXPECT_EQ(com_close(c.second), 0);
-    EXPECT_EQ(vector_of(c.vector), com_entry_address(c.first - 1));
-    EXPECT_EQ(com_close(c.first), 0);
+    EXPECT_EQ(com_close(left), 0);
     EXPECT_EQ(vector_of(c.vector), bios_handler);
+    EXPECT_EQ(pic_8259_imr(), imr_before);
     EXPECT_TRUE(heap_all_free());
 }
 
-INSTANTIATE_TEST_SUITE_P(pairs, close_order_test,
-                         ::testing::Values(shared_pair{1, 3, 0x0C}, shared_pair{2, 4, 0x0B},
-                                           shared_pair{3, 1, 0x0C}));
+INSTANTIATE_TEST_SUITE_P(
+    pairs, close_order_test,
+    ::testing::Values(shared_close_case{"com1_com3_close_3", 1, 3, 3, 0x0C, 0x10, false},
+                      shared_close_case{"com1_com3_close_1", 1, 3, 1, 0x0C, 0x10, false},
+                      shared_close_case{"com3_com1_close_1", 3, 1, 1, 0x0C, 0x10, false},
+                      shared_close_case{"com3_com1_close_3", 3, 1, 3, 0x0C, 0x10, false},
+                      shared_close_case{"com2_com4_close_4", 2, 4, 4, 0x0B, 0x08, false},
+                      shared_close_case{"com2_com4_close_2", 2, 4, 2, 0x0B, 0x08, false},
+                      shared_close_case{"com4_com2_close_2_unmasked", 4, 2, 2, 0x0B, 0x08, true},
+                      shared_close_case{"com1_com3_close_1_unmasked", 1, 3, 1, 0x0C, 0x10, true}),
+    [](const ::testing::TestParamInfo<shared_close_case>& info) { return std::string(info.param.name); });
 
 TEST_F(close_test, ports_on_different_vectors_close_in_any_order) {
     ASSERT_EQ(open_8n1(1, 9600), 1);

@@ -42,4 +42,38 @@ INSTANTIATE_TEST_SUITE_P(
                       mcr_case{0x0A, toggle_op, 0x0A, 0x08},  // OUT2 cannot be toggled off
                       mcr_case{0x08, toggle_op, 0x01, 0x09}));
 
+// A line already in use (a call held by the program that shelled to us)
+// keeps DTR and RTS through open, a raised DTR and close, and gets back
+// exactly what it had.
+struct found_case {
+    uint8_t found, while_open;
+};
+
+class found_lines_test : public serial_test, public ::testing::WithParamInterface<found_case> {};
+
+TEST_P(found_lines_test, stay_up_while_open_and_come_back_at_close) {
+    const found_case& c = GetParam();
+    port_out(0x2FC, c.found);
+    sim_io_trace_clear();
+    ASSERT_EQ(open_8n1(2, 9600), 2);
+    EXPECT_EQ(com_block(2)->mcr, c.while_open);
+    EXPECT_EQ(com_set_mcr(2, 0x01), 0);
+    ASSERT_EQ(com_close(2), 0);
+    std::vector<uint8_t> mcr_writes;
+    for (const sim_io_access& a : sim_io_trace())
+        if (a.write && a.port == 0x2FC) mcr_writes.push_back(a.value);
+    uint8_t raised = (uint8_t)(c.while_open | 0x01);
+    EXPECT_EQ(mcr_writes, (std::vector<uint8_t>{c.while_open, raised, c.found}));
+    EXPECT_EQ(uart_inspect(2).mcr, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    found, found_lines_test,
+    ::testing::Values(found_case{0x00, 0x08},   // an idle port: as before
+                      found_case{0x01, 0x09},   // DTR up
+                      found_case{0x03, 0x0B},   // DTR and RTS up
+                      found_case{0x0B, 0x0B},   // with OUT2, as a terminal program leaves it
+                      found_case{0x02, 0x0A},   // RTS alone
+                      found_case{0x17, 0x0B})); // OUT1 and loopback: ours off, back at close
+
 }  // namespace

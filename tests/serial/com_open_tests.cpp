@@ -9,6 +9,8 @@ using open_test = serial_test;
 TEST_F(open_test, programs_com2_in_order_and_serves_the_first_transmitter_interrupt) {
     ASSERT_EQ(open_8n1(2, 9600), 2);
     std::vector<std::string> expected = {
+        // the modem lines and IRQ 3's mask bit as found, to give back
+        "R 2FC 00", "R 021 B8",
         // IRQ 3 masked while the UART is programmed
         "R 021 B8", "W 021 B8",
         "W 2F9 00", "W 2F9 00",              // IER off, twice

@@ -39,6 +39,26 @@ TEST_F(ring_test, a_full_transmit_ring_refuses_and_drains_with_the_interrupt_off
     EXPECT_EQ(uart_sent(1).back().value, 'Z');
 }
 
+// At 10 bit/s the last byte takes a second to leave the shift register;
+// the service waits for it only as long as its patience lasts, then switches
+// the interrupt off all the same, and the byte still goes out.
+TEST_F(ring_test, the_wait_for_the_last_byte_to_leave_is_bounded) {
+    ASSERT_EQ(open_8n1(2, 10), 2);
+    com_port* p = com_block(2);
+    sim_io_trace_clear();
+    ASSERT_EQ(com_put(2, 'S'), 0);
+    int lsr_reads = 0;
+    for (const sim_io_access& a : sim_io_trace())
+        if (!a.write && a.port == 0x2FD) ++lsr_reads;
+    EXPECT_GE(lsr_reads, 1);
+    EXPECT_LE(lsr_reads, (int)tx_empty_patience);
+    EXPECT_EQ(p->ier & 0x02, 0);
+    EXPECT_EQ(p->tx_count, 0);
+    run_for_us(uart_frame_us(2));
+    ASSERT_EQ(uart_sent(2).size(), 1u);
+    EXPECT_EQ(uart_sent(2)[0].value, 'S');
+}
+
 TEST_F(ring_test, a_full_receive_ring_drops_what_arrives) {
     ASSERT_EQ(com_open(1, 9600, 0, 3, 0, 128, 64), 1);
     std::vector<uint8_t> bytes;

@@ -37,4 +37,42 @@ TEST_P(stress_test, nothing_lost_or_reordered_at_115200) {
 // about as fast, and in bursts that leave hundreds waiting.
 INSTANTIATE_TEST_SUITE_P(drain_intervals, stress_test, ::testing::Values(20, 90, 5000, 50000));
 
+// The same on three ports at once: COM1 and COM3 sharing IRQ 4, COM2 on
+// IRQ 3 nesting inside their service, the streams a few microseconds
+// apart, so that an interrupt finds more than one UART with a byte.
+class three_port_stress_test : public serial_test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(three_port_stress_test, nothing_lost_or_reordered_on_any_port) {
+    const int drain_every_us = GetParam();
+    const int ports[3] = {1, 3, 2};
+    std::vector<uint8_t> sent[3], got[3];
+    std::mt19937 random(99 + drain_every_us);
+    uint64_t first = sim_now_us() + 1000;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(open_8n1(ports[k], 65535), ports[k]);
+        sent[k].resize(5000);
+        for (uint8_t& b : sent[k]) b = (uint8_t)random();
+        for (size_t i = 0; i < sent[k].size(); ++i)
+            uart_receive(ports[k], sent[k][i], first + k * 3 + i * 1000000ull / 11520);
+    }
+    auto all_in = [&] {
+        for (int k = 0; k < 3; ++k)
+            if (got[k].size() < sent[k].size()) return false;
+        return true;
+    };
+    while (!all_in() && sim_now_us() < first + 1500000) {
+        run_for_us(drain_every_us);
+        for (int k = 0; k < 3; ++k)
+            for (int c; (c = com_get(ports[k])) >= 0;) got[k].push_back((uint8_t)c);
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(com_block(ports[k])->line_errors, 0) << "COM" << ports[k];
+        EXPECT_EQ(got[k].size(), sent[k].size()) << "COM" << ports[k];
+        EXPECT_TRUE(got[k] == sent[k]) << "COM" << ports[k];
+    }
+    EXPECT_EQ(pic_8259_isr(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(drain_intervals, three_port_stress_test, ::testing::Values(20, 90, 5000));
+
 }  // namespace

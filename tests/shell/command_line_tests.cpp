@@ -26,7 +26,7 @@ struct usage_case {
 class usage_screen_test : public shell_test, public ::testing::WithParamInterface<usage_case> {};
 
 TEST_P(usage_screen_test, FewerThanTwoArgumentsShowTheUsageScreenAndEndWithStatusZero) {
-    int status = run_kelvor(GetParam().args, session_script());
+    int status = run_kelvor(GetParam().args, key_script());
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(screen_matches(usage_screen(0)));
     int row, col;
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, usage_screen_test,
 TEST_F(command_line_test, UsageScreenKeepsTheStartUpBackground) {
     // The start-up attribute is the cell under the cursor: blue background.
     sim_set_cell(0, 0, ' ', 0x1E);
-    EXPECT_EQ(run_kelvor({"1"}, session_script()), 0);
+    EXPECT_EQ(run_kelvor({"1"}, key_script()), 0);
     EXPECT_TRUE(screen_matches(usage_screen(1)));
 }
 
@@ -56,7 +56,7 @@ struct port_speed_case {
 class port_and_speed_test : public shell_test, public ::testing::WithParamInterface<port_speed_case> {};
 
 TEST_P(port_and_speed_test, SetFromTheFirstCharacterOfEachArgumentThenTheMainMenu) {
-    EXPECT_EQ(run_kelvor(GetParam().args, session_script().passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor(GetParam().args, key_script().passes(1)), sim_stopped);
     EXPECT_EQ(port_number, GetParam().port);
     EXPECT_EQ(line_speed, GetParam().speed);
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
@@ -84,7 +84,7 @@ struct direct_case {
 const direct_case direct_cases[] = {
     {"get_pick_empty_name", {"g", "/"}, "", {key_enter}, 0},
     {"get_pick_with_a_speed", {"g", "2400"}, "", {key_enter}, 2400},
-    {"get_pick_after_a_tag", {"g", "/"}, "LIST.TXT", {key_enter, 0x3920, key_escape}, 0},
+    {"get_pick_after_a_tag", {"g", "/"}, "LIST.TXT", {key_enter, key_space, key_escape}, 0},
     {"put_pick_escape", {"p", "/"}, "", {key_enter, key_escape}, 0},
 };
 
@@ -93,8 +93,8 @@ class direct_mode_test : public shell_test, public ::testing::WithParamInterface
 TEST_P(direct_mode_test, EndsInTheMainMenuDrawn) {
     const direct_case& c = GetParam();
     write_file("LIST.TXT", "one.zip\r\n");
-    session_script script;
-    script.keys(c.typed);
+    key_script script;
+    script.type(c.typed);
     for (uint16_t k : c.keys) script.key(k);
     bool seen = false;
     script.passes(1).then([&] {
@@ -103,7 +103,7 @@ TEST_P(direct_mode_test, EndsInTheMainMenuDrawn) {
     });
     // D empties the path file; O and ESC put back the menu area saved
     // from the drawn menu.
-    script.keys("d").passes(1).keys("o").passes(1).key(key_escape).passes(1);
+    script.type("d").passes(1).type("o").passes(1).key(key_escape).passes(1);
     EXPECT_EQ(run_kelvor(c.args, script), sim_stopped);
     EXPECT_EQ(port_number, 0);
     EXPECT_EQ(line_speed, c.speed);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, direct_mode_test, ::testing::ValuesIn(direct
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(command_line_test, DirectPutPickStartsPutPickNotTheMenu) {
-    EXPECT_EQ(run_kelvor({"p", "/"}, session_script()), sim_stopped);
+    EXPECT_EQ(run_kelvor({"p", "/"}, key_script()), sim_stopped);
     EXPECT_EQ(port_number, 0);
     EXPECT_EQ(line_speed, 0);
     screen_model now = screen_model::of_sim();

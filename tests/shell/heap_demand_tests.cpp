@@ -24,9 +24,9 @@ protected:
 
 TEST_F(heap_demand_test, PutPickTagWithItsDescriptionAppendsTheUploadEntry) {
     write_file("A.TXT", "the upload");
-    session_script script;
-    script.passes(1).keys("p").keys("C:").key(key_enter).keys("*.TXT").key(key_enter);
-    script.keys(" ").keys("Its description").key(key_enter).key(key_escape).passes(1);
+    key_script script;
+    script.passes(1).type("p").type("C:").key(key_enter).type("*.TXT").key(key_enter);
+    script.type(" ").type("Its description").key(key_enter).key(key_escape).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
 
     std::string entry = read_file("BIMODEM.PTH");
@@ -38,8 +38,8 @@ TEST_F(heap_demand_test, PutPickTagWithItsDescriptionAppendsTheUploadEntry) {
 
 TEST_F(heap_demand_test, GetPickTagAppendsTheDownloadEntry) {
     write_file("FILES.LST", "PKZ110.EXE   164261  03-15-89  Archiver\r\n");
-    session_script script;
-    script.passes(1).keys("g").keys("FILES.LST").key(key_enter).keys(" ").key(key_escape).passes(1);
+    key_script script;
+    script.passes(1).type("g").type("FILES.LST").key(key_enter).type(" ").key(key_escape).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
 
     std::string entry = read_file("BIMODEM.PTH");
@@ -49,8 +49,8 @@ TEST_F(heap_demand_test, GetPickTagAppendsTheDownloadEntry) {
 }
 
 TEST_F(heap_demand_test, StartOpensThePortAndWakesTheRemoteEnd) {
-    session_script script;
-    script.passes(20).keys("s").key(key_escape);
+    key_script script;
+    script.passes(20).type("s").key(key_escape);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), 0);
 
     ASSERT_EQ(commands.size(), 1u);

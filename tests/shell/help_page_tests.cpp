@@ -92,21 +92,21 @@ screen_model options_back_on_black() {
 }
 
 // Opens the options menu and waits there until its clock is shown.
-session_script open_options() {
-    session_script script;
-    script.passes(1).keys("o").passes(17);
+key_script open_options() {
+    key_script script;
+    script.passes(1).type("o").passes(17);
     return script;
 }
 
 class command_summary_test : public shell_test, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(command_summary_test, ShowsFourPagesOneKeyEachThenTheOptionsMenuOnBlack) {
-    session_script script = open_options();
-    script.keys(GetParam());
-    for (int page = 0; page < 4; ++page) script.then([page] { expect_page(page); }).keys("x");
+    key_script script = open_options();
+    script.type(GetParam());
+    for (int page = 0; page < 4; ++page) script.then([page] { expect_page(page); }).type("x");
     script.then([] { EXPECT_TRUE(screen_matches(options_back_on_black())); });
     // The options menu reacts to its keys as before.
-    script.keys("c").passes(1);
+    script.type("c").passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].tail, tail_for("bimodem /i"));
@@ -123,8 +123,8 @@ struct turn_case {
 class page_turn_test : public shell_test, public ::testing::WithParamInterface<turn_case> {};
 
 TEST_P(page_turn_test, AnyKeyTurnsOnePageAndAnExtendedKeyTwo) {
-    session_script script = open_options();
-    script.keys("h").key(GetParam().code);
+    key_script script = open_options();
+    script.type("h").key(GetParam().code);
     int page = GetParam().page_after;
     script.then([page] { expect_page(page); });
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
@@ -136,23 +136,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, page_turn_test,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(help_page_test, ExtendedKeyOnTheLastPageEndsTheHelpAndTheOptionsMenuTakesNoKey) {
-    session_script script = open_options();
-    script.keys("hxxx").key(key_f1).passes(2);
+    key_script script = open_options();
+    script.type("hxxx").key(key_f1).passes(2);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(screen_matches(options_back_on_black()));
     EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(help_page_test, SetUpPageCarriesItsTitleAndOneKeyEndsIt) {
-    session_script script = open_options();
-    script.keys("?").then([] { expect_page(4); }).keys("q").passes(1);
+    key_script script = open_options();
+    script.type("?").then([] { expect_page(4); }).type("q").passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(screen_matches(options_back_on_black()));
 }
 
 TEST_F(help_page_test, EscapeAfterTheHelpGoesBackToTheMainMenu) {
-    session_script script = open_options();
-    script.keys("?x").passes(1).key(key_escape).passes(1);
+    key_script script = open_options();
+    script.type("?x").passes(1).key(key_escape).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     screen_model expected = after_restore_main_menu(options_back_on_black(), main_menu_screen(start_clock));
     EXPECT_TRUE(screen_matches(expected));

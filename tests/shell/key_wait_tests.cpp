@@ -42,13 +42,13 @@ class whole_key_test : public shell_test,
 TEST_P(whole_key_test, next_prompt_gets_only_what_is_typed_there) {
     const wait_case& wait = std::get<0>(GetParam());
     write_file("LIST.TXT", "first line of the list\r\n");
-    session_script script;
+    key_script script;
     script.passes(1);
-    if (wait.in_options) script.keys("o").passes(1);
-    script.keys(wait.keys_before).key(std::get<1>(GetParam()).code).passes(1);
+    if (wait.in_options) script.type("o").passes(1);
+    script.type(wait.keys_before).key(std::get<1>(GetParam()).code).passes(1);
     if (wait.in_options) script.key(key_escape).passes(1);
     std::string prompt_row = "<not seen>";
-    script.keys("g").then([&] { prompt_row = sim_row_text(4); }).keys("LIST.TXT").key(key_enter);
+    script.type("g").then([&] { prompt_row = sim_row_text(4); }).type("LIST.TXT").key(key_enter);
     std::string first_row = "<not seen>";
     script.then([&] { first_row = sim_row_text(0); });
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);

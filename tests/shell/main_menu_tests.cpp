@@ -12,7 +12,7 @@ const char* const later_clock = "Fri Dec 31 23:59:30 1999";
 void set_later_clock() { sim_set_datetime(1999, 12, 31, 23, 59, 30); }
 
 TEST_F(main_menu_test, DrawsTheBoxItemsAndClockWithTheCursorAfterTheClock) {
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1)), sim_stopped);
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
     int row, col;
     sim_cursor(&row, &col);
@@ -21,7 +21,7 @@ TEST_F(main_menu_test, DrawsTheBoxItemsAndClockWithTheCursorAfterTheClock) {
 }
 
 TEST_F(main_menu_test, ClockIsRedrawnOnEveryEighteenthPass) {
-    session_script script;
+    key_script script;
     // The first wait comes in pass 1 before its clock is drawn.
     script.then([] { EXPECT_TRUE(screen_matches(main_menu_screen(""))); });
     script.passes(1).then(set_later_clock);
@@ -38,7 +38,7 @@ struct ignored_key_case {
 class ignored_key_test : public shell_test, public ::testing::WithParamInterface<ignored_key_case> {};
 
 TEST_P(ignored_key_test, ChangesNothing) {
-    session_script script;
+    key_script script;
     script.passes(1).key(GetParam().code).passes(20);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
@@ -70,7 +70,7 @@ class delete_test : public shell_test, public ::testing::WithParamInterface<dele
 
 TEST_P(delete_test, LeavesAnEmptyPathFileAndTheScreenAsItWas) {
     if (GetParam().before) write_file("BIMODEM.PTH", GetParam().before);
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys(GetParam().key).passes(1)),
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type(GetParam().key).passes(1)),
               sim_stopped);
     EXPECT_EQ(read_file("bimodem.pth"), "");
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(PathFiles, delete_test,
 
 TEST_F(main_menu_test, DeleteThatCannotOpenThePathFileDoesNothing) {
     sim_fail_open("BIMODEM.PTH");
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("d").passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("d").passes(1)), sim_stopped);
     EXPECT_EQ(read_file("bimodem.pth"), "<missing>");
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
 }
 
 TEST_F(main_menu_test, TagLoadsOrblaxAndBlanksTheClockWindow) {
-    session_script script;
-    script.passes(1).keys("t").passes(1);
+    key_script script;
+    script.passes(1).type("t").passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].program, "C:\\COMMAND.COM");
@@ -111,12 +111,12 @@ TEST_F(main_menu_test, AfterACommandTheSavedClockShowsUntilTheCountReachesEighte
     screen_model back = after_restore_main_menu(menu, menu);
     screen_model back_later = back;
     back_later.put(17, 15, later_clock, 0x06);
-    session_script script;
+    key_script script;
     // Pass 1 draws the clock; the new time shows only when it is drawn again.
     script.passes(1).then(set_later_clock).passes(5);
     // E is taken in pass 7 with the count at 6: the clock is next drawn in
     // pass 19, twelve passes after the return.
-    script.keys("e");
+    script.type("e");
     for (int pass = 8; pass <= 19; ++pass)
         script.then([back] { ASSERT_TRUE(screen_matches(back)); }).passes(1);
     script.then([back_later] { EXPECT_TRUE(screen_matches(back_later)); });
@@ -127,7 +127,7 @@ TEST_F(main_menu_test, AfterACommandTheSavedClockShowsUntilTheCountReachesEighte
 
 TEST_F(main_menu_test, EscapeBlanksTheScreenTurnsBreakCheckingOnAndEndsWithStatusZero) {
     EXPECT_EQ(sim_break_check(), 0);
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(3).key(key_escape)), 0);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(3).key(key_escape)), 0);
     EXPECT_TRUE(screen_matches(screen_model(0x03)));
     int row, col;
     sim_cursor(&row, &col);

@@ -20,15 +20,15 @@ screen_model options_screen(bool with_clock) {
 // O is taken in pass 2 of the main loop with the count at 1; the options
 // loop draws its clock when the count reaches 18, in its 17th pass. The
 // script then waits in the options loop with its clock shown.
-session_script open_options() {
-    session_script script;
-    script.passes(1).keys("o").passes(17);
+key_script open_options() {
+    key_script script;
+    script.passes(1).type("o").passes(17);
     return script;
 }
 
 TEST_F(options_menu_test, DrawsItsBoxAndItemsAndItsClockOnceTheSharedCountReachesEighteen) {
-    session_script script;
-    script.passes(1).keys("o").passes(16);
+    key_script script;
+    script.passes(1).type("o").passes(16);
     script.then([] { EXPECT_TRUE(screen_matches(options_screen(false))); }).passes(1);
     script.then([] { EXPECT_TRUE(screen_matches(options_screen(true))); });
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
@@ -39,12 +39,12 @@ TEST_F(options_menu_test, DrawsItsBoxAndItemsAndItsClockOnceTheSharedCountReache
 }
 
 TEST_F(options_menu_test, EscapeBringsBackTheMainMenuWithTheOptionsBoxEdgesBlack) {
-    session_script script = open_options();
+    key_script script = open_options();
     script.key(key_escape).then([] {
         EXPECT_TRUE(screen_matches(after_restore_main_menu(options_screen(true), main_menu())));
     });
     // Main menu keys work again.
-    script.keys("d").passes(1);
+    script.type("d").passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_EQ(read_file("bimodem.pth"), "");
     screen_model expected = main_menu();
@@ -55,8 +55,8 @@ TEST_F(options_menu_test, EscapeBringsBackTheMainMenuWithTheOptionsBoxEdgesBlack
 class options_ignored_key_test : public shell_test, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(options_ignored_key_test, MainMenuLettersDoNothingHere) {
-    session_script script = open_options();
-    script.keys(GetParam()).passes(2);
+    key_script script = open_options();
+    script.type(GetParam()).passes(2);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(read_file("bimodem.pth"), "<missing>");
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, options_ignored_key_test,
                                            "T", "V", "J", "S", "x", "/"));
 
 TEST_F(options_menu_test, ExtendedKeysDoNothingHere) {
-    session_script script = open_options();
+    key_script script = open_options();
     script.key(key_f1).key(key_down).key(key_alt_x).passes(2);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_TRUE(commands.empty());
@@ -82,8 +82,8 @@ TEST_P(configure_test, RunsBimodemSetUpAndPutsBackOnlyTheOptionsArea) {
         for (int r = 0; r < 25; ++r)
             for (int c = 0; c < 80; ++c) sim_set_cell(r, c, 'C', 0x1E);
     };
-    session_script script = open_options();
-    script.keys(GetParam()).passes(1);
+    key_script script = open_options();
+    script.type(GetParam()).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].tail, tail_for("bimodem /i"));
@@ -100,10 +100,10 @@ TEST_P(syntax_test, ShowsBimodemSyntaxOnABlankScreenThenTheOptionsMenuOnABlankSc
     on_command = [](const command_run&) { sim_set_cell(0, 0, 'S', 0x07); };
     screen_model prompt(0x06);
     prompt.put(1, 1, "S", 0x07).put(25, 30, " Any key to continue", 0x0C);
-    session_script script = open_options();
-    script.keys(GetParam()).then([prompt] { EXPECT_TRUE(screen_matches(prompt)); });
+    key_script script = open_options();
+    script.type(GetParam()).then([prompt] { EXPECT_TRUE(screen_matches(prompt)); });
     // The prompt's key, H, is not taken by the options menu afterwards.
-    script.keys("h").passes(3);
+    script.type("h").passes(3);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].tail, tail_for("bimodem /?"));

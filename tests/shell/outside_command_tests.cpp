@@ -22,7 +22,7 @@ struct command_case {
 class command_line_of_test : public shell_test, public ::testing::WithParamInterface<command_case> {};
 
 TEST_P(command_line_of_test, RunsItsCommandLineThroughComspecOnce) {
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys(GetParam().keys).passes(1)),
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type(GetParam().keys).passes(1)),
               sim_stopped);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].program, "C:\\COMMAND.COM");
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(outside_command_test, EditLeavesWhatBipathDrewOutsideTheRestoredRectangles) {
     on_command = [](const command_run&) { paint_screen('B', 0x1E); };
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("e").passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1)), sim_stopped);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x1E, 'B'), main_menu_screen(start_clock))));
 }
 
@@ -50,10 +50,10 @@ TEST_F(outside_command_test, ViewListsThePathFileOnABlankScreenThenPromptsForOne
     };
     screen_model prompt(0x06);
     prompt.put(1, 1, "D", 0x06).put(25, 30, " Any key to continue", 0x0C);
-    session_script script;
-    script.passes(1).keys("v").then([prompt] { EXPECT_TRUE(screen_matches(prompt)); });
+    key_script script;
+    script.passes(1).type("v").then([prompt] { EXPECT_TRUE(screen_matches(prompt)); });
     // V is taken from the menu loop only; the prompt's key is used up there.
-    script.keys("v").passes(1);
+    script.type("v").passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_EQ(row_at_start, 0);
     EXPECT_EQ(col_at_start, 0);
@@ -62,8 +62,8 @@ TEST_F(outside_command_test, ViewListsThePathFileOnABlankScreenThenPromptsForOne
 }
 
 TEST_F(outside_command_test, ViewTakesAnExtendedKeyAtThePromptAsOneKey) {
-    session_script script;
-    script.passes(1).keys("v").key(key_f1).passes(2);
+    key_script script;
+    script.passes(1).type("v").key(key_f1).passes(2);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_EQ(commands.size(), 1u);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x0C), main_menu_screen(start_clock))));
@@ -74,14 +74,14 @@ TEST_F(outside_command_test, DosShellClearsTheScreenInTheColourUnderTheCursorItL
         paint_screen('$', 0x07);
         sim_set_cell(0, 0, '>', 0x1B);  // cyan on blue under the cursor
     };
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("j").passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("j").passes(1)), sim_stopped);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(screen_model(0x1B), main_menu_screen(start_clock))));
 }
 
 TEST_F(outside_command_test, ScreenBeforeTheDosShellIsBlank) {
     screen_model seen;
     on_command = [&](const command_run&) { seen = screen_model::of_sim(); };
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("j").passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("j").passes(1)), sim_stopped);
     // The whole screen was cleared in the attribute of the clock.
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
@@ -92,7 +92,7 @@ TEST_F(outside_command_test, ScreenBeforeTheDosShellIsBlank) {
 
 TEST_F(outside_command_test, MenuComesBackWhenTheInterpreterCannotBeRun) {
     sim_set_exec_hook(nullptr);  // every program execution fails
-    EXPECT_EQ(run_kelvor({"2", "9600"}, session_script().passes(1).keys("e").passes(1)), sim_stopped);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1)), sim_stopped);
     screen_model menu = main_menu_screen(start_clock);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(menu, menu)));
 }

@@ -23,8 +23,8 @@ class get_pick_key_test : public shell_test, public ::testing::WithParamInterfac
 
 TEST_P(get_pick_key_test, GetPickLeftAtOnceBringsTheMenuBack) {
     // ENTER at Get-Pick's file prompt leaves it.
-    session_script script;
-    script.passes(1).keys(GetParam()).key(key_enter).passes(1);
+    key_script script;
+    script.passes(1).type(GetParam()).key(key_enter).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     screen_model menu = main_menu_screen(start_clock);
     EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, get_pick_key_test, ::testing::Values("g", "G"));
 class put_pick_key_test : public shell_test, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(put_pick_key_test, PutPickStartsWithTheMenuAreaSaved) {
-    session_script script;
-    script.passes(1).keys(GetParam());
+    key_script script;
+    script.passes(1).type(GetParam());
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
               saved_menu_area(main_menu_screen(start_clock)));
@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, put_pick_key_test, ::testing::Values("p", "P"));
 
 TEST_F(picking_command_test, StartWithoutAPortSavesTheMenuAreaAndEndsWithStatusZero) {
     // Port 0 cannot be opened: the port failure ends KELVOR after a key.
-    session_script script;
-    script.passes(1).keys("sx");
+    key_script script;
+    script.passes(1).type("sx");
     EXPECT_EQ(run_kelvor({"3", "9600"}, script), 0);
     EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
               saved_menu_area(main_menu_screen(start_clock)));

@@ -7,31 +7,6 @@
 
 const char* const start_clock = "Sat Jul 01 13:05:09 1989";
 
-session_script& session_script::key(uint16_t code, int times) {
-    for (int i = 0; i < times; ++i) steps.push_back({step::push, [code] { sim_push_key(code); }});
-    return *this;
-}
-
-session_script& session_script::keys(const std::string& ascii) {
-    for (char c : ascii) {
-        steps.push_back({step::push, [c] {
-                             char one[2] = {c, 0};
-                             sim_push_text(one);
-                         }});
-    }
-    return *this;
-}
-
-session_script& session_script::passes(int n) {
-    for (int i = 0; i < n; ++i) steps.push_back({step::idle, nullptr});
-    return *this;
-}
-
-session_script& session_script::then(std::function<void()> action) {
-    steps.push_back({step::check, std::move(action)});
-    return *this;
-}
-
 namespace {
 
 const char double_top_left = '\xC9', double_top_right = '\xBB', double_bottom_left = '\xC8',
@@ -65,28 +40,37 @@ const screen_item options_items[] = {
 
 std::string repeat(char c, int n) { return std::string(n, c); }
 
+// A double-lined box of `width` characters from column `col`, rows top to
+// bottom, with its title after three lines of the top border.
+void put_double_box(screen_model& s, int col, int top, int bottom, int width, const std::string& title,
+                    uint8_t attr) {
+    int inside = width - 2;
+    s.put(top, col, double_top_left + repeat(double_horizontal, 3) + title +
+                        repeat(double_horizontal, inside - 3 - (int)title.size()) + double_top_right,
+          attr);
+    for (int row = top + 1; row < bottom; ++row)
+        s.put(row, col, double_vertical + repeat(' ', inside) + double_vertical, attr);
+    s.put(bottom, col, double_bottom_left + repeat(double_horizontal, inside) + double_bottom_right, attr);
+}
+
+void put_items(screen_model& s, const screen_item* items, int count) {
+    for (int i = 0; i < count; ++i) s.put(items[i].row, items[i].col, items[i].text, (uint8_t)items[i].colour);
+}
+
 }  // namespace
 
 screen_model main_menu_screen(const std::string& clock) {
     screen_model s(0x0B);
-    s.put(2, 5, double_top_left + repeat(double_horizontal, 3) + "Kelvor v 1.3" +
-                    repeat(double_horizontal, 27) + double_top_right, 0x0B);
-    for (int row = 3; row <= 17; ++row)
-        s.put(row, 5, double_vertical + repeat(' ', 42) + double_vertical, 0x0B);
-    s.put(18, 5, double_bottom_left + repeat(double_horizontal, 42) + double_bottom_right, 0x0B);
-    for (const screen_item& item : main_items) s.put(item.row, item.col, item.text, (uint8_t)item.colour);
+    put_double_box(s, 5, 2, 18, 44, "Kelvor v 1.3", 0x0B);
+    put_items(s, main_items, sizeof main_items / sizeof *main_items);
     if (!clock.empty()) s.put(17, 15, clock, 0x06);
     return s;
 }
 
 screen_model with_options_menu(screen_model s, const std::string& clock) {
     s.fill(9, 4, 51, 19, ' ', 0x0F);
-    s.put(4, 9, double_top_left + repeat(double_horizontal, 3) + "Options Menu" +
-                    repeat(double_horizontal, 25) + double_top_right, 0x0F);
-    for (int row = 5; row <= 18; ++row)
-        s.put(row, 9, double_vertical + repeat(' ', 40) + double_vertical, 0x0F);
-    s.put(19, 9, double_bottom_left + repeat(double_horizontal, 40) + double_bottom_right, 0x0F);
-    for (const screen_item& item : options_items) s.put(item.row, item.col, item.text, (uint8_t)item.colour);
+    put_double_box(s, 9, 4, 19, 42, "Options Menu", 0x0F);
+    put_items(s, options_items, sizeof options_items / sizeof *options_items);
     if (!clock.empty()) s.put(18, 18, clock, 0x06);
     return s;
 }
@@ -115,37 +99,12 @@ void shell_test::SetUp() {
 }
 
 void shell_test::TearDown() {
-    sim_set_idle_hook(nullptr);
     sim_set_exec_hook(nullptr);
     sim_fixture::TearDown();
 }
 
-int shell_test::run_kelvor(const std::vector<std::string>& args, const session_script& script) {
-    size_t next = 0;
-    const std::vector<session_script::step>& steps = script.steps;
-    sim_set_idle_hook([&next, &steps]() {
-        while (next < steps.size()) {
-            const session_script::step& s = steps[next++];
-            if (s.kind == session_script::step::check) {
-                s.action();
-                continue;
-            }
-            if (s.kind == session_script::step::push) s.action();
-            return true;
-        }
-        return false;
-    });
-    std::vector<std::string> argv = {"kelvor"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int status = sim_run(kelvor_main, argv);
-    sim_set_idle_hook(nullptr);
-    return status;
-}
-
-void shell_test::write_file(const std::string& name, const std::string& bytes) {
-    put_file(name, bytes);
-}
-
-std::string shell_test::read_file(const std::string& name) {
-    return has_file(name) ? file_bytes(name) : "<missing>";
+int shell_test::run_kelvor(const std::vector<std::string>& args, const key_script& script) {
+    std::vector<std::string> words = {"kelvor"};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_under_script(kelvor_main, words, script);
 }

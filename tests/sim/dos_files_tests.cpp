@@ -30,7 +30,7 @@ class dos_names : public sim_fixture, public ::testing::WithParamInterface<name_
 
 TEST_P(dos_names, open) {
     const name_case& c = GetParam();
-    if (c.host) put_file(c.host, "content");
+    if (c.host) write_file(c.host, "content");
     int h = dos_open(c.dos, 0);
     if (c.opens) {
         ASSERT_GE(h, 5);
@@ -51,7 +51,7 @@ TEST_F(dos_files, create_makes_lower_case_host_names_and_truncates_existing_ones
     EXPECT_EQ(dos_write(h, "abc", 3), 3);
     dos_close(h);
     EXPECT_TRUE(std::filesystem::exists(folder + "/newfile.txt"));
-    put_file("Mixed.Cfg", "long old contents");
+    write_file("Mixed.Cfg", "long old contents");
     h = dos_create("mixed.cfg");
     dos_write(h, "n", 1);
     dos_close(h);
@@ -64,7 +64,7 @@ TEST_F(dos_files, create_makes_lower_case_host_names_and_truncates_existing_ones
 
 TEST_F(dos_files, subdirectories) {
     std::filesystem::create_directory(folder + "/Sub");
-    put_file("Sub/inner.txt", "in");
+    write_file("Sub/inner.txt", "in");
     int h = dos_open("C:\\SUB\\INNER.TXT", 0);
     EXPECT_GE(h, 5);
     dos_close(h);
@@ -77,7 +77,7 @@ TEST_F(dos_files, subdirectories) {
 }
 
 TEST_F(dos_files, read_only_files) {
-    put_file("ro.txt", "keep");
+    write_file("ro.txt", "keep");
     chmod((folder + "/ro.txt").c_str(), 0444);
     EXPECT_EQ(dos_open("RO.TXT", 1), -1);
     EXPECT_EQ(dos_open("RO.TXT", 2), -1);
@@ -117,7 +117,7 @@ class dos_seeks : public sim_fixture, public ::testing::WithParamInterface<seek_
 
 TEST_P(dos_seeks, position) {
     const seek_case& c = GetParam();
-    put_file("s.bin", "0123456789");
+    write_file("s.bin", "0123456789");
     int h = dos_open("s.bin", 0);
     char b[3];
     dos_read(h, b, 3);
@@ -131,7 +131,7 @@ TEST_P(dos_seeks, position) {
 INSTANTIATE_TEST_SUITE_P(seeks, dos_seeks, ::testing::ValuesIn(seek_cases));
 
 TEST_F(dos_files, writing_0_bytes_truncates_at_the_position) {
-    put_file("t.bin", "0123456789");
+    write_file("t.bin", "0123456789");
     int h = dos_open("t.bin", 2);
     dos_seek(h, 4, 0);
     EXPECT_EQ(dos_write(h, "", 0), 0);
@@ -173,9 +173,9 @@ class dos_open_faults : public sim_fixture, public ::testing::WithParamInterface
 TEST_P(dos_open_faults, open_and_create) {
     const fail_case& c = GetParam();
     std::filesystem::create_directory(folder + "/sub");
-    put_file("kelvor.dir", "x");
-    put_file("sub/kelvor.dir", "x");
-    put_file("kelvor0.lst", "x");
+    write_file("kelvor.dir", "x");
+    write_file("sub/kelvor.dir", "x");
+    write_file("kelvor0.lst", "x");
     sim_fail_open(c.failing);
     int h = dos_open(c.opened, 0);
     EXPECT_EQ(h < 0, c.fails);

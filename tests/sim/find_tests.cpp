@@ -12,21 +12,21 @@ class find : public sim_fixture {
 protected:
     void SetUp() override {
         sim_fixture::SetUp();
-        put_file("readme.txt", "12345");
-        put_file("DATA.BIN", "");
-        put_file("noext", "n");
-        put_file("Mixed.Cfg", "m");
-        put_file("a.b", "");
-        put_file("longfilename.txt", "");
-        put_file("two.dots.txt", "");
-        put_file("ro.txt", "");
+        write_file("readme.txt", "12345");
+        write_file("DATA.BIN", "");
+        write_file("noext", "n");
+        write_file("Mixed.Cfg", "m");
+        write_file("a.b", "");
+        write_file("longfilename.txt", "");
+        write_file("two.dots.txt", "");
+        write_file("ro.txt", "");
         chmod((folder + "/ro.txt").c_str(), 0444);
-        put_file("secret.sys", "");
+        write_file("secret.sys", "");
         sim_set_file_attributes("SECRET.SYS", 0x02);
-        put_file("system.dat", "");
+        write_file("system.dat", "");
         sim_set_file_attributes("SYSTEM.DAT", 0x04);
         std::filesystem::create_directory(folder + "/sub");
-        put_file("sub/inner.txt", "");
+        write_file("sub/inner.txt", "");
     }
 
     static std::vector<std::string> names(const char* pattern, uint16_t attribute) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/sim_fixture.h"
 
@@ -390,13 +391,21 @@ TEST_F(machine, real_time_follows_the_host_clock) {
     usleep(30000);
     bios_ticks();
     EXPECT_GE(sim_now_us() - t0, 30000u);
+    // The host's date read on either side of the call: midnight may pass
+    // in between, and the date is then one of the two.
+    auto host_date = [](time_t at) {
+        struct tm lt;
+        localtime_r(&at, &lt);
+        return std::to_string(lt.tm_year + 1900) + "-" + std::to_string(lt.tm_mon + 1) + "-" +
+               std::to_string(lt.tm_mday);
+    };
+    time_t before = time(nullptr);
     dos_datetime t;
     dos_get_datetime(&t);
-    time_t now = time(nullptr);
-    struct tm lt;
-    localtime_r(&now, &lt);
-    EXPECT_EQ(t.year, lt.tm_year + 1900);
-    EXPECT_EQ(t.day, lt.tm_mday);
+    time_t after = time(nullptr);
+    std::string date = std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day);
+    EXPECT_TRUE(date == host_date(before) || date == host_date(after))
+        << date << " is neither " << host_date(before) << " nor " << host_date(after);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class short_name_forms : public short_names,
                          public ::testing::WithParamInterface<short_name_case> {};
 
 TEST_P(short_name_forms, listed_and_opened_under) {
-    put_file(GetParam().host, "bytes");
+    write_file(GetParam().host, "bytes");
     EXPECT_EQ(listing(), std::vector<std::string>{GetParam().dos});
     EXPECT_EQ(read_dos(GetParam().dos), "bytes");
 }
@@ -53,9 +53,9 @@ TEST_P(short_name_forms, listed_and_opened_under) {
 INSTANTIATE_TEST_SUITE_P(table, short_name_forms, ::testing::ValuesIn(short_name_cases));
 
 TEST_F(short_names, numbers_go_up_in_host_name_order_past_names_taken) {
-    put_file("my-capture-2024.txt", "a");
-    put_file("my-capture-2025.txt", "b");
-    put_file("MY-CAP~2.TXT", "taken");
+    write_file("my-capture-2024.txt", "a");
+    write_file("my-capture-2025.txt", "b");
+    write_file("MY-CAP~2.TXT", "taken");
     EXPECT_EQ(listing(), (std::vector<std::string>{"MY-CAP~1.TXT", "MY-CAP~2.TXT", "MY-CAP~3.TXT"}));
     EXPECT_EQ(read_dos("MY-CAP~1.TXT"), "a");
     EXPECT_EQ(read_dos("MY-CAP~3.TXT"), "b");
@@ -63,20 +63,20 @@ TEST_F(short_names, numbers_go_up_in_host_name_order_past_names_taken) {
 }
 
 TEST_F(short_names, stay_the_same_for_the_run_when_files_come_and_go) {
-    put_file("my-capture-2025.txt", "b");
+    write_file("my-capture-2025.txt", "b");
     EXPECT_EQ(listing(), std::vector<std::string>{"MY-CAP~1.TXT"});
-    put_file("my-capture-2024.txt", "a");  // sorts first, but comes later
+    write_file("my-capture-2024.txt", "a");  // sorts first, but comes later
     std::filesystem::remove(folder + "/my-capture-2025.txt");
-    put_file("my-capture-2026.txt", "c");
+    write_file("my-capture-2026.txt", "c");
     EXPECT_EQ(listing(), (std::vector<std::string>{"MY-CAP~2.TXT", "MY-CAP~3.TXT"}));
     EXPECT_EQ(read_dos("MY-CAP~2.TXT"), "a");
     EXPECT_EQ(read_dos("MY-CAP~1.TXT"), "(cannot open)");
-    put_file("my-capture-2025.txt", "b again");
+    write_file("my-capture-2025.txt", "b again");
     EXPECT_EQ(read_dos("MY-CAP~1.TXT"), "b again");
 }
 
 TEST_F(short_names, ten_and_more_take_a_character_of_the_name) {
-    for (int i = 0; i < 10; ++i) put_file("longname-" + std::to_string(i) + ".txt", std::to_string(i));
+    for (int i = 0; i < 10; ++i) write_file("longname-" + std::to_string(i) + ".txt", std::to_string(i));
     std::vector<std::string> names = listing();
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names.back(), "LONGN~10.TXT");
@@ -85,14 +85,14 @@ TEST_F(short_names, ten_and_more_take_a_character_of_the_name) {
 
 TEST_F(short_names, in_a_subdirectory) {
     std::filesystem::create_directory(folder + "/Captured Lists");
-    put_file("Captured Lists/area three.txt", "3");
+    write_file("Captured Lists/area three.txt", "3");
     EXPECT_EQ(listing(), std::vector<std::string>{"CAPTUR~1"});
     EXPECT_EQ(read_dos("C:\\CAPTUR~1\\AREATH~1.TXT"), "3");
 }
 
 TEST_F(short_names, dot_files_and_links_out_of_the_folder_are_not_seen) {
-    put_file(".hidden", "h");
-    put_file("inside.txt", "i");
+    write_file(".hidden", "h");
+    write_file("inside.txt", "i");
     char outside_pattern[] = "/tmp/sim-outside-XXXXXX";
     std::string outside = mkdtemp(outside_pattern);
     std::ofstream(outside + "/secret.txt") << "s";

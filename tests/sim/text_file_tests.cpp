@@ -39,7 +39,7 @@ class text_file_writes : public sim_fixture, public ::testing::WithParamInterfac
 
 TEST_P(text_file_writes, give_the_bytes) {
     const write_case& c = GetParam();
-    if (c.existing) put_file("note.txt", c.existing);
+    if (c.existing) write_file("note.txt", c.existing);
     text_file* f = file_open("NOTE.TXT", c.mode);
     if (!c.bytes) {
         EXPECT_EQ(f, nullptr);
@@ -71,7 +71,7 @@ class text_file_reads : public sim_fixture, public ::testing::WithParamInterface
 
 TEST_P(text_file_reads, drop_cr_and_stop_at_1a) {
     const read_case& c = GetParam();
-    put_file("in.txt", c.bytes);
+    write_file("in.txt", c.bytes);
     text_file* f = file_open("in.txt", "r");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(read_all(f), c.read);
@@ -103,7 +103,7 @@ TEST_F(text_files, a_large_text_goes_through_the_buffer_intact) {
 }
 
 TEST_F(text_files, one_byte_pushback) {
-    put_file("p.txt", "xy");
+    write_file("p.txt", "xy");
     text_file* f = file_open("p.txt", "r");
     EXPECT_EQ(file_getc(f), 'x');
     EXPECT_EQ(file_ungetc('Q', f), 'Q');
@@ -137,7 +137,7 @@ class text_file_lines : public sim_fixture, public ::testing::WithParamInterface
 
 TEST_P(text_file_lines, read_line) {
     const line_case& c = GetParam();
-    put_file("l.txt", c.bytes);
+    write_file("l.txt", c.bytes);
     text_file* f = file_open("l.txt", "r");
     std::vector<std::string> lines;
     char buffer[100];
@@ -155,7 +155,7 @@ TEST_P(text_file_lines, read_line) {
 INSTANTIATE_TEST_SUITE_P(lines, text_file_lines, ::testing::ValuesIn(line_cases));
 
 TEST_F(text_files, seek_goes_to_a_byte_of_the_file_and_drops_the_pushback) {
-    put_file("cfg", std::string(41, '.') + "C:\\UP     ");
+    write_file("cfg", std::string(41, '.') + "C:\\UP     ");
     text_file* f = file_open("CFG", "r+");
     ASSERT_NE(f, nullptr);
     file_getc(f);
@@ -170,7 +170,7 @@ TEST_F(text_files, seek_goes_to_a_byte_of_the_file_and_drops_the_pushback) {
 }
 
 TEST_F(text_files, update_writes_where_reading_stopped) {
-    put_file("u.txt", "0123456789");
+    write_file("u.txt", "0123456789");
     text_file* f = file_open("u.txt", "r+");
     EXPECT_EQ(file_getc(f), '0');
     EXPECT_EQ(file_getc(f), '1');
@@ -250,7 +250,7 @@ TEST_F(text_files, no_memory_for_the_buffer_means_no_file) {
 }
 
 TEST_F(text_files, a_file_that_cannot_be_opened) {
-    put_file("bimodem.pth", "x");
+    write_file("bimodem.pth", "x");
     sim_fail_open("BIMODEM.PTH");
     for (const char* mode : {"r", "w", "a", "r+"}) EXPECT_EQ(file_open("bimodem.pth", mode), nullptr) << mode;
     EXPECT_EQ(file_bytes("bimodem.pth"), "x");

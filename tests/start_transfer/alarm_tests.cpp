@@ -8,7 +8,7 @@ namespace {
 
 class alarm_test : public shell_test {
 protected:
-    static session_script press_s() { return session_script().passes(20).keys("S"); }
+    static key_script press_s() { return key_script().passes(20).type("S"); }
 
     // The frequency of tone i of the alarm.
     static unsigned divisor_of_tone(int i) { return 1193181u / (60u + (unsigned)(i % 131)); }
@@ -52,7 +52,7 @@ TEST_F(alarm_test, escape_during_the_alarm_ends_it_and_then_the_program) {
 
 TEST_F(alarm_test, p_during_the_alarm_starts_put_pick) {
     bool put_pick_shown = false;
-    session_script script = press_s().passes(40).keys("p");
+    key_script script = press_s().passes(40).type("p");
     script.then([&] {
         put_pick_shown = sim_row_text(1).find("Default Directory is ===>>") != std::string::npos;
     });
@@ -66,7 +66,7 @@ TEST_F(alarm_test, runs_25_sweeps_when_no_key_comes) {
     bool done_at_end = false;
     std::string clock_later;
     // One wait after every tone but the last.
-    session_script script = press_s().passes((int)all - 1);
+    key_script script = press_s().passes((int)all - 1);
     script.then([&] { done_at_end = alarm_tones().size() == all && !sim_speaker_on(); });
     script.passes(40).then([&] { clock_later = sim_row_text(16).substr(14, 24); });
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);

@@ -19,7 +19,7 @@ class port_failure_test : public shell_test, public ::testing::WithParamInterfac
 
 TEST_P(port_failure_test, prints_two_lines_waits_for_a_key_and_ends) {
     far_ptr irq3 = dos_get_vector(0x0B), irq4 = dos_get_vector(0x0C);
-    session_script script = session_script().passes(20).keys("S");
+    key_script script = key_script().passes(20).type("S");
     script.then([] {
         // At the clock window's cursor (column 35 of row 17) in the clock's
         // brown; the second line in white from the window's left edge.
@@ -29,7 +29,7 @@ TEST_P(port_failure_test, prints_two_lines_waits_for_a_key_and_ends) {
         EXPECT_TRUE(screen_matches(expected));
     });
     // Two keys at once: the wait takes one.
-    script.then([] { sim_push_text("x"); }).keys("y");
+    script.then([] { sim_push_text("x"); }).type("y");
     EXPECT_EQ(run_kelvor({GetParam().port, GetParam().speed}, script), 0);
     EXPECT_EQ(sim_keys_waiting(), 1);  // one key taken, the next one left
     EXPECT_TRUE(commands.empty());     // BIMODEM never ran
@@ -58,7 +58,7 @@ const ending_key ending_keys[] = {{"up", key_up}, {"f1", key_f1}, {"alt_x", key_
 class port_failure_key_test : public shell_test, public ::testing::WithParamInterface<ending_key> {};
 
 TEST_P(port_failure_key_test, leaves_nothing_for_the_dos_prompt) {
-    session_script script = session_script().passes(1).keys("S").key(GetParam().code);
+    key_script script = key_script().passes(1).type("S").key(GetParam().code);
     EXPECT_EQ(run_kelvor({"x", "x"}, script), 0);
     // The command interpreter's prompt after KELVOR: a line typed there.
     sim_push_text("dir\r");

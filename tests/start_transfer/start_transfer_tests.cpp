@@ -17,7 +17,7 @@ const char transfer_tail[] = "/c bimodem /R /\x10 kelvor.log";
 class start_transfer_test : public shell_test {
 protected:
     // The clock is drawn on the first pass; S comes some passes later.
-    static session_script press_s() { return session_script().passes(20).keys("S"); }
+    static key_script press_s() { return key_script().passes(20).type("S"); }
 };
 
 TEST_F(start_transfer_test, wakes_the_remote_end_and_runs_bimodem_with_the_port_closed) {
@@ -77,6 +77,35 @@ TEST_F(start_transfer_test, raises_dtr_with_out2_before_the_b) {
     EXPECT_GE(uart_sent(2)[0].start_us - dtr_at, 100000u);
 }
 
+// Started from the DOS shell of a communications program that holds a call:
+// the modem hangs up when DTR drops, so S must never lower DTR or RTS, and
+// BIMODEM must find the line as it was.
+class start_on_a_held_call_test : public start_transfer_test,
+                                  public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(start_on_a_held_call_test, never_drops_dtr_or_rts_and_leaves_the_line_as_found) {
+    const uint8_t found = GetParam();
+    port_out(0x2FC, found);
+    sim_io_trace_clear();
+    uint8_t mcr_at_run = 0;
+    on_command = [&](const command_run&) { mcr_at_run = uart_inspect(2).mcr; };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().key(key_escape)), 0);
+
+    std::vector<uint8_t> mcr_writes;
+    for (const sim_io_access& a : sim_io_trace())
+        if (a.write && a.port == 0x2FC) mcr_writes.push_back(a.value);
+    ASSERT_FALSE(mcr_writes.empty());
+    for (uint8_t w : mcr_writes) EXPECT_EQ(w & 0x03, found & 0x03) << (int)w;
+    EXPECT_EQ(mcr_writes.back(), found);
+    EXPECT_EQ(mcr_at_run, found);
+    ASSERT_EQ(uart_sent(2).size(), 2u);
+    EXPECT_EQ(uart_sent(2)[0].value, 0x42);
+    EXPECT_EQ(uart_sent(2)[1].value, 0x0D);
+}
+
+// DTR up, with RTS, with OUT2 as a terminal program leaves it, or alone.
+INSTANTIATE_TEST_SUITE_P(lines, start_on_a_held_call_test, ::testing::Values(0x03, 0x0B, 0x01));
+
 TEST_F(start_transfer_test, shows_the_banner_on_row_25_while_bimodem_starts) {
     screen_model during(0x00);
     on_command = [&](const command_run&) { during = screen_model::of_sim(); };
@@ -101,7 +130,7 @@ TEST_F(start_transfer_test, shows_the_banner_on_row_25_while_bimodem_starts) {
 
 TEST_F(start_transfer_test, puts_only_the_menu_area_back_on_a_blank_screen) {
     screen_model saved = main_menu_screen(start_clock);
-    session_script script = press_s();
+    key_script script = press_s();
     script.then([&] {
         screen_model expected(0x0B);
         expected.copy(saved, 5, 2, 49, 18);
@@ -115,7 +144,7 @@ TEST_F(start_transfer_test, puts_only_the_menu_area_back_on_a_blank_screen) {
 }
 
 TEST_F(start_transfer_test, another_s_during_the_alarm_starts_it_all_again) {
-    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().passes(3).keys("s").passes(2).key(key_escape)), 0);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().passes(3).type("s").passes(2).key(key_escape)), 0);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].tail, transfer_tail);
     ASSERT_EQ(uart_sent(2).size(), 4u);

@@ -44,12 +44,12 @@ screen_model& screen_model::copy(const screen_model& from, int left, int top, in
     return *this;
 }
 
-screen_model screen_model::of_sim() {
+screen_model screen_model::of_sim(int page) {
     screen_model m;
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
-            m.ch[r][c] = sim_char(r, c);
-            m.attr[r][c] = sim_attr(r, c);
+            m.ch[r][c] = sim_char(r, c, page);
+            m.attr[r][c] = sim_attr(r, c, page);
         }
     return m;
 }
@@ -67,13 +67,13 @@ static std::string describe_row(const uint8_t* chars, const uint8_t* attrs) {
     return out.str();
 }
 
-::testing::AssertionResult screen_matches(const screen_model& expected) {
-    screen_model actual = screen_model::of_sim();
+::testing::AssertionResult area_matches(const screen_model& expected, const screen_model& actual,
+                                        int left, int top, int right, int bottom) {
     std::ostringstream report;
     bool same = true;
-    for (int r = 0; r < 25; ++r) {
+    for (int r = top - 1; r < bottom; ++r) {
         bool row_same = true;
-        for (int c = 0; c < 80; ++c)
+        for (int c = left - 1; c < right; ++c)
             if (actual.ch[r][c] != expected.ch[r][c] || actual.attr[r][c] != expected.attr[r][c])
                 row_same = false;
         if (!row_same) {
@@ -84,4 +84,35 @@ static std::string describe_row(const uint8_t* chars, const uint8_t* attrs) {
     }
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "screen differs:" << report.str();
+}
+
+::testing::AssertionResult rows_match(const screen_model& expected, const screen_model& actual,
+                                      int from_row, int to_row) {
+    return area_matches(expected, actual, 1, from_row, 80, to_row);
+}
+
+::testing::AssertionResult screens_match(const screen_model& expected, const screen_model& actual) {
+    return rows_match(expected, actual, 1, 25);
+}
+
+::testing::AssertionResult screen_matches(const screen_model& expected) {
+    return screens_match(expected, screen_model::of_sim());
+}
+
+std::string row_text(int row) {
+    std::string text = sim_row_text(row - 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+int cursor_row_now() {
+    int row, col;
+    sim_cursor(&row, &col);
+    return row + 1;
+}
+
+int cursor_col_now() {
+    int row, col;
+    sim_cursor(&row, &col);
+    return col + 1;
 }

@@ -10,38 +10,17 @@
 #include <vector>
 
 #include "platform/sim/resident/sim_resident.h"
+#include "tests/support/key_script.h"
+#include "tests/support/path_entries.h"
+#include "tests/support/screen_model.h"
 #include "tests/support/sim_fixture.h"
-
-enum : uint16_t {
-    key_space = 0x3920,
-    key_down = 0x5000,
-    key_up = 0x4800,
-    key_escape = 0x011B,
-    key_k = 0x256B,
-    key_upper_k = 0x254B,
-    key_r = 0x1372,
-    key_q = 0x1071,
-    key_enter = 0x1C0D,
-};
-
-// Make codes of the shift keys; a release is the make code + 0x80.
-enum : uint8_t {
-    scan_left_shift = 0x2A,
-    scan_right_shift = 0x36,
-    scan_ctrl = 0x1D,
-    scan_alt = 0x38,
-    scan_b = 0x30,
-};
 
 class orblax_fixture : public sim_fixture {
 protected:
-    std::vector<std::function<void()>> steps;
-    size_t next_step = 0;
+    key_script script;  // played from the test's start
     static std::vector<uint16_t> received;  // keys the foreground program read
 
     void SetUp() override;
-    // A fresh machine, residency model and script (a table's next case).
-    void restart();
 
     // ORBLAX's entry routine run as a program; 0 when it went resident.
     int load_orblax();
@@ -49,9 +28,9 @@ protected:
     // sim_stopped when the script ran out first.
     int run_foreground();
 
-    // ---- Script steps ---------------------------------------------------
-    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
-    void key(uint16_t code, int times = 1);
+    // ---- Script steps, each taking one wait of a program -------------------
+    void at_wait(std::function<void()> step) { script.at_wait(std::move(step)); }
+    void key(uint16_t code, int times = 1) { script.key(code, times); }
     // The keys held, then B pressed and released, then the keys let go in
     // reverse order, each as scan codes through the keyboard interrupt.
     void chord(std::vector<uint8_t> held);
@@ -60,9 +39,9 @@ protected:
     void idle_call(int times = 1);
     void quit() { key(key_q); }
 
-    // A screen row as text (1-based), and whole-screen snapshots.
+    // Whole-screen snapshots: the cells, the cursor (0-based) and its shape.
     struct snapshot {
-        std::vector<uint8_t> cells;  // 4000 bytes of page 0
+        screen_model screen;
         int row, col;
         uint16_t shape;
     };
@@ -70,6 +49,3 @@ protected:
     void fill_screen_with_listing(const std::vector<std::string>& rows, uint8_t attr = 0x07);
 };
 
-::testing::AssertionResult same_screen(const orblax_fixture* f, const std::vector<uint8_t>& a,
-                                       const std::vector<uint8_t>& b);
-std::string download_entry(const std::string& name);

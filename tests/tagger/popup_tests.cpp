@@ -36,33 +36,23 @@ protected:
         hot_key();
         tick();
     }
-    int cursor_row() const {
-        int r, c;
-        sim_cursor(&r, &c);
-        return r + 1;
-    }
-    int cursor_col() const {
-        int r, c;
-        sim_cursor(&r, &c);
-        return c + 1;
-    }
 };
 
 TEST_F(popup, help_bar_on_row_25_and_the_row_cursor_at_row_1) {
     snapshot before = take_snapshot();
     pop_up();
-    then([this, before] {
+    at_wait([this, before] {
         ASSERT_EQ(sizeof help_text - 1, 79u);
         for (int c = 0; c < 79; ++c) {
             EXPECT_EQ(sim_char(24, c), (uint8_t)help_text[c]) << "column " << c + 1;
             EXPECT_EQ(sim_attr(24, c), 0x1F) << "column " << c + 1;
         }
-        EXPECT_EQ(sim_char(24, 79), before.cells[24 * 160 + 158]);
+        EXPECT_EQ(sim_char(24, 79), before.screen.ch[24][79]);
         EXPECT_EQ(sim_attr(24, 79), 0x4E);
         snapshot now = take_snapshot();
-        for (int i = 0; i < 24 * 160; ++i) EXPECT_EQ(now.cells[i], before.cells[i]) << i;
-        EXPECT_EQ(cursor_row(), 1);
-        EXPECT_EQ(cursor_col(), 1);
+        EXPECT_TRUE(rows_match(before.screen, now.screen, 1, 24));
+        EXPECT_EQ(cursor_row_now(), 1);
+        EXPECT_EQ(cursor_col_now(), 1);
     });
     key(key_k);
     quit();
@@ -72,15 +62,15 @@ TEST_F(popup, help_bar_on_row_25_and_the_row_cursor_at_row_1) {
 TEST_F(popup, the_row_cursor_stays_within_rows_1_to_24) {
     pop_up();
     key(key_up);
-    then([this] { EXPECT_EQ(cursor_row(), 1); });
+    at_wait([this] { EXPECT_EQ(cursor_row_now(), 1); });
     key(key_down, 23);
-    then([this] { EXPECT_EQ(cursor_row(), 24); });
+    at_wait([this] { EXPECT_EQ(cursor_row_now(), 24); });
     key(key_down);
-    then([this] { EXPECT_EQ(cursor_row(), 24); });
+    at_wait([this] { EXPECT_EQ(cursor_row_now(), 24); });
     key(key_up, 2);
-    then([this] {
-        EXPECT_EQ(cursor_row(), 22);
-        EXPECT_EQ(cursor_col(), 1);
+    at_wait([this] {
+        EXPECT_EQ(cursor_row_now(), 22);
+        EXPECT_EQ(cursor_col_now(), 1);
     });
     key(key_k);
     quit();
@@ -92,12 +82,12 @@ TEST_F(popup, k_after_tags_restores_every_cell_and_the_cursor) {
     pop_up();
     key(key_down);
     key(key_space, 2);
-    then([this] { EXPECT_EQ(sim_attr(1, 0), 0x0C); });
+    at_wait([this] { EXPECT_EQ(sim_attr(1, 0), 0x0C); });
     key(key_upper_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
     snapshot after = take_snapshot();
-    EXPECT_TRUE(same_screen(this, before.cells, after.cells));
+    EXPECT_TRUE(screens_match(before.screen, after.screen));
     EXPECT_EQ(after.row, 12);
     EXPECT_EQ(after.col, 34);
     EXPECT_EQ(after.shape, before.shape);
@@ -110,7 +100,7 @@ TEST_F(popup, the_next_popup_after_k_starts_again_at_row_1) {
     key(key_down, 3);
     key(key_k);
     pop_up();
-    then([this] { EXPECT_EQ(cursor_row(), 1); });
+    at_wait([this] { EXPECT_EQ(cursor_row_now(), 1); });
     key(key_space);
     key(key_k);
     quit();
@@ -132,7 +122,7 @@ TEST_F(popup, esc_leaves_the_confirmations_and_restores_row_25) {
     EXPECT_EQ(sim_row_text(3).substr(0, 19), "README.TXT    <<===");
     for (int c = 0; c < 19; ++c) EXPECT_EQ(sim_attr(3, c), 0x0C) << c;
     EXPECT_EQ(sim_row_text(3).substr(19), listing[3].substr(19) + std::string(80 - listing[3].size(), ' '));
-    for (int i = 24 * 160; i < 25 * 160; ++i) EXPECT_EQ(after.cells[i], before.cells[i]) << i;
+    EXPECT_TRUE(rows_match(before.screen, after.screen, 25, 25));
     EXPECT_TRUE(sim_resident_removed(0));
     EXPECT_EQ(after.row, 12);
     EXPECT_EQ(after.col, 34);
@@ -143,26 +133,26 @@ TEST_F(popup, r_then_k_restores_the_screen_and_removes_orblax) {
     pop_up();
     key(key_space);
     key(key_r);
-    then([] { EXPECT_FALSE(sim_resident_removed(0)); });
+    at_wait([] { EXPECT_FALSE(sim_resident_removed(0)); });
     key(key_k);
     tick();
     quit();
     EXPECT_EQ(run_foreground(), 0);
-    EXPECT_TRUE(same_screen(this, before.cells, take_snapshot().cells));
+    EXPECT_TRUE(screens_match(before.screen, take_snapshot().screen));
     EXPECT_TRUE(sim_resident_removed(0));
 }
 
 TEST_F(popup, keys_outside_the_table_change_nothing) {
     pop_up();
     auto during = std::make_shared<snapshot>();
-    then([this, during] { *during = take_snapshot(); });
+    at_wait([this, during] { *during = take_snapshot(); });
     key(0x2D78);  // x
     key(0x3B00);  // F1
     key(0x4B00);  // Left arrow
     hot_key();
-    then([this, during] {
+    at_wait([this, during] {
         snapshot now = take_snapshot();
-        EXPECT_TRUE(same_screen(this, during->cells, now.cells));
+        EXPECT_TRUE(screens_match(during->screen, now.screen));
         EXPECT_EQ(now.row, during->row);
         EXPECT_EQ(now.col, during->col);
         EXPECT_EQ(sim_keys_waiting(), 0);
@@ -181,21 +171,21 @@ TEST_F(popup, tags_on_rows_5_and_24) {
     pop_up();
     key(key_down, 4);
     key(key_space);
-    then([this] {
+    at_wait([this] {
         EXPECT_EQ(sim_row_text(4).substr(0, 19), "README.TXT    <<===");
-        EXPECT_EQ(cursor_row(), 6);
-        EXPECT_EQ(cursor_col(), 1);
+        EXPECT_EQ(cursor_row_now(), 6);
+        EXPECT_EQ(cursor_col_now(), 1);
     });
     key(key_down, 18);
     key(key_space);
-    then([this] {
+    at_wait([this] {
         // Rows 1-24 moved up: the tagged row and its confirmation on row 23,
         // a blank row 24 with the cursor, row 25 untouched.
         EXPECT_EQ(sim_row_text(22).substr(0, 19), "Z.Z           <<===");
         EXPECT_EQ(sim_row_text(23), std::string(80, ' '));
         EXPECT_EQ(sim_row_text(3).substr(0, 19), "README.TXT    <<===");
         EXPECT_EQ(sim_char(24, 0), '=');
-        EXPECT_EQ(cursor_row(), 24);
+        EXPECT_EQ(cursor_row_now(), 24);
     });
     key(key_space);
     key(key_k);
@@ -223,10 +213,10 @@ TEST_F(popup, a_screen_on_page_1_is_left_for_page_0_and_selected_again) {
     bios_video_set_cursor(1, 10, 10);
     bios_video_set_cursor(0, 3, 4);
     pop_up();
-    then([this] {
+    at_wait([this] {
         EXPECT_EQ(sim_active_page(), 0);
         EXPECT_EQ(sim_char(24, 0, 0), '=');
-        EXPECT_EQ(cursor_row(), 1);
+        EXPECT_EQ(cursor_row_now(), 1);
     });
     key(key_down);
     key(key_k);
@@ -248,30 +238,36 @@ struct forty_column_case {
 
 const forty_column_case forty_column_cases[] = {{0, 2}, {1, 3}, {2, 2}, {3, 3}};
 
-TEST_F(popup, forty_column_screens_become_eighty_columns) {
-    for (const forty_column_case& c : forty_column_cases) {
-        restart();
-        ASSERT_EQ(load_orblax(), 0);
-        sim_set_video_mode(c.mode);
-        pop_up();
-        then([] { EXPECT_EQ(sim_char(24, 0), '='); });
-        key(key_k);
-        quit();
-        EXPECT_EQ(run_foreground(), 0);
-        EXPECT_EQ(sim_video_mode(), c.after) << "mode " << (int)c.mode;
-    }
+class forty_columns : public orblax_fixture, public ::testing::WithParamInterface<forty_column_case> {};
+
+TEST_P(forty_columns, become_eighty_columns) {
+    const forty_column_case& c = GetParam();
+    ASSERT_EQ(load_orblax(), 0);
+    sim_set_video_mode(c.mode);
+    hot_key();
+    tick();
+    at_wait([] { EXPECT_EQ(sim_char(24, 0), '='); });
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_video_mode(), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(modes, forty_columns, ::testing::ValuesIn(forty_column_cases),
+                         [](const ::testing::TestParamInfo<forty_column_case>& info) {
+                             return "mode_" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(popup, a_hidden_cursor_stays_hidden_while_the_arrows_and_tags_work) {
     bios_video_set_cursor_shape(0x2000);
     pop_up();
     key(key_down, 3);
-    then([this] {
-        EXPECT_EQ(cursor_row(), 4);
+    at_wait([this] {
+        EXPECT_EQ(cursor_row_now(), 4);
         EXPECT_EQ(sim_memory()[0x461] << 8 | sim_memory()[0x460], 0x2000);
     });
     key(key_space);
-    then([] { EXPECT_EQ(sim_memory()[0x461] << 8 | sim_memory()[0x460], 0x2000); });
+    at_wait([] { EXPECT_EQ(sim_memory()[0x461] << 8 | sim_memory()[0x460], 0x2000); });
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);

@@ -8,6 +8,7 @@
 #include "platform/sim/resident/sim_resident.h"
 #include "platform/sim/sim_pc.h"
 #include "tagger/orblax.h"
+#include "tests/support/case_name.h"
 #include "tests/tagger/orblax_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(residency, loads_silently_and_keeps_its_image) {
     EXPECT_EQ(top.offset, 0x4910 + 16384 + 2048 - 16);
     EXPECT_EQ(top.segment, 0x1000);
     snapshot after = take_snapshot();
-    EXPECT_TRUE(same_screen(this, before.cells, after.cells));
+    EXPECT_TRUE(screens_match(before.screen, after.screen));
     EXPECT_EQ(after.row, before.row);
     EXPECT_EQ(after.col, before.col);
 }
@@ -48,13 +49,22 @@ const size_case size_cases[] = {
     {0x2345, 0x2345, 0x0000, 3, 0x501},
 };
 
-TEST_F(residency, resident_paragraphs_formula) {
-    for (const size_case& c : size_cases) {
-        sim_set_program_image({c.psp, c.data, c.static_end});
-        EXPECT_EQ(resident_paragraphs(c.selector), c.paragraphs)
-            << std::hex << c.static_end << " selector " << c.selector;
-    }
+class resident_size : public orblax_fixture, public ::testing::WithParamInterface<size_case> {};
+
+TEST_P(resident_size, paragraphs_from_the_image_and_the_selector) {
+    const size_case& c = GetParam();
+    sim_set_program_image({c.psp, c.data, c.static_end});
+    EXPECT_EQ(resident_paragraphs(c.selector), c.paragraphs);
 }
+
+INSTANTIATE_TEST_SUITE_P(images, resident_size, ::testing::ValuesIn(size_cases),
+                         [](const ::testing::TestParamInfo<size_case>& info) {
+                             char name[48];
+                             snprintf(name, sizeof name, "psp_%04X_data_%04X_end_%04X_selector_%d",
+                                      info.param.psp, info.param.data, info.param.static_end,
+                                      info.param.selector);
+                             return std::string(name);
+                         });
 
 TEST_F(residency, a_failed_installation_prints_three_blanks_and_an_empty_line) {
     fill_screen_with_listing({"C>orblax", "xxxxxx"});
@@ -88,38 +98,40 @@ const chord_case chord_cases[] = {
     {"Alt + B", {scan_alt}, 0x00, false},
 };
 
-TEST_F(residency, hot_key_matrix_through_the_keyboard_interrupt) {
-    for (const chord_case& c : chord_cases) {
-        restart();
-        ASSERT_EQ(load_orblax(), 0) << c.what;
-        then([&c] { sim_set_shift_flags(c.locks); });
-        chord(c.held);
-        tick();
-        if (c.pops_up) key(key_k);
-        quit();
-        EXPECT_EQ(run_foreground(), 0) << c.what;
-        EXPECT_EQ(sim_resident_popups(0), c.pops_up ? 1 : 0) << c.what;
-        // The hot key's B never reaches the interrupted program; any other
-        // chord's B does.
-        EXPECT_EQ(received.size(), c.pops_up ? 1u : 2u) << c.what;
-        if (!c.pops_up && received.size() == 2) {
-            EXPECT_EQ(received[0] >> 8, 0x30) << c.what;
-        }
+class chord : public orblax_fixture, public ::testing::WithParamInterface<chord_case> {};
+
+TEST_P(chord, through_the_keyboard_interrupt) {
+    const chord_case& c = GetParam();
+    ASSERT_EQ(load_orblax(), 0);
+    at_wait([&c] { sim_set_shift_flags(c.locks); });
+    orblax_fixture::chord(c.held);
+    tick();
+    if (c.pops_up) key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), c.pops_up ? 1 : 0);
+    // The hot key's B never reaches the interrupted program; any other
+    // chord's B does.
+    EXPECT_EQ(received.size(), c.pops_up ? 1u : 2u);
+    if (!c.pops_up && received.size() == 2) {
+        EXPECT_EQ(received[0] >> 8, 0x30);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(hot_keys, chord, ::testing::ValuesIn(chord_cases), name_from_what());
+
 TEST_F(residency, eight_unsafe_ticks_beep_and_drop_the_request) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_dos_set_in_dos(1); });
+    at_wait([] { sim_dos_set_in_dos(1); });
     hot_key();
     tick(8);
-    then([this] {
+    at_wait([this] {
         EXPECT_EQ(sim_tones().size(), 1u);
         EXPECT_EQ(sim_resident_popups(0), 0);
         sim_dos_set_in_dos(0);
     });
     tick(3);  // the request is gone: no pop-up now
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     hot_key();
     tick();
     key(key_k);
@@ -140,32 +152,34 @@ const busy_case busy_cases[] = {
     {"print-screen running", [](bool on) { sim_memory()[0x500] = on ? 1 : 0; }},
 };
 
-TEST_F(residency, the_popup_waits_for_a_safe_tick) {
-    for (const busy_case& c : busy_cases) {
-        restart();
-        ASSERT_EQ(load_orblax(), 0) << c.what;
-        then([&c] { c.set(true); });
-        hot_key();
-        tick(5);
-        then([&c] {
-            EXPECT_EQ(sim_resident_popups(0), 0) << c.what;
-            c.set(false);
-        });
-        tick();
-        key(key_k);
-        quit();
-        EXPECT_EQ(run_foreground(), 0) << c.what;
-        EXPECT_EQ(sim_resident_popups(0), 1) << c.what;
-        EXPECT_EQ(sim_tones().size(), 0u) << c.what;
-    }
+class busy : public orblax_fixture, public ::testing::WithParamInterface<busy_case> {};
+
+TEST_P(busy, the_popup_waits_for_a_safe_tick) {
+    const busy_case& c = GetParam();
+    ASSERT_EQ(load_orblax(), 0);
+    at_wait([&c] { c.set(true); });
+    hot_key();
+    tick(5);
+    at_wait([&c] {
+        EXPECT_EQ(sim_resident_popups(0), 0);
+        c.set(false);
+    });
+    tick();
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_EQ(sim_tones().size(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(moments, busy, ::testing::ValuesIn(busy_cases), name_from_what());
 
 TEST_F(residency, the_idle_call_pops_up_inside_the_keyboard_wait_of_dos) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_dos_set_in_dos(1); });
+    at_wait([] { sim_dos_set_in_dos(1); });
     hot_key();
     tick(3);
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     idle_call();
     key(key_k);
     quit();
@@ -181,8 +195,8 @@ TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
     }));
     ASSERT_EQ(load_orblax(), 0);
     hot_key();
-    then([] { sim_software_interrupt(0x13); });
-    then([] { EXPECT_EQ(sim_resident_popups(0), 0); });
+    at_wait([] { sim_software_interrupt(0x13); });
+    at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     tick();
     key(key_k);
     quit();
@@ -192,10 +206,10 @@ TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
 
 TEST_F(residency, a_graphics_screen_beeps_and_the_hot_key_works_again_on_text) {
     ASSERT_EQ(load_orblax(), 0);
-    then([] { sim_memory()[0x449] = 0x04; });
+    at_wait([] { sim_memory()[0x449] = 0x04; });
     hot_key();
     tick();
-    then([] {
+    at_wait([] {
         EXPECT_EQ(sim_resident_popups(0), 0);
         EXPECT_EQ(sim_tones().size(), 1u);
         sim_memory()[0x449] = 0x03;
@@ -219,7 +233,7 @@ TEST_F(residency, the_later_copy_answers_first_and_the_earlier_after_its_removal
     tick();
     key(key_escape);
     tick();
-    then([] {
+    at_wait([] {
         EXPECT_EQ(sim_resident_popups(1), 1);
         EXPECT_EQ(sim_resident_popups(0), 0);
         EXPECT_TRUE(sim_resident_removed(1));
@@ -241,7 +255,7 @@ TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
     hot_key();
     tick();
     key(key_escape);
-    then([] { EXPECT_FALSE(sim_resident_memory_freed(0)); });
+    at_wait([] { EXPECT_FALSE(sim_resident_memory_freed(0)); });
     tick();
     hot_key();
     quit();
@@ -267,13 +281,13 @@ TEST_F(residency, removal_waits_while_a_later_program_holds_a_vector) {
     tick();
     key(key_escape);
     tick(5);
-    then([] {
+    at_wait([] {
         EXPECT_FALSE(sim_resident_removed(0));
         EXPECT_FALSE(sim_resident_memory_freed(0));
     });
     hot_key();  // off for good: reaches the program
     tick(2);
-    then([orblax_keyboard] { dos_set_vector(0x09, orblax_keyboard); });
+    at_wait([orblax_keyboard] { dos_set_vector(0x09, orblax_keyboard); });
     tick();
     quit();
     EXPECT_EQ(run_foreground(), 0);
@@ -315,7 +329,7 @@ TEST_F(residency, the_popup_runs_as_orblax_and_the_interrupted_context_comes_bac
     dos_set_vector(0x24, their_critical);
     hot_key();
     tick();
-    then([orblax_psp] {
+    at_wait([orblax_psp] {
         EXPECT_EQ(dos_get_psp(), orblax_psp);
         EXPECT_TRUE(same(dos_get_dta(), far_ptr{0x0080, orblax_psp}));
         EXPECT_EQ(sim_break_check(), 0);

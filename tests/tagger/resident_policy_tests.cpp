@@ -1,9 +1,11 @@
 // The residency rules by themselves: hot-key match, safe moments, the
 // beep after eight unsafe tries or over a graphics screen, removal.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include "platform/resident/resident_policy.h"
 #include "platform/sim/sim_pc.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -43,13 +45,15 @@ const hot_key_case hot_key_cases[] = {
     {"Left Shift + Alt + N", 0x31, 0x0A, false},
 };
 
-TEST_F(policy, hot_key_matrix) {
-    for (const hot_key_case& c : hot_key_cases) {
-        resident_policy_start(&s, 0x30, 0x0A);
-        EXPECT_EQ(resident_key_event(&s, c.scan, c.flags), c.ours) << c.what;
-        EXPECT_EQ(s.popup_requested, c.ours) << c.what;
-    }
+class hot_key : public policy, public ::testing::WithParamInterface<hot_key_case> {};
+
+TEST_P(hot_key, is_ours_only_with_left_shift_and_alt) {
+    const hot_key_case& c = GetParam();
+    EXPECT_EQ(resident_key_event(&s, c.scan, c.flags), c.ours);
+    EXPECT_EQ(s.popup_requested, c.ours);
 }
+
+INSTANTIATE_TEST_SUITE_P(keys, hot_key, ::testing::ValuesIn(hot_key_cases), name_from_what());
 
 struct moment_case {
     const char* what;
@@ -67,18 +71,25 @@ const moment_case moment_cases[] = {
     {"print-screen running", [](resident_facts* f) { f->print_screen_busy = true; }, false, false},
 };
 
-TEST_F(policy, safe_moment_rules_on_both_paths) {
-    for (const moment_case& c : moment_cases) {
-        resident_facts f = safe_facts();
-        c.change(&f);
-        resident_policy_start(&s, 0x30, 0x0A);
-        resident_key_event(&s, 0x30, 0x0A);
-        EXPECT_EQ(resident_timer_tick(&s, &f) == resident_start_popup, c.timer_safe) << c.what;
-        resident_policy_start(&s, 0x30, 0x0A);
-        resident_key_event(&s, 0x30, 0x0A);
-        EXPECT_EQ(resident_idle_call(&s, &f) == resident_start_popup, c.idle_safe) << c.what;
-    }
+class safe_moment : public policy, public ::testing::WithParamInterface<moment_case> {};
+
+TEST_P(safe_moment, on_the_timer_path) {
+    const moment_case& c = GetParam();
+    resident_facts f = safe_facts();
+    c.change(&f);
+    resident_key_event(&s, 0x30, 0x0A);
+    EXPECT_EQ(resident_timer_tick(&s, &f) == resident_start_popup, c.timer_safe);
 }
+
+TEST_P(safe_moment, on_the_idle_path) {
+    const moment_case& c = GetParam();
+    resident_facts f = safe_facts();
+    c.change(&f);
+    resident_key_event(&s, 0x30, 0x0A);
+    EXPECT_EQ(resident_idle_call(&s, &f) == resident_start_popup, c.idle_safe);
+}
+
+INSTANTIATE_TEST_SUITE_P(facts, safe_moment, ::testing::ValuesIn(moment_cases), name_from_what());
 
 TEST_F(policy, eight_unsafe_ticks_drop_the_request_with_a_beep) {
     resident_facts busy = safe_facts();
@@ -96,6 +107,7 @@ TEST_F(policy, eight_unsafe_ticks_drop_the_request_with_a_beep) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(resident_timer_tick(&s, &safe), resident_nothing);
     EXPECT_FALSE(sim_speaker_on());
     ASSERT_EQ(sim_tones().size(), 1u);
+    EXPECT_EQ(sim_tones()[0].divisor, 1193u);  // about 1 kHz
 }
 
 TEST_F(policy, the_two_paths_count_their_misses_apart) {
@@ -134,20 +146,27 @@ const mode_case mode_cases[] = {
     {7, true, false},
 };
 
-TEST_F(policy, graphics_screens_beep_instead_of_popping_up) {
-    for (const mode_case& c : mode_cases) {
-        sim_reset();
-        resident_policy_start(&s, 0x30, 0x0A);
-        resident_facts f = safe_facts();
-        f.video_mode = c.mode;
-        f.mono_graphics = c.mono_graphics;
-        resident_key_event(&s, 0x30, 0x0A);
-        resident_action a = resident_timer_tick(&s, &f);
-        EXPECT_EQ(a == resident_start_popup, c.text) << "mode " << (int)c.mode;
-        EXPECT_EQ(sim_speaker_on(), !c.text) << "mode " << (int)c.mode;
-        EXPECT_TRUE(s.hot_key_on);
-    }
+class screen_mode : public policy, public ::testing::WithParamInterface<mode_case> {};
+
+TEST_P(screen_mode, graphics_beep_instead_of_popping_up) {
+    const mode_case& c = GetParam();
+    resident_facts f = safe_facts();
+    f.video_mode = c.mode;
+    f.mono_graphics = c.mono_graphics;
+    resident_key_event(&s, 0x30, 0x0A);
+    resident_action a = resident_timer_tick(&s, &f);
+    EXPECT_EQ(a == resident_start_popup, c.text);
+    EXPECT_EQ(sim_speaker_on(), !c.text);
+    EXPECT_TRUE(s.hot_key_on);
 }
+
+INSTANTIATE_TEST_SUITE_P(modes, screen_mode, ::testing::ValuesIn(mode_cases),
+                         [](const ::testing::TestParamInfo<mode_case>& info) {
+                             char name[24];
+                             snprintf(name, sizeof name, "mode_%02X%s", info.param.mode,
+                                      info.param.mono_graphics ? "_mono_graphics" : "");
+                             return std::string(name);
+                         });
 
 TEST_F(policy, no_hot_key_while_a_popup_runs) {
     resident_facts f = safe_facts();

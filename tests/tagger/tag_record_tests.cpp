@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_pc.h"
+#include "tests/support/case_name.h"
 #include "tests/tagger/orblax_fixture.h"
 
 namespace {
@@ -37,38 +38,37 @@ const tag_case tag_cases[] = {
 
 class tagging : public orblax_fixture {};
 
-TEST_F(tagging, one_row_into_one_entry) {
-    for (const tag_case& c : tag_cases) {
-        restart();
-        for (std::string name : {"BIMODEM.PTH", "KELVOR0.LST", "KELVOR1.PTH", "kelvor0.lst",
-                                 "kelvor1.pth", "bimodem.pth"})
-            std::remove((folder + "/" + name).c_str());
-        fill_screen_with_listing({});
-        for (int col = 0; col < 12; ++col) sim_set_cell(4, col, (uint8_t)c.cells[col], c.attr);
-        for (int col = 12; col < 40; ++col) sim_set_cell(4, col, 'w', 0x07);
-        ASSERT_EQ(load_orblax(), 0) << c.what;
-        hot_key();
-        tick();
-        key(key_down, 4);
-        key(key_space);
-        then([this, &c] {
-            std::string shown = c.name;
-            shown.resize(12, ' ');
-            shown += "  <<===";
-            EXPECT_EQ(sim_row_text(4).substr(0, 19), shown) << c.what;
-            for (int col = 0; col < 19; ++col) EXPECT_EQ(sim_attr(4, col), 0x0C) << c.what << col;
-            EXPECT_EQ(sim_char(4, 19), 'w') << c.what;
-            EXPECT_EQ(file_bytes("kelvor0.lst"), "") << c.what;
-            EXPECT_EQ(file_bytes("kelvor1.pth"), c.name) << c.what;
-        });
-        key(key_escape);
-        tick();
-        quit();
-        EXPECT_EQ(run_foreground(), 0) << c.what;
-        EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry(c.name)) << c.what;
-        EXPECT_EQ(file_bytes("BIMODEM.PTH").size(), 248u) << c.what;
-    }
+class tagging_a_row : public orblax_fixture, public ::testing::WithParamInterface<tag_case> {};
+
+TEST_P(tagging_a_row, gives_one_entry) {
+    const tag_case& c = GetParam();
+    fill_screen_with_listing({});
+    for (int col = 0; col < 12; ++col) sim_set_cell(4, col, (uint8_t)c.cells[col], c.attr);
+    for (int col = 12; col < 40; ++col) sim_set_cell(4, col, 'w', 0x07);
+    ASSERT_EQ(load_orblax(), 0);
+    hot_key();
+    tick();
+    key(key_down, 4);
+    key(key_space);
+    at_wait([this, &c] {
+        std::string shown = c.name;
+        shown.resize(12, ' ');
+        shown += "  <<===";
+        EXPECT_EQ(sim_row_text(4).substr(0, 19), shown);
+        for (int col = 0; col < 19; ++col) EXPECT_EQ(sim_attr(4, col), 0x0C) << "column " << col + 1;
+        EXPECT_EQ(sim_char(4, 19), 'w');
+        EXPECT_EQ(file_bytes("kelvor0.lst"), "");
+        EXPECT_EQ(file_bytes("kelvor1.pth"), c.name);
+    });
+    key(key_escape);
+    tick();
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry(c.name));
+    EXPECT_EQ(file_bytes("BIMODEM.PTH").size(), 248u);
 }
+
+INSTANTIATE_TEST_SUITE_P(rows, tagging_a_row, ::testing::ValuesIn(tag_cases), name_from_what());
 
 TEST_F(tagging, each_cell_in_a_colour_of_its_own) {
     // A highlighted, coloured row as a terminal program paints it: the
@@ -95,7 +95,7 @@ TEST_F(tagging, two_tags_give_two_entries_and_the_tag_file_is_empty_between) {
     hot_key();
     tick();
     key(key_space);
-    then([this] {
+    at_wait([this] {
         EXPECT_TRUE(has_file("kelvor0.lst"));
         EXPECT_EQ(file_bytes("kelvor0.lst"), "");
         EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("ONE.ZIP"));
@@ -115,7 +115,7 @@ TEST_F(tagging, a_full_disk_never_leaves_a_partial_entry) {
     hot_key();
     tick();
     key(key_space);
-    then([] { sim_disk_full_after(100); });
+    at_wait([] { sim_disk_full_after(100); });
     key(key_space);
     key(key_k);
     quit();

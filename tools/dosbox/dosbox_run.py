@@ -71,18 +71,21 @@ def _dos_name_ok(name):
             set(stem + ext) <= allowed)
 
 
-def _batch(dos_name, args):
+def _batch(dos_name, args, before=(), after=()):
     """RUN.BAT: load the feeder, run the program, record its exit status.
     DOSBox has no %ERRORLEVEL%, and a redirection on an IF line creates
     its file even when the condition fails, so the status is found with
-    a chain of IF ERRORLEVEL ... GOTO and written on unconditional lines."""
-    if any(c in args for c in "|<>%\r\n\x1a"):
-        raise ValueError("the command line %r holds characters the batch file would act on" % args)
+    a chain of IF ERRORLEVEL ... GOTO and written on unconditional lines.
+    The lines of before run just ahead of the program (after the screen
+    is cleared), those of after once the final screen has been taken."""
+    for line in [args] + list(before) + list(after):
+        if any(c in line for c in "|<>%\r\n\x1a"):
+            raise ValueError("the command line %r holds characters the batch file would act on" % line)
     lines = ["@ECHO OFF",
              "ECHO go >D:\\STARTED.TXT",
              "D:\\KEYFEED.COM D:\\KEYS.BIN",
              "IF ERRORLEVEL 1 GOTO NOFEED",
-             "CLS",
+             "CLS"] + list(before) + [
              ("%s %s" % (dos_name, args)).rstrip()]
     for n in range(255, 0, -1):
         lines.append("IF ERRORLEVEL %d GOTO E%d" % (n, n))
@@ -90,7 +93,7 @@ def _batch(dos_name, args):
     for n in range(255, 0, -1):
         lines += [":E%d" % n, "ECHO %d >D:\\RC.TXT" % n, "GOTO END"]
     lines += [":NOFEED", "ECHO NOFEED >D:\\RC.TXT", "GOTO DONE",
-              ":END", "D:\\KEYFEED.COM /S D:\\FINAL.BIN", ":DONE", "EXIT"]
+              ":END", "D:\\KEYFEED.COM /S D:\\FINAL.BIN"] + list(after) + [":DONE", "EXIT"]
     return "\r\n".join(lines) + "\r\n"
 
 
@@ -112,14 +115,16 @@ def _kill_group(proc):
 STOPPED_TEXT = b"stopped\r\n"  # what the feeder writes into STOPPED.TXT
 
 
-def run(work, com, dos_name, keyfeed, script_code, files, args, timeout):
+def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=(), after=()):
     """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
-    'error ...' text. Captures are left in work/rig, files in work/c."""
+    'error ...' text. Captures are left in work/rig, files in work/c.
+    before and after: DOS command lines run around the program (see
+    _batch), e.g. programs among the files that set up or check a port."""
     for src in files:
         if not _dos_name_ok(os.path.basename(src).upper()):
             return "error: %s is not an 8.3 DOS name" % os.path.basename(src)
     try:
-        batch = _batch(dos_name, args)
+        batch = _batch(dos_name, args, before, after)
     except ValueError as e:
         return "error: %s" % e
     result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout)

@@ -68,5 +68,6 @@ if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
 fi
 if [ -f "$dir/dos_obj/kelvor/kelvor.elf" ]; then
   printf '  real mode (KELVOR.COM), COM2 entry to IRET on the receive path: %s instructions\n' \
-    "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler TTNTN)"
+    "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler \
+      "NTT TT NTT NTN  TNTNNN NNTT N" --service com_service)"
 fi

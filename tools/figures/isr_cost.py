@@ -8,8 +8,9 @@ prints, per received byte:
   all      everything under com_service: the driver's C++ and the
            simulated PC's 8250, 8259, port and interrupt-flag models it
            calls (x86-64 instructions of the host build)
-  driver   the driver's own functions (com_service and the source
-           handlers), their calls into the platform left out
+  driver   the driver's own functions (com_service, its look-up of the
+           ports on the vector and the source handlers), their calls into
+           the platform left out
   ports    register accesses (port_in and port_out calls)
 Usage: isr_cost.py <isr_cost executable> <work dir> [bytes]
 """
@@ -20,7 +21,9 @@ import shutil
 import subprocess
 import sys
 
-DRIVER = ("com_service", "received(com_port*)", "thr_empty(com_port*)", "line_status(com_port*)")
+DRIVER = ("com_service", "ports_on_vector(com_port*, int*, com_port**)",
+          "serve(com_port*, unsigned char)", "received(com_port*)", "thr_empty(com_port*)",
+          "line_status(com_port*)")
 PORTS = ("port_in(unsigned short)", "port_out(unsigned short, unsigned char)")
 COST = re.compile(r"^\s*([0-9,]+) \([^)]*\)\s+([*>< ])\s+\S*?:(.*?)(?: \(([0-9,]+)x\))? \[")
 

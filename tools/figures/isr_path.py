@@ -4,13 +4,20 @@ Walks the disassembly (objdump -d -M i8086) of a DOS program's ELF from an
 entry symbol: straight on, into calls and back at their returns, through
 unconditional jumps, and at each conditional jump as the next letter of
 the decisions says (T taken, N not taken), until the entry's own return
-(iret). Prints each instruction walked with --path, then the count.
+(iret). An entry calls the service it was handed through a pointer; the
+walk goes into the function named by --service there. Prints each
+instruction walked with --path, then the count.
 
-The receive path of COM2 (one byte in the UART, nothing else pending) is
-  com2_handler, decisions TTNTN in com_service: not a shared IRQ's
-  COM3/COM4 (T), the received-data source (T), the ring not full (N), no
-  wrap of the ring pointer (T), nothing more pending after it (N).
-Usage: isr_path.py <elf> <entry symbol> <decisions> [--path]
+The receive path of COM2 alone (one byte in the UART, nothing else
+pending) is com2_handler with --service com_service and the decisions
+  NTT TT NTT NTN  the table: COM1's entry empty, COM2 the entered port,
+                  COM3's and COM4's empty
+  T N T N N N     IIR names a source; the first (interrupts on); received
+                  data; the ring not full; no wrap; no next port
+  N N T T         IIR shows nothing; no next port; quiet all round; the
+                  entered port is COM2 (end of interrupt)
+  N               the entry: the interrupt was ours
+Usage: isr_path.py <elf> <entry symbol> <decisions> [--service SYMBOL] [--path]
 """
 
 import re
@@ -40,7 +47,7 @@ def disassemble(elf):
     return code, symbols, following
 
 
-def walk(elf, entry, decisions, show):
+def walk(elf, entry, decisions, show, service=None):
     code, symbols, following = disassemble(elf)
     if entry not in symbols:
         raise SystemExit("isr_path: no symbol %s in %s" % (entry, elf))
@@ -53,7 +60,12 @@ def walk(elf, entry, decisions, show):
         target = TARGET.match(operands)
         if mnemonic in ("call", "calll"):
             stack.append(following[address])
-            address = int(target.group(1), 16)
+            if target:
+                address = int(target.group(1), 16)
+            elif service in symbols:
+                address = symbols[service]
+            else:
+                raise SystemExit("isr_path: an indirect call at %x and no --service" % address)
         elif mnemonic in ("ret", "retl", "retw"):
             address = stack.pop()
         elif mnemonic in ("iret", "iretw", "iretl"):
@@ -74,10 +86,18 @@ def walk(elf, entry, decisions, show):
 
 def main():
     args = [a for a in sys.argv[1:] if a != "--path"]
+    service = None
+    if "--service" in args:
+        at = args.index("--service")
+        if at + 1 >= len(args):
+            print(__doc__)
+            return 2
+        service = args[at + 1]
+        del args[at:at + 2]
     if len(args) != 3:
         print(__doc__)
         return 2
-    print(walk(args[0], args[1], args[2].upper(), "--path" in sys.argv))
+    print(walk(args[0], args[1], args[2].upper().replace(" ", ""), "--path" in sys.argv, service))
     return 0
 
 

@@ -74,7 +74,8 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
-    build, work = sys.argv[1], sys.argv[2]
+    # DOSBox runs in the work folder and mounts what it is given from there.
+    build, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     timeout = int(sys.argv[3]) if len(sys.argv) > 3 else 60
     dos = os.path.join(build, "dos")
     memfree = os.path.join(dos, "MEMFREE.COM")

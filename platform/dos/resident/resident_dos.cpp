@@ -3,6 +3,7 @@
 // and keep-process. The interrupt entries are in resident_entries.S.
 #include <stdint.h>
 
+#include "platform/bios_data.h"
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
 #include "platform/pc.h"
@@ -86,11 +87,11 @@ resident_facts facts(uint8_t ignored_irqs) {
     f.critical_error = peek8(critical_error_flag.segment, critical_error_flag.offset) != 0;
     f.in_disk_bios = resident_in_disk != 0;
     f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
-    f.print_screen_busy = peek8(0x0050, 0x0000) == 1;
-    f.video_mode = peek8(0x0040, 0x0049);
-    // 0040:0065 mirrors the mode-control register; on a monochrome
-    // graphics adapter bit 1 selects graphics.
-    f.mono_graphics = (peek8(0x0040, 0x0065) & 0x02) != 0;
+    f.print_screen_busy = far_read8(print_screen_status_segment, 0) == 1;
+    f.video_mode = bda_read8(bda_video_mode);
+    // On a monochrome graphics adapter bit 1 of the mode-control register
+    // selects graphics.
+    f.mono_graphics = (bda_read8(bda_mode_control) & 0x02) != 0;
     f.vectors_ours = vectors_ours();
     return f;
 }
@@ -140,7 +141,7 @@ void remove_ourselves() {
 }  // namespace
 
 extern "C" uint32_t resident_keyboard(uint32_t scan) {
-    return resident_key_event(&state, (uint8_t)scan, peek8(0x0040, 0x0017)) ? 1 : 0;
+    return resident_key_event(&state, (uint8_t)scan, bda_read8(bda_shift_flags)) ? 1 : 0;
 }
 
 extern "C" uint32_t resident_timer() {

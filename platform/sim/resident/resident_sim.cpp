@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/bios_data.h"
 #include "platform/pc.h"
 #include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
@@ -63,9 +64,9 @@ resident_facts facts(const resident_copy& c, uint8_t ignored_irqs) {
     f.critical_error = critical_error;
     f.in_disk_bios = c.in_disk != 0;
     f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
-    f.print_screen_busy = far_read8(0x0050, 0x0000) == 1;
-    f.video_mode = far_read8(0x0040, 0x0049);
-    f.mono_graphics = (far_read8(0x0040, 0x0065) & 0x02) != 0;
+    f.print_screen_busy = far_read8(print_screen_status_segment, 0) == 1;
+    f.video_mode = bda_read8(bda_video_mode);
+    f.mono_graphics = (bda_read8(bda_mode_control) & 0x02) != 0;
     f.vectors_ours = vectors_ours(c);
     return f;
 }
@@ -101,7 +102,7 @@ void run(int index, resident_action action) {
 void keyboard_interrupt(int index) {
     resident_copy& c = copies[index];
     uint8_t scan = port_in(0x60);
-    if (resident_key_event(&c.state, scan, far_read8(0x0040, 0x0017))) {
+    if (resident_key_event(&c.state, scan, bda_read8(bda_shift_flags))) {
         port_out(0x20, 0x20);
         return;
     }

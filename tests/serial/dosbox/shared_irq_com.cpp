@@ -1,7 +1,10 @@
 // SHAREIRQ.COM: COM1 and COM3 open together on IRQ 4, so that every COM1
-// interrupt enters COM3's entry first and is passed on. Sends "R" on COM1
-// when ready, echoes five received bytes, and writes what it saw to
-// RESULT.TXT: the bytes, and whether vector 0Ch led to COM3's entry.
+// interrupt enters COM3's entry, which serves it. Sends "R" on COM1 when
+// ready, echoes five received bytes, then raises interrupt 0Ch itself with
+// nothing pending on either UART: COM3's entry passes it on to COM1's, and
+// it comes back with every register as it was. Writes what it saw to
+// RESULT.TXT: whether vector 0Ch led to COM3's entry (V), the bytes, and
+// whether the pass-on went to COM1's entry and kept the registers (P).
 #include "platform/irq_entry.h"
 #include "platform/pc.h"
 #include "serial/com.h"
@@ -15,6 +18,27 @@ void write_result(const char* text, int n) {
     if (handle < 0) return;
     dos_write(handle, text, (uint16_t)n);
     dos_close(handle);
+}
+
+// The slots the entries follow (platform/dos/serial): the pass-on writes its
+// jump target into the slot's last field just before it jumps.
+struct entry_slot_view {
+    uint8_t hookup[20];
+    far_ptr chain;
+};
+extern "C" entry_slot_view com_entry_slots[4];
+
+// Interrupt 0Ch from here, registers marked; true when it went through
+// COM3's pass-on to COM1's entry and every marked register came back.
+bool passes_on_to_com1() {
+    far_ptr com1 = com_entry_address(0);
+    com_entry_slots[2].chain = far_ptr{0, 0};
+    uint32_t b = 0x11223344, c = 0x55667788, d = 0x99AABBCC, si = 0xDDEEFF00, di = 0x0F1E2D3C;
+    uint32_t b0 = b, c0 = c, d0 = d, si0 = si, di0 = di;
+    asm volatile("int $0x0C" : "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : : "memory");
+    far_ptr went = com_entry_slots[2].chain;
+    return went.offset == com1.offset && went.segment == com1.segment && b == b0 && c == c0 &&
+           d == d0 && si == si0 && di == di0;
 }
 
 }  // namespace
@@ -46,6 +70,8 @@ extern "C" int program_main(int argc, char** argv) {
     start = bios_ticks();
     while (bios_ticks() - start < 4) {
     }
+    result[n++] = ' ';
+    result[n++] = passes_on_to_com1() ? 'P' : 'p';
     result[n++] = '\r';
     result[n++] = '\n';
     int closed3 = com_close(3), closed1 = com_close(1);

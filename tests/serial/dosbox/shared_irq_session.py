@@ -1,7 +1,8 @@
 """SHAREIRQ.COM in DOSBox with COM1 on a null modem to a TCP peer of ours
-and COM3 on DOSBox's dummy port, both on IRQ 4: COM1's interrupts pass
-through COM3's entry and its pass-on. The peer answers the program's "R"
-with HELLO and must get HELLO back."""
+and COM3 on DOSBox's dummy port, both on IRQ 4: COM1's interrupts reach
+COM3's entry, which serves them; an interrupt with nothing pending goes
+through COM3's real-mode pass-on to COM1's entry. The peer answers the
+program's "R" with HELLO and must get HELLO back."""
 
 import argparse
 import os
@@ -47,7 +48,7 @@ def main():
         failures.append("the peer got %r, expected b'RHELLO'" % peer.data())
     path = os.path.join(a.work, "c", "RESULT.TXT")
     text = open(path, "rb").read() if os.path.exists(path) else b""
-    if text != b"V HELLO\r\n":
+    if text != b"V HELLO P\r\n":
         failures.append("RESULT.TXT holds %r" % text)
     for f in failures:
         print("FAIL: " + f)

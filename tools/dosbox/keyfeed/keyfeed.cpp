@@ -14,6 +14,7 @@
 // process are passed on untouched, so the batch file around the program
 // is never fed. DOSBox's DOS is safe to enter from within int 16h (its
 // console reads call int 16h from inside DOS); real DOS would not be.
+#include "platform/bios_data.h"
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
 #include "platform/pc.h"
@@ -62,13 +63,13 @@ void write_file(const char* name, const void* data, uint16_t n) {
 }
 
 void fill_capture() {
-    uint8_t mode = peek8(0x0040, 0x0049);
-    uint8_t page = peek8(0x0040, 0x0062) & 7;
+    uint8_t mode = peek8(bios_data_segment, bda_video_mode);
+    uint8_t page = peek8(bios_data_segment, bda_active_page) & 7;
     uint16_t segment = mode == 7 ? 0xB000 : 0xB800;
-    uint16_t start = peek16(0x0040, 0x004E);  // offset of the visible page
+    uint16_t start = peek16(bios_data_segment, bda_page_start);
     for (uint16_t i = 0; i < capture_cells_bytes; ++i) capture[i] = peek8(segment, (uint16_t)(start + i));
-    capture[4000] = peek8(0x0040, (uint16_t)(0x0051 + 2 * page));  // row
-    capture[4001] = peek8(0x0040, (uint16_t)(0x0050 + 2 * page));  // column
+    capture[4000] = peek8(bios_data_segment, (uint16_t)(bda_cursor_of_page(page) + 1));  // row
+    capture[4001] = peek8(bios_data_segment, bda_cursor_of_page(page));  // column
     capture[4002] = mode;
     capture[4003] = page;
 }
@@ -137,7 +138,7 @@ void on_idle() {
             wait_ticks(operand16());
             break;
         case op_shift:
-            poke8(0x0040, 0x0017, script[script_at++]);
+            poke8(bios_data_segment, bda_shift_flags, script[script_at++]);
             break;
         default:  // op_end, or a damaged script
             script_at = script_length;

@@ -1,5 +1,5 @@
-// Busy-wait delays against the BIOS tick counter and the PC speaker on
-// channel 2 of the 8253/8254.
+// Busy-wait delays against the BIOS tick counter and channel 0 of the
+// 8253/8254.
 #include "console/console.h"
 #include "platform/pc.h"
 
@@ -39,27 +39,4 @@ void delay_ms(unsigned n) {
             if (elapsed < at_least) elapsed = at_least;
         }
     }
-}
-
-enum {
-    pit_channel2 = 0x42,
-    pit_control = 0x43,
-    speaker_port = 0x61,
-    speaker_bits = 0x03,  // bit 0 gate of channel 2, bit 1 speaker data
-};
-
-void tone_on(unsigned hz) {
-    if (hz <= 18) return;
-    uint32_t divisor = 1193181u / hz;
-    uint8_t gate = port_in(speaker_port);
-    if ((gate & speaker_bits) == 0) {
-        port_out(speaker_port, (uint8_t)(gate | speaker_bits));
-        port_out(pit_control, 0xB6);  // channel 2, low then high byte, square wave
-    }
-    port_out(pit_channel2, (uint8_t)divisor);
-    port_out(pit_channel2, (uint8_t)(divisor >> 8));
-}
-
-void tone_off() {
-    port_out(speaker_port, (uint8_t)(port_in(speaker_port) & ~speaker_bits));
 }
