@@ -10,6 +10,7 @@
 
 #include "platform/pc.h"
 #include "platform/sim/sim_pc.h"
+#include "tests/support/case_name.h"
 #include "tests/tagger/orblax_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ int prompt_program(int, char**) {
     }
 }
 
-enum : uint8_t { scan_down = 0x50, scan_space = 0x39, scan_escape = 0x01 };
+enum : uint8_t { scan_down = 0x50, scan_space = 0x39, scan_escape = 0x01 };  // make codes
 
 struct entry_case {
     const char* what;
@@ -41,13 +42,13 @@ protected:
     // A key pressed and let go, as the keyboard controller reports it.
     void press(uint8_t scan, int times = 1) {
         for (int i = 0; i < times; ++i)
-            then([scan] {
+            at_wait([scan] {
                 sim_key_scan(scan);
-                sim_key_scan((uint8_t)(scan | 0x80));
+                sim_key_scan((uint8_t)(scan | scan_release));
             });
     }
     void expect_row_cursor(int row) {
-        then([row] {
+        at_wait([row] {
             int r, c;
             sim_cursor(&r, &c);
             EXPECT_EQ(r + 1, row);
@@ -64,12 +65,12 @@ protected:
 TEST_P(prompt_popup, every_key_pressed_while_it_shows_reaches_the_popup) {
     ASSERT_EQ(load_orblax(), 0);
     for (const char* line : {"echo line1\r", "echo line2\r", "echo line3\r"})
-        then([line] { sim_push_text(line); });
+        at_wait([line] { sim_push_text(line); });
     // Rows: 1 empty, 2 "C:\>echo line1", 3 "line1", 4 empty, 5 "C:\>echo
     // line2", ..., 8 "C:\>echo line3", 9 "line3", 10 empty, 11 the prompt.
     hot_key();
     if (GetParam().idle_call) {
-        then([] { sim_dos_set_in_dos(1); });
+        at_wait([] { sim_dos_set_in_dos(1); });
         idle_call();
     } else {
         tick();
@@ -82,7 +83,7 @@ TEST_P(prompt_popup, every_key_pressed_while_it_shows_reaches_the_popup) {
     expect_row_cursor(8);
     press(scan_space);
     press(scan_escape);
-    then([] {
+    at_wait([] {
         sim_dos_set_in_dos(0);
         sim_push_text("exit\r");
     });
@@ -99,8 +100,8 @@ TEST_P(prompt_popup, every_key_pressed_while_it_shows_reaches_the_popup) {
     EXPECT_EQ(sim_keys_waiting(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, prompt_popup,
-                         ::testing::Values(entry_case{"TimerTick", false}, entry_case{"IdleCall", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(entries, prompt_popup,
+                         ::testing::Values(entry_case{"timer tick", false}, entry_case{"idle call", true}),
+                         name_from_what());
 
 }  // namespace
