@@ -16,8 +16,12 @@ struct long_session {
 
 class long_session_test : public shell_test, public ::testing::WithParamInterface<long_session> {};
 
-TEST_P(long_session_test, HundredThousandCommandsRunAtOneStackDepth) {
-    const int commands_wanted = 100000;
+TEST_P(long_session_test, ThousandsOfCommandsRunAtOneStackDepth) {
+    // A command that came back into the menu by a call instead of a loop
+    // would leave at least a return address and a frame pointer (16 bytes
+    // on the host) per command: 3000 commands would then move the stack by
+    // 48 KB or more, far past the bound below.
+    const int commands_wanted = 3000;
     uintptr_t deepest = UINTPTR_MAX, shallowest = 0;
     int runs = 0;
     sim_set_exec_hook([&](const std::string&, const std::string&) {

@@ -3,10 +3,16 @@
 Layout of a run folder:
     c/        mounted as C: and the current directory: the program, the
               input files, and whatever the program leaves there
-    rig/      mounted as D:: KEYFEED.COM, KEYS.BIN, RUN.BAT; the feeder's
+    rig/      mounted as D:: KEYFEED.COM, KEYS.BIN, RUN.BAT; STARTED.TXT,
+              written by the batch file's first command; the feeder's
               captures CAPnn.BIN and STOPPED.TXT, the exit status RC.TXT,
               and FINAL.BIN, the screen as the program left it when it ended
-    dosbox.conf, dosbox.log
+    dosbox.conf, dosbox.log (and dosbox-first.log when the first start
+              failed)
+
+A DOSBox that ends before its batch file has begun (it could not start,
+which a loaded machine makes more likely) has its output printed and is
+started once more.
 """
 
 import os
@@ -86,6 +92,7 @@ def _batch(dos_name, args, before=(), after=()):
         if any(c in line for c in "|<>%\r\n\x1a"):
             raise ValueError("the command line %r holds characters the batch file would act on" % line)
     lines = ["@ECHO OFF",
+             "ECHO go >D:\\STARTED.TXT",
              "D:\\KEYFEED.COM D:\\KEYS.BIN",
              "IF ERRORLEVEL 1 GOTO NOFEED",
              "CLS"] + list(before) + [
@@ -115,6 +122,9 @@ def _kill_group(proc):
         proc.wait()
 
 
+STOPPED_TEXT = b"stopped\r\n"  # what the feeder writes into STOPPED.TXT
+
+
 def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=(), after=()):
     """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
     'error ...' text. Captures are left in work/rig, files in work/c.
@@ -128,6 +138,22 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
         batch = _batch(dos_name, args, before, after)
     except ValueError as e:
         return "error: %s" % e
+    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout)
+    if result != "not started":
+        return result
+    log = os.path.join(work, "dosbox.log")
+    output = open(log, "rb").read().decode("utf-8", "replace")
+    print("DOSBox ended before its batch file began; its output:\n%s\nstarting it once more" % output)
+    kept = output
+    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout)
+    with open(os.path.join(work, "dosbox-first.log"), "w") as f:
+        f.write(kept)
+    if result == "not started":
+        return "error: DOSBox ended twice before its batch file began, see %s" % log
+    return result
+
+
+def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout):
     if os.path.exists(work):
         shutil.rmtree(work)
     c_dir = os.path.join(work, "c")
@@ -160,10 +186,9 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
         stopped = False
         try:
             while proc.poll() is None:
-                if os.path.exists(stopped_file):
-                    # The feeder has run out of steps and the program waits
-                    # for a key: nothing more will happen.
-                    time.sleep(0.1)
+                # The feeder has run out of steps and the program waits for
+                # a key: nothing more will happen once the file is whole.
+                if _read(stopped_file) == STOPPED_TEXT:
                     stopped = True
                     break
                 if time.monotonic() > deadline:
@@ -174,12 +199,22 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
                 _kill_group(proc)
     if stopped:
         return "stopped"
-    rc_file = os.path.join(rig, "RC.TXT")
     if proc.returncode == 124 or proc.returncode == 137 or proc.returncode < 0:
         return "timeout"
+    if not os.path.exists(os.path.join(rig, "STARTED.TXT")):
+        return "not started"
+    rc_file = os.path.join(rig, "RC.TXT")
     if not os.path.exists(rc_file):
         return "error: DOSBox ended (status %d) without the program's exit status" % proc.returncode
     text = open(rc_file).read().strip()
     if text == "NOFEED":
         return "error: the key feeder could not load its script"
     return "exit %d" % int(text)
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None

@@ -32,7 +32,7 @@ def run_order(a, dosbox_run, key_script, tcp_peer, pattern, order):
             dosbox_run.CONF = saved
     finally:
         for peer in peers.values():
-            peer.stop()
+            peer.finish()
 
     failures = []
     label = "COM%s opened first" % order[0]

@@ -39,7 +39,7 @@ def main():
         result = dosbox_run.run(a.work, a.com, "SHAREIRQ", a.keyfeed,
                                 key_script.compile_script("").code, [], "", a.timeout)
     finally:
-        peer.stop()
+        peer.finish()
 
     failures = []
     if result != "exit 0":

@@ -61,6 +61,14 @@ class tcp_peer:
                         conn.sendall(bytes([b]))
                         time.sleep(self.pace)
 
+    def finish(self, seconds=10):
+        """After DOSBox has ended: waits until the connection has closed,
+        so that every byte DOSBox still had on its way has arrived, then
+        stops. A peer never connected to is stopped at once."""
+        if self.connected:
+            self.thread.join(timeout=seconds)
+        self.stop()
+
     def stop(self):
         self.deadline = 0
         self.thread.join(timeout=2)

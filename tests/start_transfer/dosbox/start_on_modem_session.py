@@ -53,7 +53,9 @@ def main():
                                 ["BIMODEM.COM=" + a.bimodem, a.dial], "2 9600", a.timeout,
                                 before=["DIAL 127.0.0.1:%d" % board.port], after=["DIAL /C"])
     finally:
-        board.stop()
+        # Whatever DOSBox still had on its way has arrived once the
+        # connection has closed.
+        board.finish()
 
     c_dir = os.path.join(a.work, "c")
 

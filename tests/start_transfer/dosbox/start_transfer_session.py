@@ -8,7 +8,6 @@ retrying); everything is bounded in time and stays on 127.0.0.1."""
 import argparse
 import os
 import sys
-import time
 
 SKIP = 77
 
@@ -48,9 +47,10 @@ def main():
             "serial2=nullmodem server:127.0.0.1 port:%d transparent:1" % lis.port)
         result = dosbox_run.run(a.work, a.kelvor, "KELVOR", a.keyfeed, script.code,
                                 ["BIMODEM.COM=" + a.bimodem], "2 9600", a.timeout)
-        time.sleep(0.3)  # what DOSBox still had in its send delay
     finally:
-        lis.stop()
+        # What DOSBox still had in its send delay has arrived once the
+        # connection has closed.
+        lis.finish()
 
     failures = []
     if result != "exit 0":
