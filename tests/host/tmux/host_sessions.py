@@ -208,7 +208,7 @@ def bipath_missing(s):
     check(place[1] > 49 and rows[place[0]][49:place[1]].strip() != "",
           "the report's end beside the menu: %r" % rows[place[0]][49:].strip())
     check(rows[place[0]][15:39].count(":") == 2, "on the clock's row")
-    check(b"bipath: not found" in s.pane.raw_output(), "the whole report was on the screen")
+    check(s.pane.raw_shows(b"bipath: not found"), "the whole report was on the screen")
     check(MENU_TITLE in "".join(rows), "beside the menu")
     check(cell_at(screen, place).fg == 7 and cell_at(screen, place).bg == 0, "in grey on black")
     s.pane.keys("p")  # the menu goes on taking keys
@@ -330,7 +330,7 @@ def small_terminal(s):
     check(find_text(rows, "this terminal is 80 x 24.") is not None, "the size it has")
     check(find_text(rows, "tmux resize-window -y 25") is not None, "how to grow it in tmux")
     check(find_text(rows, "or press Ctrl-C to quit.") is not None, "and how to give up")
-    check(b"\x1b[8;25;80t" in s.pane.raw_output(), "the resize request was sent")
+    check(s.pane.raw_shows(b"\x1b[8;25;80t"), "the resize request was sent")
     s.pane.tmux("resize-window", "-t", "test", "-x", "80", "-y", "25")
     s.pane.rows = 25
     s.pane.wait_for_text(MENU_TITLE)

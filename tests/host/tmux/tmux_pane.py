@@ -187,6 +187,15 @@ class Pane:
                 raise AssertionError("waited %d s for %s in the pane's output" % (seconds, what))
             time.sleep(0.1)
 
+    def raw_shows(self, data, seconds=10):
+        """Whether the pane's output copy comes to hold data. pipe-pane's own
+        process writes the copy, so it may lag behind what tmux already shows."""
+        try:
+            self.wait_for_raw(repr(data), lambda raw: data in raw, seconds)
+            return True
+        except AssertionError:
+            return False
+
 
 def find_text(rows, text):
     """(row, column) of the first place text stands, or None."""
