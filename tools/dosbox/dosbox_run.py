@@ -71,14 +71,14 @@ def _dos_name_ok(name):
             set(stem + ext) <= allowed)
 
 
-def folder_file(spec):
+def folder_file(file_arg):
     """A file for the folder: "path", copied under its own name in upper
     case, or "NAME=path", copied as NAME (test stand-ins are built under
     names of their own and take the real program's name only here)."""
-    name, eq, path = spec.partition("=")
+    name, eq, path = file_arg.partition("=")
     if eq and os.sep not in name:
         return name.upper(), path
-    return os.path.basename(spec).upper(), spec
+    return os.path.basename(file_arg).upper(), file_arg
 
 
 def _batch(dos_name, args, before=(), after=()):
@@ -130,8 +130,8 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
     'error ...' text. Captures are left in work/rig, files in work/c.
     before and after: DOS command lines run around the program (see
     _batch), e.g. programs among the files that set up or check a port."""
-    for spec in files:
-        name, _ = folder_file(spec)
+    for file_arg in files:
+        name, _ = folder_file(file_arg)
         if not _dos_name_ok(name):
             return "error: %s is not an 8.3 DOS name" % name
     try:
@@ -161,8 +161,8 @@ def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout):
     os.makedirs(c_dir)
     os.makedirs(rig)
     shutil.copyfile(com, os.path.join(c_dir, dos_name + ".COM"))
-    for spec in files:
-        name, src = folder_file(spec)
+    for file_arg in files:
+        name, src = folder_file(file_arg)
         shutil.copyfile(src, os.path.join(c_dir, name))
     shutil.copyfile(keyfeed, os.path.join(rig, "KEYFEED.COM"))
     with open(os.path.join(rig, "KEYS.BIN"), "wb") as f:

@@ -64,8 +64,8 @@ def run_sim(sim, work, dos_name, script_code, files, args, timeout):
     rig = os.path.join(work, "rig")
     os.makedirs(c_dir)
     os.makedirs(rig)
-    for spec in files:
-        name, src = dosbox_run.folder_file(spec)
+    for file_arg in files:
+        name, src = dosbox_run.folder_file(file_arg)
         shutil.copyfile(src, os.path.join(c_dir, name))
     script_path = os.path.join(rig, "KEYS.BIN")
     with open(script_path, "wb") as f:
