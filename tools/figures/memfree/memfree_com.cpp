@@ -12,28 +12,14 @@
 //   child block P paragraphs B bytes
 #include "platform/dos/biosregs.h"
 #include "platform/pc.h"
+#include "tools/figures/report_text.h"
 
 namespace {
 
-char text[160];
-int length;
-
-void put(const char* s) {
-    while (*s && length < (int)sizeof text) text[length++] = *s++;
-}
-
-void put_number(uint32_t n) {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = (char)('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (count) {
-        char one[2] = {digits[--count], 0};
-        put(one);
-    }
-}
+using report::length;
+using report::put;
+using report::put_number;
+using report::text;
 
 void put_line(const char* what, uint32_t paragraphs) {
     put(what);

@@ -16,28 +16,14 @@
 // or a line that says why nothing was measured.
 #include "platform/dos/biosregs.h"
 #include "platform/pc.h"
+#include "tools/figures/report_text.h"
 
 namespace {
 
-char text[96];
-int length;
-
-void put(const char* s) {
-    while (*s && length < (int)sizeof text) text[length++] = *s++;
-}
-
-void put_number(uint32_t n) {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = (char)('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (count) {
-        char one[2] = {digits[--count], 0};
-        put(one);
-    }
-}
+using report::length;
+using report::put;
+using report::put_number;
+using report::text;
 
 uint16_t own_psp() {
     biosregs r;
