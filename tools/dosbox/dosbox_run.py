@@ -63,6 +63,41 @@ keyboardlayout=none
 """
 
 
+# ctest's code for a skipped test (each session's SKIP_RETURN_CODE).
+SKIP = 77
+
+
+def in_ci():
+    return os.environ.get("CI", "").lower() in ("1", "true", "yes")
+
+
+def missing_tools_status(missing):
+    """None when nothing is missing; else says what is and gives the status a
+    session ends with: a failure in CI, where sessions must run, a skip on a
+    developer's machine."""
+    if not missing:
+        return None
+    print("needs " + ", ".join(missing))
+    return 1 if in_ci() else SKIP
+
+
+def dosbox_missing_status():
+    return missing_tools_status([] if shutil.which("dosbox") else ["dosbox"])
+
+
+def with_serial(conf, port, device):
+    """conf with COM<port> set to device instead of disabled."""
+    line = "serial%d=disabled" % port
+    assert line in conf, line
+    return conf.replace(line, "serial%d=%s" % (port, device))
+
+
+def nullmodem(tcp_port):
+    """A null modem that connects once, at start-up, to our TCP peer and
+    passes bytes raw (the peer must listen before DOSBox starts)."""
+    return "nullmodem server:127.0.0.1 port:%d transparent:1" % tcp_port
+
+
 def _dos_name_ok(name):
     """An 8.3 name as DOS shows it: what DOSBox would otherwise mangle."""
     stem, dot, ext = name.partition(".")

@@ -23,12 +23,8 @@ import dosbox_run  # noqa: E402
 import key_script  # noqa: E402
 import session_compare  # noqa: E402
 
-SKIP = 77
+SKIP = dosbox_run.SKIP
 RIG_FILES = {"KEYFEED.COM", "KEYS.BIN", "RUN.BAT", "RC.TXT", "STOPPED.TXT", "RESULT.TXT"}
-
-
-def in_ci():
-    return os.environ.get("CI", "").lower() in ("1", "true", "yes")
 
 
 FINAL = "final"
@@ -109,7 +105,7 @@ def main():
         return 1
 
     if shutil.which("dosbox") is None:
-        if in_ci():
+        if dosbox_run.in_ci():
             print("FAIL: dosbox is not installed, and DOSBox sessions must run in CI "
                   "(sudo apt-get install dosbox)")
             return 1

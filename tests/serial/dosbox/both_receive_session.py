@@ -7,10 +7,8 @@ closing them in the order opened must leave the 8259's mask as found."""
 
 import argparse
 import os
-import shutil
 import sys
 
-SKIP = 77
 WANTED = 3000
 
 
@@ -20,9 +18,7 @@ def run_order(a, dosbox_run, key_script, tcp_peer, pattern, order):
     try:
         conf = dosbox_run.CONF
         for port in (1, 3):
-            conf = conf.replace(
-                "serial%d=disabled" % port,
-                "serial%d=nullmodem server:127.0.0.1 port:%d transparent:1" % (port, peers[port].port))
+            conf = dosbox_run.with_serial(conf, port, dosbox_run.nullmodem(peers[port].port))
         saved, dosbox_run.CONF = dosbox_run.CONF, conf
         try:
             result = dosbox_run.run(os.path.join(a.work, "order" + order), a.com, "BOTHRX",
@@ -58,15 +54,14 @@ def main():
     p.add_argument("--work", required=True)
     p.add_argument("--timeout", type=int, default=60)
     a = p.parse_args()
-    if not shutil.which("dosbox"):
-        print("dosbox is not installed")
-        return 1 if os.environ.get("CI", "").lower() in ("1", "true", "yes") else SKIP
-
     sys.path.insert(0, a.rig)
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import dosbox_run
     import key_script
     from tcp_peer import pattern, tcp_peer
+    missing = dosbox_run.dosbox_missing_status()
+    if missing is not None:
+        return missing
 
     failures = []
     for order in ("13", "31"):

@@ -6,10 +6,7 @@ program's "R" with HELLO and must get HELLO back."""
 
 import argparse
 import os
-import shutil
 import sys
-
-SKIP = 77
 
 
 def main():
@@ -20,22 +17,19 @@ def main():
     p.add_argument("--work", required=True)
     p.add_argument("--timeout", type=int, default=60)
     a = p.parse_args()
-    if not shutil.which("dosbox"):
-        print("dosbox is not installed")
-        return 1 if os.environ.get("CI", "").lower() in ("1", "true", "yes") else SKIP
-
     sys.path.insert(0, a.rig)
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import dosbox_run
     import key_script
     from tcp_peer import tcp_peer
+    missing = dosbox_run.dosbox_missing_status()
+    if missing is not None:
+        return missing
 
     peer = tcp_peer(a.timeout + 10, trigger=b"R", reply=b"HELLO")
     try:
-        dosbox_run.CONF = dosbox_run.CONF.replace(
-            "serial1=disabled",
-            "serial1=nullmodem server:127.0.0.1 port:%d transparent:1" % peer.port).replace(
-            "serial3=disabled", "serial3=dummy")
+        dosbox_run.CONF = dosbox_run.with_serial(
+            dosbox_run.with_serial(dosbox_run.CONF, 1, dosbox_run.nullmodem(peer.port)), 3, "dummy")
         result = dosbox_run.run(a.work, a.com, "SHAREIRQ", a.keyfeed,
                                 key_script.compile_script("").code, [], "", a.timeout)
     finally:

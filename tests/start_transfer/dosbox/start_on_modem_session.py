@@ -14,10 +14,7 @@ call was up all through S, when BIMODEM started, and after."""
 
 import argparse
 import os
-import shutil
 import sys
-
-SKIP = 77
 
 
 def main():
@@ -32,15 +29,14 @@ def main():
     p.add_argument("--timeout", type=int, default=60)
     a = p.parse_args()
 
-    if not shutil.which("dosbox"):
-        print("dosbox is not installed")
-        return 1 if os.environ.get("CI", "").lower() in ("1", "true", "yes") else SKIP
-
     sys.path.insert(0, a.rig)
     sys.path.insert(0, a.peer)
     import dosbox_run
     import key_script
     from tcp_peer import tcp_peer
+    missing = dosbox_run.dosbox_missing_status()
+    if missing is not None:
+        return missing
 
     # A few passes of the menu, S; during the alarm a key that ends it (the
     # menu ignores x), then ESC.
@@ -48,7 +44,7 @@ def main():
     board = tcp_peer(a.timeout + 10, trigger=b"UP\r", reply=b"K", pace=0)
     try:
         # No listening port of the modem's own: it only dials.
-        dosbox_run.CONF = dosbox_run.CONF.replace("serial2=disabled", "serial2=modem listenport:0")
+        dosbox_run.CONF = dosbox_run.with_serial(dosbox_run.CONF, 2, "modem listenport:0")
         result = dosbox_run.run(a.work, a.kelvor, "KELVOR", a.keyfeed, script.code,
                                 ["BIMODEM.COM=" + a.bimodem, a.dial], "2 9600", a.timeout,
                                 before=["DIAL 127.0.0.1:%d" % board.port], after=["DIAL /C"])

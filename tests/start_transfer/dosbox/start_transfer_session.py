@@ -9,13 +9,6 @@ import argparse
 import os
 import sys
 
-SKIP = 77
-
-
-def in_ci():
-    return os.environ.get("CI", "").lower() in ("1", "true", "yes")
-
-
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--rig", required=True, help="tools/dosbox")
@@ -27,24 +20,21 @@ def main():
     p.add_argument("--timeout", type=int, default=60)
     a = p.parse_args()
 
-    if not shutil_which("dosbox"):
-        print("dosbox is not installed")
-        return 1 if in_ci() else SKIP
-
     sys.path.insert(0, a.rig)
     sys.path.insert(0, a.peer)
     import dosbox_run
     import key_script
     from tcp_peer import tcp_peer
+    missing = dosbox_run.dosbox_missing_status()
+    if missing is not None:
+        return missing
 
     # A few passes of the menu, S; then, during the alarm, a key that ends
     # it (the menu ignores x) and ESC.
     script = key_script.compile_script("idle 5\nkey s\nkey x\nkey esc\n")
     lis = tcp_peer(a.timeout + 10)
     try:
-        dosbox_run.CONF = dosbox_run.CONF.replace(
-            "serial2=disabled",
-            "serial2=nullmodem server:127.0.0.1 port:%d transparent:1" % lis.port)
+        dosbox_run.CONF = dosbox_run.with_serial(dosbox_run.CONF, 2, dosbox_run.nullmodem(lis.port))
         result = dosbox_run.run(a.work, a.kelvor, "KELVOR", a.keyfeed, script.code,
                                 ["BIMODEM.COM=" + a.bimodem], "2 9600", a.timeout)
     finally:
@@ -74,11 +64,6 @@ def main():
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0
-
-
-def shutil_which(name):
-    import shutil
-    return shutil.which(name)
 
 
 if __name__ == "__main__":

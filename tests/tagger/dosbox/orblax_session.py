@@ -38,10 +38,10 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tools", "dosbox"))
+import dosbox_run  # noqa: E402
 import x_session  # noqa: E402
 from x_session import read_bytes, wait_until  # noqa: E402
 
-SKIP = 77
 
 LIST = [
     "BBS FILE AREA 3: COMMUNICATIONS",
@@ -360,10 +360,9 @@ def check_results(work):
 
 def main():
     dos_dir, work = sys.argv[1], sys.argv[2]
-    missing = x_session.tools_missing()
-    if missing:
-        print("needs " + ", ".join(missing))
-        return 1 if os.environ.get("CI", "").lower() in ("1", "true", "yes") else SKIP
+    missing = dosbox_run.missing_tools_status(x_session.tools_missing())
+    if missing is not None:
+        return missing
     if os.path.exists(work):
         shutil.rmtree(work)
     os.makedirs(work)
