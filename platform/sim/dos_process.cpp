@@ -11,6 +11,8 @@ namespace {
 std::map<std::string, std::string> environment;
 std::function<int(const std::string&, const std::string&)> exec_hook;
 uint8_t break_check;
+// What 3700h reports and 3701h sets; DOS starts with the slash.
+char switch_char;
 
 }  // namespace
 
@@ -18,6 +20,7 @@ void reset_dos() {
     environment.clear();
     exec_hook = nullptr;
     break_check = 0;
+    switch_char = '/';
 }
 
 }  // namespace sim
@@ -32,7 +35,7 @@ const char* dos_getenv(const char* name) {
 
 char dos_switch_char() {
     program_call();
-    return '/';
+    return switch_char;
 }
 
 int dos_exec(const char* program, const uint8_t* tail) {
@@ -69,3 +72,5 @@ void sim_set_exec_hook(std::function<int(const std::string&, const std::string&)
 }
 
 uint8_t sim_break_check() { return break_check; }
+
+void sim_set_switch_char(char c) { switch_char = c; }

@@ -13,8 +13,9 @@
 // A fresh machine: 1 MB of memory with the BIOS data area, mode 3 with all
 // pages blank in attribute 0x07, cursor at 0,0 of every page (shape
 // 0x0607), empty key buffer, shift flags 0, virtual time 0 and the DOS
-// clock at Sat Jul 01 13:05:09 1989, break checking off, no environment,
-// no folder, no faults, no hooks. Every test starts with it.
+// clock at Sat Jul 01 13:05:09 1989, break checking off, switch character
+// "/", no environment, no folder, no faults, no hooks. Every test starts
+// with it.
 void sim_reset();
 
 // ---- Screen --------------------------------------------------------------
@@ -111,6 +112,9 @@ void sim_set_env(const std::string& name, const std::string& value);
 // count byte and carriage return). Its result is the exit code.
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
 uint8_t sim_break_check();
+// DOS 3701h for tests: the switch character that 3700h reports from then on
+// (some users set "-").
+void sim_set_switch_char(char c);
 // Free conventional memory for the program's heap, in bytes (mem_alloc
 // fails beyond it; 32768 after a reset).
 void sim_set_heap_limit(size_t bytes);

@@ -10,19 +10,28 @@ struct exec_record {
 
 struct command_case {
     const char* name;
+    char switch_char;  // what DOS 3700h reports
     bool comspec;
     std::string line;
     bool runs;
 };
 
+// The tail starts with the switch character DOS reports, "/" or "-"; the
+// line's own slashes stay as they are.
 const command_case command_cases[] = {
-    {"simple", true, "orblax", true},
-    {"with_arguments", true, "bipath bimodem.pth", true},
-    {"empty_line", true, "", true},
-    {"byte_0x10_passes", true, std::string("bimodem /R /\x10 kelvor.log"), true},
-    {"tail_of_128_bytes", true, std::string(123, 'a'), true},
-    {"tail_over_128_bytes", true, std::string(124, 'a'), false},
-    {"no_comspec", false, "orblax", false},
+    {"simple", '/', true, "orblax", true},
+    {"with_arguments", '/', true, "bipath bimodem.pth", true},
+    {"empty_line", '/', true, "", true},
+    {"byte_0x10_passes", '/', true, std::string("bimodem /R /\x10 kelvor.log"), true},
+    {"tail_of_128_bytes", '/', true, std::string(123, 'a'), true},
+    {"tail_over_128_bytes", '/', true, std::string(124, 'a'), false},
+    {"no_comspec", '/', false, "orblax", false},
+    {"dash_simple", '-', true, "orblax", true},
+    {"dash_with_arguments", '-', true, "bipath bimodem.pth", true},
+    {"dash_line_slashes_kept", '-', true, std::string("bimodem /R /\x10 kelvor.log"), true},
+    {"dash_tail_of_128_bytes", '-', true, std::string(123, 'a'), true},
+    {"dash_tail_over_128_bytes", '-', true, std::string(124, 'a'), false},
+    {"dash_no_comspec", '-', false, "orblax", false},
 };
 
 class run_command_cases : public console_fixture, public ::testing::WithParamInterface<command_case> {};
@@ -30,6 +39,7 @@ class run_command_cases : public console_fixture, public ::testing::WithParamInt
 TEST_P(run_command_cases, tail_and_result) {
     const command_case& c = GetParam();
     exec_record rec;
+    sim_set_switch_char(c.switch_char);
     if (c.comspec) sim_set_env("COMSPEC", "C:\\COMMAND.COM");
     sim_set_exec_hook([&](const std::string& program, const std::string& tail) {
         ++rec.calls;
@@ -42,7 +52,7 @@ TEST_P(run_command_cases, tail_and_result) {
         EXPECT_EQ(result, 7);
         EXPECT_EQ(rec.calls, 1);
         EXPECT_EQ(rec.program, "C:\\COMMAND.COM");
-        EXPECT_EQ(rec.tail, "/c " + c.line);
+        EXPECT_EQ(rec.tail, c.switch_char + ("c " + c.line));
     } else {
         EXPECT_EQ(result, -1);
         EXPECT_EQ(rec.calls, 0);

@@ -135,9 +135,17 @@ TEST_F(process, environment_and_switch_character) {
     EXPECT_STREQ(dos_getenv("COMSPEC"), "C:\\COMMAND.COM");
     EXPECT_EQ(dos_getenv("PATH"), nullptr);
     EXPECT_EQ(dos_switch_char(), '/');
+    sim_set_switch_char('-');
+    EXPECT_EQ(dos_switch_char(), '-');
     dos_set_break_check(1);
     EXPECT_EQ(dos_get_break_check(), 1);
     EXPECT_EQ(sim_break_check(), 1);
+}
+
+TEST_F(process, a_reset_brings_the_slash_back) {
+    sim_set_switch_char('-');
+    sim_reset();
+    EXPECT_EQ(dos_switch_char(), '/');
 }
 
 TEST_F(process, heap_limit_and_faults) {

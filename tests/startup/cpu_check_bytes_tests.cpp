@@ -4,35 +4,16 @@
 // instruction beyond the 8086's; the check is the first thing in the file,
 // and the text it prints is the program's refusal.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/startup/dos_image.h"
+
 namespace {
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
-std::map<std::string, unsigned long> symbols_of(const std::string& elf) {
-    std::map<std::string, unsigned long> table;
-    std::istringstream lines(output_of(std::string(NM_PROGRAM) + " " + elf));
-    std::string address, kind, name;
-    while (lines >> address >> kind >> name) table[name] = std::stoul(address, nullptr, 16);
-    return table;
-}
 
 struct instruction {
     unsigned long address;
@@ -67,13 +48,6 @@ std::string mnemonic(const instruction& i) {
     return i.text.substr(0, i.text.find(' '));
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // What the 8086 has of the instructions the check may want.
 const std::set<std::string> mnemonics_8086 = {
     "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test",
@@ -84,10 +58,8 @@ class cpu_check_bytes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     std::string name = GetParam();
-    std::string lower = name;
-    for (char& c : lower) c = (char)tolower((unsigned char)c);
-    std::string com = std::string(DOS_OUTPUT_DIR) + "/" + name + ".COM";
-    std::string elf = std::string(DOS_OBJ_DIR) + "/" + lower + "/" + lower + ".elf";
+    std::string com = com_path(name);
+    std::string elf = elf_path(name);
     std::map<std::string, unsigned long> sym = symbols_of(elf);
     ASSERT_EQ(sym.count("_start"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;

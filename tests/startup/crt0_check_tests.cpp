@@ -1,0 +1,77 @@
+// crt0's own processor check, run from each .COM's entry at 100h by an 8086
+// interpreter that holds FLAGS bits 12-15 as each processor does: before a
+// 386 the program prints its refusal and ends with code 1; on a 386 it
+// comes to cpu_check_end without a DOS call. Any instruction beyond the
+// 8086's on the way (a 386 prefix slipped in before the check) ends the
+// run and fails the case.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "tests/startup/cpu_8086.h"
+#include "tests/startup/dos_image.h"
+
+namespace {
+
+struct processor {
+    const char* name;
+    cpu_flags_rule flags;
+    bool runs_the_program;
+};
+
+const processor processors[] = {
+    {"i8086", {0xF000, 0x0000}, false},   // 8086/8088 (and 80186): bits 12-15 read 1
+    {"i80286", {0x0000, 0xF000}, false},  // 286 in real mode: bits 12-15 read 0
+    {"i80386", {0x0000, 0x8000}, true},   // 386: IOPL and NT as POPF wrote them, bit 15 reads 0
+};
+
+void PrintTo(const processor& p, std::ostream* os) { *os << p.name; }
+
+// FLAGS as DOS may hand them over: interrupts off, on, and on with IOPL 3
+// and NT already set (what a 386 keeps from an earlier program).
+const uint16_t entry_flags[] = {0x0002, 0x0202, 0x7202};
+
+// IF, DF, TF, IOPL and NT: what the check must give back as it found them.
+const uint16_t control_flags = 0x7700;
+
+using check_case = std::tuple<const char*, processor, uint16_t>;
+
+class crt0_check : public ::testing::TestWithParam<check_case> {};
+
+TEST_P(crt0_check, RefusesBeforeA386AndRunsOnOne) {
+    const std::string name = std::get<0>(GetParam());
+    const processor& cpu = std::get<1>(GetParam());
+    const uint16_t flags = std::get<2>(GetParam());
+    std::string image = file_bytes(com_path(name));
+    ASSERT_FALSE(image.empty()) << com_path(name);
+    std::map<std::string, unsigned long> sym = symbols_of(elf_path(name));
+    ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf_path(name);
+    ASSERT_GT(sym["cpu_check_end"], 0x100u);
+
+    cpu_run run = run_8086(image, (uint16_t)sym["cpu_check_end"], cpu.flags, flags);
+    SCOPED_TRACE(describe(run));
+    if (cpu.runs_the_program) {
+        EXPECT_EQ(run.end, cpu_reached_stop);
+        EXPECT_EQ(run.dos_calls, 0);
+        EXPECT_EQ(run.printed, "");
+        EXPECT_EQ(run.flags & control_flags, flags & control_flags);
+    } else {
+        EXPECT_EQ(run.end, cpu_exited);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.dos_calls, 2);
+        EXPECT_EQ(run.printed, name + " needs an 80386 or later processor.\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, crt0_check,
+                         ::testing::Combine(::testing::Values("KELVOR", "ORBLAX"),
+                                            ::testing::ValuesIn(processors), ::testing::ValuesIn(entry_flags)),
+                         [](const ::testing::TestParamInfo<check_case>& info) {
+                             char flags[8];
+                             snprintf(flags, sizeof flags, "%04X", std::get<2>(info.param));
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name +
+                                    "_flags" + flags;
+                         });
+
+}  // namespace
