@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Checks of the release: the archive, FILE_ID.DIZ and KELVOR.DOC.
 
-  check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sessions B
-      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM and ORBLAX.COM, no
-      folders, upper-case 8.3 names dated the release date; each file
-      byte for byte the one built (the file every DOSBox session takes),
-      and each copy a DOSBox session under B left in its folder since
-      then the same
+  check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sample F
+                           --sessions B --make-zip SCRIPT --zip-program ZIP
+      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM, ORBLAX.COM and
+      FILES.TXT, no folders, upper-case 8.3 names dated the release date;
+      every entry stored, needing version 1.0 to extract in its local and
+      its central header, so that PKUNZIP 1.x unpacks it; each file byte
+      for byte the one built (the file every DOSBox session takes), and
+      each copy a DOSBox session under B left in its folder since then the
+      same; packed again by SCRIPT elsewhere, in another time zone and
+      umask, the archive comes out byte for byte the same
   check_release.py diz --diz F --version V
       plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
       program's name and version on line 1
@@ -23,7 +27,10 @@ import datetime
 import glob
 import os
 import re
+import struct
+import subprocess
 import sys
+import tempfile
 import zipfile
 
 failures = []
@@ -45,7 +52,12 @@ def read(path):
 
 # What DOS allows in a short name, in upper case.
 NAME_83 = re.compile(r"^[A-Z0-9_$~!#%&@(){}'`^-]{1,8}(\.[A-Z0-9_$~!#%&@(){}'`^-]{1,3})?$")
-RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM"]
+RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM", "FILES.TXT"]
+
+# What PKUNZIP 1.x can extract: version 1.0 needed (10), stored (method
+# 0), no flags (no encryption, no data descriptor after the data).
+VERSION_1_0 = 10
+STORED = 0
 
 
 def dos_lines(data):
@@ -57,6 +69,69 @@ def dos_lines(data):
     if any(b"\r" in line or b"\n" in line for line in lines):
         return None
     return lines
+
+
+def zip_headers(data):
+    """(local, central): for each entry of each kind, (name, version
+    needed to extract, flags, method), read from the headers themselves:
+    local headers PK 3 4 in order from the start, central ones PK 1 2 from
+    the offset the end record gives."""
+    local, central = [], []
+    at = 0
+    while data[at:at + 4] == b"PK\x03\x04":
+        need, flags, method = struct.unpack_from("<HHH", data, at + 4)
+        size, = struct.unpack_from("<I", data, at + 18)
+        name_length, extra_length = struct.unpack_from("<HH", data, at + 26)
+        name = data[at + 30:at + 30 + name_length].decode("cp437")
+        local.append((name, need, flags, method))
+        at += 30 + name_length + extra_length + size
+    end = data.rfind(b"PK\x05\x06")
+    if end >= 0:
+        count, = struct.unpack_from("<H", data, end + 10)
+        at, = struct.unpack_from("<I", data, end + 16)
+        for _ in range(count):
+            if data[at:at + 4] != b"PK\x01\x02":
+                break
+            need, flags, method = struct.unpack_from("<HHH", data, at + 6)
+            name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, at + 28)
+            central.append((data[at + 46:at + 46 + name_length].decode("cp437"), need, flags, method))
+            at += 46 + name_length + extra_length + comment_length
+    return local, central
+
+
+def check_old_unzippers(a):
+    data = read(a.zip) or b""
+    local, central = zip_headers(data)
+    for kind, headers in (("local", local), ("central", central)):
+        check(sorted(h[0] for h in headers) == sorted(RELEASE_FILES),
+              "a %s header for each file (got %s)" % (kind, ", ".join(h[0] for h in headers)))
+        wrong = ["%s: version %d.%d, flags %04Xh, method %d" % (n, v // 10, v % 10, f, m)
+                 for n, v, f, m in headers if (v, f, m) != (VERSION_1_0, 0, STORED)]
+        check(headers and not wrong,
+              "every %s header: stored, no flags, version 1.0 needed to extract (not: %s)"
+              % (kind, "; ".join(wrong)))
+
+
+def check_reproducible(a, infos):
+    """Packs the built files again in a fresh folder, with another time
+    zone and umask, and compares the archives byte for byte."""
+    built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
+             "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
+             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
+    order = [i.filename for i in infos]
+    if sorted(order) != sorted(RELEASE_FILES):
+        check(False, "the archive packed again is the same (its files are not the release's)")
+        return
+    with tempfile.TemporaryDirectory() as work:
+        again = os.path.join(work, "AGAIN.ZIP")
+        env = dict(os.environ, TZ="America/Chicago")
+        result = subprocess.run(["sh", "-c", 'umask 077 && exec "$@"', "sh", os.path.abspath(a.make_zip),
+                                 a.zip_program, again, a.date, os.path.join(work, "stage")] +
+                                [os.path.abspath(built[n]) for n in order],
+                                env=env, cwd=work, capture_output=True, text=True)
+        same = result.returncode == 0 and read(again) == read(a.zip)
+        check(same, "the archive packed again elsewhere is byte for byte the same%s"
+              % ("" if result.returncode == 0 else " (%s)" % result.stderr.strip()))
 
 
 def check_archive(a):
@@ -80,10 +155,12 @@ def check_archive(a):
     check(infos and all(i.create_system == 0 for i in infos), "entries are marked as made on MS-DOS")
     check(infos and all(i.extra == b"" for i in infos), "no Unix extra fields")
     check(archive.testzip() is None, "every entry's CRC is right")
+    check_old_unzippers(a)
+    check_reproducible(a, infos)
 
     built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
              "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
-             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz}
+             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
     for name in RELEASE_FILES:
         packed = archive.read(name) if name in names else None
         want_bytes = read(built[name])
@@ -245,7 +322,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = p.add_subparsers(dest="what", required=True)
     s = sub.add_parser("archive")
-    for option in ("--zip", "--date", "--dos-dir", "--doc", "--diz", "--sessions"):
+    for option in ("--zip", "--date", "--dos-dir", "--doc", "--diz", "--sample", "--sessions",
+                   "--make-zip", "--zip-program"):
         s.add_argument(option, required=True)
     s = sub.add_parser("diz")
     s.add_argument("--diz", required=True)
