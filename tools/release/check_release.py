@@ -13,10 +13,12 @@
       umask, the archive comes out byte for byte the same
   check_release.py diz --diz F --version V
       plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
-      program's name and version on line 1
+      program's name, version and distribution terms on line 1
   check_release.py manual --doc F --main-menu CPP --options-menu CPP --figures README
       code page 437 text, CR LF, at most 79 columns, no control codes but
-      CR, LF and form feed, headed sections; every key its menu tables
+      CR, LF and form feed, headed sections; a quick start on the first
+      screen, the version history and the distribution terms last, the
+      author on the last line; every key its menu tables
       name exists in the program's key tables and every key there is in
       the manual; its measured figures are those of the README's table
 
@@ -208,6 +210,7 @@ def check_diz(a):
     first = lines[0].decode("ascii", "replace")
     check("KELVOR" in first and ("v" + a.version) in first,
           "line 1 names KELVOR and v%s (%r)" % (a.version, first))
+    check(TERMS.lower() in first.lower(), "line 1 gives the distribution terms, %s, beside the version" % TERMS)
 
 
 def code_keys(path, table):
@@ -269,7 +272,10 @@ def check_manual(a):
     check(not any(line != line.rstrip() for line in text), "no trailing blanks")
     # Read with TYPE | MORE or LIST, a section should start within a few
     # screens: a numbered heading at least every 60 lines.
-    heads = [i for i, line in enumerate(text) if HEADING.match(line.replace("\f", ""))]
+    # The quick start's heading is not numbered, but underlined as the
+    # parts' headings are.
+    heads = [i for i, line in enumerate(text) if HEADING.match(line.replace("\f", "")) or
+             (line.strip() and i + 1 < len(text) and text[i + 1].strip() == "=" * len(line.strip()))]
     gaps = [b - a for a, b in zip([0] + heads, heads + [len(text)])]
     check(len(heads) >= 8 and max(gaps) <= 60,
           "numbered headings at least every 60 lines (%d headings, longest stretch %d)"
@@ -289,7 +295,42 @@ def check_manual(a):
         undocumented = sorted(in_code - set(named))
         check(not undocumented, "%s: every key of the program is in the manual (missing: %s)"
               % (title, " ".join(undocumented)))
+    check_first_and_last(text)
     check_figures(text, a.figures)
+
+
+# The terms FILE_ID.DIZ gives beside the version, and the maker the
+# manual's last line names.
+TERMS = "Freeware"
+AUTHOR = "Kelvor Data Works"
+SCREEN_ROWS = 24  # what MORE shows before it asks
+
+
+def check_first_and_last(text):
+    """The quick start fills the first screen: its heading, how to install,
+    the first use of both programs and where to look next, all ended
+    within the first 24 lines. The last parts are the version history and
+    the distribution terms, and the last line names the author."""
+    start = next((i for i, line in enumerate(text) if line.strip() == "QUICK START"), None)
+    check(start is not None and start < 6, "the manual opens with the heading QUICK START")
+    if start is not None:
+        ends = next((i for i in range(start + 1, len(text)) if text[i].strip().startswith("Where next")), None)
+        while ends is not None and ends < len(text) and text[ends].strip():
+            ends += 1
+        shown = "\n".join(text[start:ends or 0])
+        check(ends is not None and ends <= SCREEN_ROWS,
+              "the quick start, up to its \"Where next\", fits the first %d lines (it ends on line %s)"
+              % (SCREEN_ROWS, ends))
+        for words in ("Install", "KELVOR g /", "FILES.TXT", "ORBLAX", "Left Shift + Alt +"):
+            check(words in shown, "the quick start says %r" % words)
+    heads = [line for line in text if HEADING.match(line.replace("\f", ""))]
+    check(len(heads) >= 2 and "VERSION HISTORY" in heads[-2] and "DISTRIBUTION" in heads[-1],
+          "the last two parts are the version history and the distribution terms (%s)" % heads[-2:])
+    last = next((line for line in reversed(text) if line.strip()), "")
+    check(AUTHOR in last, "the last line names the author, %s (%r)" % (AUTHOR, last.strip()))
+    terms_from = max((i for i, line in enumerate(text) if "DISTRIBUTION" in line), default=len(text))
+    check(any(TERMS.lower() in line.lower() for line in text[terms_from:]),
+          "the distribution terms say %s" % TERMS)
 
 
 # The manual's measured figures and the rows of the README's figures
@@ -298,6 +339,7 @@ FIGURES = [
     ("ORBLAX in memory while resident", "ORBLAX resident"),
     ("KELVOR in memory while BIMODEM runs", "KELVOR while a child runs"),
     ("memory a program gets at the DOS prompt", "memory for a child at the DOS prompt"),
+    ("after it (with its environment)", "what ORBLAX costs a program loaded after it"),
     ("memory BIMODEM gets when S)tart runs it", "memory for a child under KELVOR"),
     ("take from a program it runs", "what KELVOR and its command interpreter take from a child"),
 ]
