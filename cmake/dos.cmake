@@ -11,8 +11,9 @@
 #             [HEAP_SIZE <bytes>] [STACK_SIZE <bytes>])
 # links the DOS twins of LIBS and of every library they link (the host
 # libraries' own LINKS), the OBJECTS, dos_platform, the program's own
-# sources and the processor-check text named after the program with our
-# start-up code and linker script into <NAME>.COM in ${DOS_OUTPUT_DIR}, and
+# sources and our start-up code, built for the program with its name and
+# KELVOR_VERSION (the identification at the start of the file, the
+# processor-check text), with our linker script into <NAME>.COM in ${DOS_OUTPUT_DIR}, and
 # prints its size and segment layout. The link fails when the program does
 # not fit its 64 KB segment. HEAP_SIZE and STACK_SIZE size those regions
 # of the segment (default: an 8 KB stack at the top and all the rest heap).
@@ -104,16 +105,18 @@ function(add_dos_com)
     list(APPEND size_options --defsym=__stack_size=${D_STACK_SIZE})
   endif()
 
-  # The program's own objects, and the refusal text crt0 prints before a 386.
+  # The program's own objects, and its start-up code with the texts named
+  # after it: the identification TYPE shows and the refusal before a 386.
   set(object_libraries "")
   if(D_SOURCES)
     add_dos_objects(dos_${D_NAME}_own ${D_SOURCES})
     list(APPEND object_libraries dos_${D_NAME}_own)
   endif()
-  add_dos_objects(dos_${D_NAME}_cpu_refusal ${PROJECT_SOURCE_DIR}/platform/dos/cpu_refusal.S)
-  target_compile_definitions(dos_${D_NAME}_cpu_refusal PRIVATE PROGRAM_NAME=${upper})
+  add_dos_objects(dos_${D_NAME}_start ${PROJECT_SOURCE_DIR}/platform/dos/crt0.S
+                  ${PROJECT_SOURCE_DIR}/platform/dos/cpu_refusal.S)
+  target_compile_definitions(dos_${D_NAME}_start PRIVATE PROGRAM_NAME=${upper} PROGRAM_VERSION=${KELVOR_VERSION})
   dos_twins_of(twins ${D_LIBS})
-  list(APPEND object_libraries dos_${D_NAME}_cpu_refusal dos_platform ${D_OBJECTS} ${twins})
+  list(APPEND object_libraries dos_${D_NAME}_start dos_platform ${D_OBJECTS} ${twins})
   list(REMOVE_DUPLICATES object_libraries)
   set(objects "")
   foreach(lib ${object_libraries})

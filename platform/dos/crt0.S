@@ -4,11 +4,30 @@
  * given to us, and the high halves of ESP and EBP undefined (EXEC sets
  * only SP and BP; g++ code addresses locals through all 32 bits of ESP).
  */
+#define QUOTED(name) #name
+#define TEXT(name) QUOTED(name)
+
     .section .text.crt0, "ax"
 
     .globl _start
     .type _start, @function
 _start:
+/*
+ * The file begins with a jump over the program's name and version, so
+ * that TYPE KELVOR.COM shows them. TYPE prints the jump's two bytes, the
+ * CR takes the cursor back over them, and the 1Ah ends the text for TYPE,
+ * as DOS text files end.
+ */
+    .code16
+    jmp     cpu_check
+    .globl program_ident
+program_ident:
+    .ascii  "\r", TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION), "\r\n\x1a"
+    .globl program_ident_end
+program_ident_end:
+
+    .globl cpu_check
+cpu_check:
 /*
  * Everything after the processor check is 386 code (g++ -m16 uses 32-bit
  * registers throughout), which an 8088, 8086 or 286 would run into the
@@ -19,7 +38,6 @@ _start:
  * always reads them as 1; a 286 in real mode always reads them as 0; a
  * 386 or later keeps what POPF put into bits 12-14 (IOPL and NT).
  */
-    .code16
     pushf
     popw    %ax
     movw    %ax, %cx            /* the flags as DOS gave them */

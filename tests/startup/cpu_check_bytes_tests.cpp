@@ -1,8 +1,9 @@
-// The processor check at the start of each .COM decodes as 8086
+// The start of each .COM: a jump over the program's identification, which
+// TYPE shows as one line, then the processor check, which decodes as 8086
 // instructions only: objdump, told the bytes are 8086 code, lists them
 // with no operand- or address-size prefix (66h, 67h), no 0Fh opcode and no
-// instruction beyond the 8086's; the check is the first thing in the file,
-// and the text it prints is the program's refusal.
+// instruction beyond the 8086's; the text it prints is the program's
+// refusal.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,12 +65,22 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     ASSERT_EQ(sym.count("_start"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_refusal_text"), 1u) << elf;
-    EXPECT_EQ(sym["_start"], 0x100u) << "the check is not the first thing in the file";
-    ASSERT_GT(sym["cpu_check_end"], sym["_start"]);
+    ASSERT_EQ(sym.count("cpu_check"), 1u) << elf;
+    EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the file";
+    ASSERT_GT(sym["cpu_check_end"], sym["cpu_check"]);
 
-    std::vector<instruction> listing = disassemble(com, sym["_start"], sym["cpu_check_end"]);
+    // The first instruction (an 8086 one too) jumps over the
+    // identification to the check.
+    std::vector<instruction> entry = disassemble(com, sym["_start"], sym["_start"] + 2);
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(mnemonic(entry[0]), "jmp") << entry[0].text;
+    ASSERT_EQ(entry[0].bytes.size(), 2u) << "a short jump";
+    EXPECT_EQ(entry[0].bytes[0], 0xEBu);
+    EXPECT_EQ(sym["_start"] + 2 + entry[0].bytes[1], sym["cpu_check"]) << "the jump lands elsewhere";
+
+    std::vector<instruction> listing = disassemble(com, sym["cpu_check"], sym["cpu_check_end"]);
     ASSERT_FALSE(listing.empty());
-    unsigned long next = sym["_start"];
+    unsigned long next = sym["cpu_check"];
     unsigned long text_address = 0;
     for (const instruction& i : listing) {
         SCOPED_TRACE(i.text);
@@ -90,6 +101,43 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     std::string refusal = name + " needs an 80386 or later processor.\r\n$";
     ASSERT_GE(image.size(), text_address - 0x100 + refusal.size());
     EXPECT_EQ(image.substr(text_address - 0x100, refusal.size()), refusal);
+}
+
+// TYPE writes a file up to its first 1Ah through the BIOS teletype: CR
+// goes back to column 1, LF down a row, BEL, backspace and tab act, every
+// other byte shows as its glyph. The rows it leaves, trailing blanks cut.
+std::vector<std::string> typed_rows(const std::string& bytes, bool* acted) {
+    std::vector<std::string> rows(1);
+    size_t column = 0;
+    *acted = false;
+    for (char c : bytes) {
+        if (c == 0x1A) break;
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            rows.emplace_back();
+        } else {
+            if (c == 0x07 || c == 0x08 || c == 0x09) *acted = true;
+            std::string& row = rows.back();
+            if (row.size() <= column) row.resize(column + 1, ' ');
+            row[column++] = c;
+        }
+    }
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    return rows;
+}
+
+TEST_P(cpu_check_bytes, TypeShowsTheNameAndVersionOnOneLine) {
+    std::string name = GetParam();
+    std::string image = file_bytes(com_path(name));
+    ASSERT_NE(image.find('\x1a'), std::string::npos) << "TYPE would show the whole program";
+    EXPECT_LT(image.find('\x1a'), 64u) << "the identification is not at the start";
+    bool acted = false;
+    std::vector<std::string> rows = typed_rows(image, &acted);
+    EXPECT_FALSE(acted) << "a byte before the end of the text beeps, backs up or tabs";
+    ASSERT_EQ(rows.size(), 2u) << "one line and its line end";
+    EXPECT_EQ(rows[0], name + " v" + PROGRAM_VERSION);
+    EXPECT_EQ(rows[1], "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, cpu_check_bytes, ::testing::Values("KELVOR", "ORBLAX"),

@@ -4,9 +4,10 @@
 #   the sizes of KELVOR.COM and ORBLAX.COM, the memory KELVOR keeps while
 #   a child runs, ORBLAX's resident size, the list view's first-page and
 #   paging figures on a 200 MB listing, the conventional memory left for a
-#   child of KELVOR and KELVOR's deepest stack use (in DOSBox, when it is
-#   installed), and the instructions per received byte of the serial
-#   interrupt service (on the simulated PC under callgrind, when valgrind
+#   child of KELVOR (with and without the rig's key feeder resident) and
+#   for a program loaded after ORBLAX, and KELVOR's deepest stack use (in
+#   DOSBox, when it is installed), and the instructions per received byte
+#   of the serial interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
@@ -46,11 +47,16 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
     END {
       if (!("kelvor" in child)) exit
       print "conventional memory for a child (DOSBox 0.74, MEMFREE.COM: largest free block plus its own block):"
-      printf "  under KELVOR (E, through COMSPEC): %d bytes (%s)\n", child["kelvor"], kb(child["kelvor"])
+      printf "  under KELVOR (E, through COMSPEC), keys typed ahead, no feeder resident: %d bytes (%s)\n",
+        child["bare"], kb(child["bare"])
+      printf "  under KELVOR with the rig'"'"'s key feeder resident: %d bytes (%s)\n", child["kelvor"], kb(child["kelvor"])
       printf "  at the DOS prompt: %d bytes (%s); with the rig'"'"'s key feeder resident: %d bytes (%s)\n",
         child["prompt"], kb(child["prompt"]), child["feeder"], kb(child["feeder"])
-      printf "  KELVOR and the command interpreter it starts take %d bytes (the feeder in both runs)\n",
-        child["feeder"] - child["kelvor"]
+      printf "  KELVOR and the command interpreter it starts take %d bytes (%d with the feeder in both runs)\n",
+        child["prompt"] - child["bare"], child["feeder"] - child["kelvor"]
+      if ("orblax" in child)
+        printf "  after ORBLAX is loaded at the DOS prompt: %d bytes (%s); ORBLAX costs a later program %d bytes\n",
+          child["orblax"], kb(child["orblax"]), child["prompt"] - child["orblax"]
     }'
 fi
 if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then

@@ -1,6 +1,6 @@
 """Conventional memory for a child, measured in DOSBox with MEMFREE.COM.
 
-Three runs, each headless and bounded in time:
+Five runs, each headless and bounded in time:
   kelvor  KELVOR.COM 2 9600 under the rig's key feeder, with MEMFREE.COM
           in the folder as BIPATH.COM; the keys E (KELVOR runs
           "bipath bimodem.pth" through COMSPEC) and ESC.
@@ -8,6 +8,13 @@ Three runs, each headless and bounded in time:
           difference to the first run is what KELVOR (and the command
           interpreter it starts) costs.
   prompt  MEMFREE.COM at the bare DOS prompt, no feeder.
+  bare    as kelvor, but the two keys are typed ahead into the BIOS
+          buffer (KEYFEED /T, which stays nowhere) before KELVOR starts:
+          what a child gets under KELVOR on a PC, with no feeder resident.
+  orblax  ORBLAX.COM loaded at the bare DOS prompt, then MEMFREE.COM: the
+          difference to the prompt run is what ORBLAX costs a program
+          started after it (its image, its environment block and the
+          memory control blocks).
 Prints one line per run: "<run> <largest free> <own block> <child block>"
 in bytes, or "<run> failed: <why>".
 Usage: memfree_dosbox.py <build dir> <work dir> [timeout seconds]
@@ -46,18 +53,28 @@ def report(name, c_dir, result):
     print("%s %d %d %d" % (name, v["largest free block"], v["own block"], v["child block"]))
 
 
-def bare_prompt(work, memfree, timeout):
+def bare_prompt(name, work, files, commands, timeout):
+    """DOS command lines at DOSBox's prompt with no feeder loaded; files:
+    {folder name: path or bytes}."""
     if os.path.exists(work):
         shutil.rmtree(work)
     c_dir = os.path.join(work, "c")
     os.makedirs(c_dir)
-    shutil.copyfile(memfree, os.path.join(c_dir, "MEMFREE.COM"))
+    for folder_name, source in files.items():
+        if isinstance(source, bytes):
+            with open(os.path.join(c_dir, folder_name), "wb") as f:
+                f.write(source)
+        else:
+            shutil.copyfile(source, os.path.join(c_dir, folder_name))
     conf = os.path.join(work, "dosbox.conf")
     with open(conf, "w") as f:
         f.write(dosbox_run.CONF)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     command = ["timeout", "-k", "3", str(timeout), "dosbox", "-conf", conf,
-               "-c", 'mount c "%s"' % c_dir, "-c", "c:", "-c", "MEMFREE", "-c", "exit"]
+               "-c", 'mount c "%s"' % c_dir, "-c", "c:"]
+    for line in commands:
+        command += ["-c", line]
+    command += ["-c", "exit"]
     with open(os.path.join(work, "dosbox.log"), "w") as log:
         proc = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
                                 stdin=subprocess.DEVNULL, env=env, cwd=work,
@@ -67,7 +84,7 @@ def bare_prompt(work, memfree, timeout):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-    report("prompt", c_dir, "status %d" % proc.returncode)
+    report(name, c_dir, "status %d" % proc.returncode)
 
 
 def main():
@@ -81,7 +98,8 @@ def main():
     memfree = os.path.join(dos, "MEMFREE.COM")
     keyfeed = os.path.join(dos, "KEYFEED.COM")
     kelvor = os.path.join(dos, "KELVOR.COM")
-    for f in (memfree, keyfeed, kelvor):
+    orblax = os.path.join(dos, "ORBLAX.COM")
+    for f in (memfree, keyfeed, kelvor, orblax):
         if not os.path.exists(f):
             print("memfree: %s is not built" % f)
             return 1
@@ -106,7 +124,15 @@ def main():
                             bytes(key_script.compile_script("").code), [], "", timeout)
     report("feeder", os.path.join(run, "c"), result)
 
-    bare_prompt(os.path.join(work, "prompt"), memfree, timeout)
+    bare_prompt("prompt", os.path.join(work, "prompt"), {"MEMFREE.COM": memfree}, ["MEMFREE"], timeout)
+
+    bare_prompt("bare", os.path.join(work, "bare"),
+                {"KELVOR.COM": kelvor, "BIPATH.COM": memfree, "KEYFEED.COM": keyfeed,
+                 "KEYS.BIN": bytes(key_script.compile_script(KELVOR_KEYS).code)},
+                ["KEYFEED /T KEYS.BIN", "KELVOR 2 9600"], timeout)
+
+    bare_prompt("orblax", os.path.join(work, "orblax"),
+                {"ORBLAX.COM": orblax, "MEMFREE.COM": memfree}, ["ORBLAX", "MEMFREE"], timeout)
     return 0
 
 

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Checks of the release: the archive, FILE_ID.DIZ and KELVOR.DOC.
 
-  check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sessions B
-      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM and ORBLAX.COM, no
-      folders, upper-case 8.3 names dated the release date; each file
-      byte for byte the one built (the file every DOSBox session takes),
-      and each copy a DOSBox session under B left in its folder since
-      then the same
+  check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sample F
+                           --sessions B --make-zip SCRIPT --zip-program ZIP
+      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM, ORBLAX.COM and
+      FILES.TXT, no folders, upper-case 8.3 names dated the release date;
+      every entry stored, needing version 1.0 to extract in its local and
+      its central header, so that PKUNZIP 1.x unpacks it; each file byte
+      for byte the one built (the file every DOSBox session takes), and
+      each copy a DOSBox session under B left in its folder since then the
+      same; packed again by SCRIPT elsewhere, in another time zone and
+      umask, the archive comes out byte for byte the same
   check_release.py diz --diz F --version V
       plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
-      program's name and version on line 1
+      program's name, version and distribution terms on line 1
   check_release.py manual --doc F --main-menu CPP --options-menu CPP --figures README
       code page 437 text, CR LF, at most 79 columns, no control codes but
-      CR, LF and form feed, headed sections; every key its menu tables
+      CR, LF and form feed, headed sections; a quick start on the first
+      screen, the version history and the distribution terms last, the
+      author on the last line; every key its menu tables
       name exists in the program's key tables and every key there is in
       the manual; its measured figures are those of the README's table
 
@@ -23,7 +29,10 @@ import datetime
 import glob
 import os
 import re
+import struct
+import subprocess
 import sys
+import tempfile
 import zipfile
 
 failures = []
@@ -45,7 +54,12 @@ def read(path):
 
 # What DOS allows in a short name, in upper case.
 NAME_83 = re.compile(r"^[A-Z0-9_$~!#%&@(){}'`^-]{1,8}(\.[A-Z0-9_$~!#%&@(){}'`^-]{1,3})?$")
-RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM"]
+RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM", "FILES.TXT"]
+
+# What PKUNZIP 1.x can extract: version 1.0 needed (10), stored (method
+# 0), no flags (no encryption, no data descriptor after the data).
+VERSION_1_0 = 10
+STORED = 0
 
 
 def dos_lines(data):
@@ -57,6 +71,69 @@ def dos_lines(data):
     if any(b"\r" in line or b"\n" in line for line in lines):
         return None
     return lines
+
+
+def zip_headers(data):
+    """(local, central): for each entry of each kind, (name, version
+    needed to extract, flags, method), read from the headers themselves:
+    local headers PK 3 4 in order from the start, central ones PK 1 2 from
+    the offset the end record gives."""
+    local, central = [], []
+    at = 0
+    while data[at:at + 4] == b"PK\x03\x04":
+        need, flags, method = struct.unpack_from("<HHH", data, at + 4)
+        size, = struct.unpack_from("<I", data, at + 18)
+        name_length, extra_length = struct.unpack_from("<HH", data, at + 26)
+        name = data[at + 30:at + 30 + name_length].decode("cp437")
+        local.append((name, need, flags, method))
+        at += 30 + name_length + extra_length + size
+    end = data.rfind(b"PK\x05\x06")
+    if end >= 0:
+        count, = struct.unpack_from("<H", data, end + 10)
+        at, = struct.unpack_from("<I", data, end + 16)
+        for _ in range(count):
+            if data[at:at + 4] != b"PK\x01\x02":
+                break
+            need, flags, method = struct.unpack_from("<HHH", data, at + 6)
+            name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, at + 28)
+            central.append((data[at + 46:at + 46 + name_length].decode("cp437"), need, flags, method))
+            at += 46 + name_length + extra_length + comment_length
+    return local, central
+
+
+def check_old_unzippers(a):
+    data = read(a.zip) or b""
+    local, central = zip_headers(data)
+    for kind, headers in (("local", local), ("central", central)):
+        check(sorted(h[0] for h in headers) == sorted(RELEASE_FILES),
+              "a %s header for each file (got %s)" % (kind, ", ".join(h[0] for h in headers)))
+        wrong = ["%s: version %d.%d, flags %04Xh, method %d" % (n, v // 10, v % 10, f, m)
+                 for n, v, f, m in headers if (v, f, m) != (VERSION_1_0, 0, STORED)]
+        check(headers and not wrong,
+              "every %s header: stored, no flags, version 1.0 needed to extract (not: %s)"
+              % (kind, "; ".join(wrong)))
+
+
+def check_reproducible(a, infos):
+    """Packs the built files again in a fresh folder, with another time
+    zone and umask, and compares the archives byte for byte."""
+    built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
+             "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
+             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
+    order = [i.filename for i in infos]
+    if sorted(order) != sorted(RELEASE_FILES):
+        check(False, "the archive packed again is the same (its files are not the release's)")
+        return
+    with tempfile.TemporaryDirectory() as work:
+        again = os.path.join(work, "AGAIN.ZIP")
+        env = dict(os.environ, TZ="America/Chicago")
+        result = subprocess.run(["sh", "-c", 'umask 077 && exec "$@"', "sh", os.path.abspath(a.make_zip),
+                                 a.zip_program, again, a.date, os.path.join(work, "stage")] +
+                                [os.path.abspath(built[n]) for n in order],
+                                env=env, cwd=work, capture_output=True, text=True)
+        same = result.returncode == 0 and read(again) == read(a.zip)
+        check(same, "the archive packed again elsewhere is byte for byte the same%s"
+              % ("" if result.returncode == 0 else " (%s)" % result.stderr.strip()))
 
 
 def check_archive(a):
@@ -80,10 +157,12 @@ def check_archive(a):
     check(infos and all(i.create_system == 0 for i in infos), "entries are marked as made on MS-DOS")
     check(infos and all(i.extra == b"" for i in infos), "no Unix extra fields")
     check(archive.testzip() is None, "every entry's CRC is right")
+    check_old_unzippers(a)
+    check_reproducible(a, infos)
 
     built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
              "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
-             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz}
+             "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
     for name in RELEASE_FILES:
         packed = archive.read(name) if name in names else None
         want_bytes = read(built[name])
@@ -131,6 +210,7 @@ def check_diz(a):
     first = lines[0].decode("ascii", "replace")
     check("KELVOR" in first and ("v" + a.version) in first,
           "line 1 names KELVOR and v%s (%r)" % (a.version, first))
+    check(TERMS.lower() in first.lower(), "line 1 gives the distribution terms, %s, beside the version" % TERMS)
 
 
 def code_keys(path, table):
@@ -192,7 +272,10 @@ def check_manual(a):
     check(not any(line != line.rstrip() for line in text), "no trailing blanks")
     # Read with TYPE | MORE or LIST, a section should start within a few
     # screens: a numbered heading at least every 60 lines.
-    heads = [i for i, line in enumerate(text) if HEADING.match(line.replace("\f", ""))]
+    # The quick start's heading is not numbered, but underlined as the
+    # parts' headings are.
+    heads = [i for i, line in enumerate(text) if HEADING.match(line.replace("\f", "")) or
+             (line.strip() and i + 1 < len(text) and text[i + 1].strip() == "=" * len(line.strip()))]
     gaps = [b - a for a, b in zip([0] + heads, heads + [len(text)])]
     check(len(heads) >= 8 and max(gaps) <= 60,
           "numbered headings at least every 60 lines (%d headings, longest stretch %d)"
@@ -212,7 +295,42 @@ def check_manual(a):
         undocumented = sorted(in_code - set(named))
         check(not undocumented, "%s: every key of the program is in the manual (missing: %s)"
               % (title, " ".join(undocumented)))
+    check_first_and_last(text)
     check_figures(text, a.figures)
+
+
+# The terms FILE_ID.DIZ gives beside the version, and the maker the
+# manual's last line names.
+TERMS = "Freeware"
+AUTHOR = "Kelvor Data Works"
+SCREEN_ROWS = 24  # what MORE shows before it asks
+
+
+def check_first_and_last(text):
+    """The quick start fills the first screen: its heading, how to install,
+    the first use of both programs and where to look next, all ended
+    within the first 24 lines. The last parts are the version history and
+    the distribution terms, and the last line names the author."""
+    start = next((i for i, line in enumerate(text) if line.strip() == "QUICK START"), None)
+    check(start is not None and start < 6, "the manual opens with the heading QUICK START")
+    if start is not None:
+        ends = next((i for i in range(start + 1, len(text)) if text[i].strip().startswith("Where next")), None)
+        while ends is not None and ends < len(text) and text[ends].strip():
+            ends += 1
+        shown = "\n".join(text[start:ends or 0])
+        check(ends is not None and ends <= SCREEN_ROWS,
+              "the quick start, up to its \"Where next\", fits the first %d lines (it ends on line %s)"
+              % (SCREEN_ROWS, ends))
+        for words in ("Install", "KELVOR g /", "FILES.TXT", "ORBLAX", "Left Shift + Alt +"):
+            check(words in shown, "the quick start says %r" % words)
+    heads = [line for line in text if HEADING.match(line.replace("\f", ""))]
+    check(len(heads) >= 2 and "VERSION HISTORY" in heads[-2] and "DISTRIBUTION" in heads[-1],
+          "the last two parts are the version history and the distribution terms (%s)" % heads[-2:])
+    last = next((line for line in reversed(text) if line.strip()), "")
+    check(AUTHOR in last, "the last line names the author, %s (%r)" % (AUTHOR, last.strip()))
+    terms_from = max((i for i, line in enumerate(text) if "DISTRIBUTION" in line), default=len(text))
+    check(any(TERMS.lower() in line.lower() for line in text[terms_from:]),
+          "the distribution terms say %s" % TERMS)
 
 
 # The manual's measured figures and the rows of the README's figures
@@ -221,6 +339,7 @@ FIGURES = [
     ("ORBLAX in memory while resident", "ORBLAX resident"),
     ("KELVOR in memory while BIMODEM runs", "KELVOR while a child runs"),
     ("memory a program gets at the DOS prompt", "memory for a child at the DOS prompt"),
+    ("after it (with its environment)", "what ORBLAX costs a program loaded after it"),
     ("memory BIMODEM gets when S)tart runs it", "memory for a child under KELVOR"),
     ("take from a program it runs", "what KELVOR and its command interpreter take from a child"),
 ]
@@ -245,7 +364,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = p.add_subparsers(dest="what", required=True)
     s = sub.add_parser("archive")
-    for option in ("--zip", "--date", "--dos-dir", "--doc", "--diz", "--sessions"):
+    for option in ("--zip", "--date", "--dos-dir", "--doc", "--diz", "--sample", "--sessions",
+                   "--make-zip", "--zip-program"):
         s.add_argument(option, required=True)
     s = sub.add_parser("diz")
     s.add_argument("--diz", required=True)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Packs the release archive the way DOS users expect one: upper-case 8.3
-# names, no folders, every file dated the release date.
+# names, no folders, every file dated the release date and stored, so that
+# the same files always give the same archive, byte for byte.
 #
 # usage: make_zip.sh ZIP_PROGRAM ZIP DATE STAGE_DIR FILE...
 #   FILE... go into the archive in this order, under their own names in
@@ -25,8 +26,10 @@ export TZ=UTC
 touch -d "$date 01:30:00" "$stage"/*
 
 # -X: no Unix extra fields (owners, extended times), -D: no folder
-# entries, -k: names and attributes as MS-DOS has them.
+# entries, -k: names and attributes as MS-DOS has them, -0: every file
+# stored as it is. Stored entries need only "version 1.0 to extract",
+# which the PKUNZIP 1.x of 1989 and 1990 unpacks; deflated ones need 2.0.
 rm -f "$zip"
 cd "$stage"
 # shellcheck disable=SC2086
-"$zip_program" -q -X -D -k -9 "$zip" $names
+"$zip_program" -q -X -D -k -0 "$zip" $names

@@ -6,6 +6,9 @@
 // captures of the screen are written to files through DOS.
 //
 //   KEYFEED D:\KEYS.BIN
+//   KEYFEED /T D:\KEYS.BIN   types the script's keys ahead into the BIOS
+//                            buffer (at most 15) and ends, leaving nothing
+//                            resident; the other steps are passed over
 //
 // Captures (CAPnn.BIN) and STOPPED.TXT are written into the script's
 // folder.
@@ -147,6 +150,24 @@ void on_idle() {
     }
 }
 
+// KEYFEED /T: the keys of the script, at once, for a run that must not
+// have the feeder in memory (what a program leaves for its children).
+void type_ahead() {
+    keyfeed_old_int16 = dos_get_vector(0x16);
+    while (script_at < script_length) {
+        uint8_t op = script[script_at++];
+        if (op == op_key) {
+            stuff_key(operand16());
+        } else if (op == op_idle || op == op_ticks) {
+            script_at = (uint16_t)(script_at + 2);
+        } else if (op == op_capture || op == op_shift) {
+            ++script_at;
+        } else {
+            break;
+        }
+    }
+}
+
 bool key_waiting(bool enhanced, uint16_t* code) {
     biosregs r;
     init_regs(&r);
@@ -219,6 +240,11 @@ extern "C" int program_main(int argc, char** argv) {
         write_file(argv[2], capture, capture_bytes);
         return 0;
     }
+    bool ahead = argc >= 3 && argv[1][0] == '/' && (argv[1][1] | 0x20) == 't' && !argv[1][2];
+    if (ahead) {
+        --argc;
+        ++argv;
+    }
     int n = -1;
     if (argc >= 2) {
         int h = dos_open(argv[1], 0);
@@ -237,10 +263,14 @@ extern "C" int program_main(int argc, char** argv) {
         if (argv[1][i]) n = -1;
     }
     if (n <= 0) {
-        dos_write(1, "usage: KEYFEED KEYS.BIN\r\n", 25);
+        dos_write(1, "usage: KEYFEED [/T] KEYS.BIN\r\n", 30);
         return 1;
     }
     script_length = (uint16_t)n;
+    if (ahead) {
+        type_ahead();
+        return 0;
+    }
 
     keyfeed_old_int16 = dos_get_vector(0x16);
     far_ptr entry;
