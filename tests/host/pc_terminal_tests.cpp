@@ -114,6 +114,31 @@ TEST_F(pc_terminal, bell_rings) {
     EXPECT_EQ(row_text(0, 0, 3), "zaa");  // a BEL takes no cell
 }
 
+// A full-screen program (less, vim, a curses program) draws on the
+// alternate screen; when it leaves, the PC screen is as it was, cursor
+// included, with what was printed before it started.
+TEST_F(pc_terminal, alternate_screen_gives_the_pc_screen_back) {
+    start_at(10, 5);
+    write("$ less");
+    write("\x1b[?1049h\x1b[H\x1b[2Jfull screen");
+    EXPECT_EQ(row_text(0, 0, 11), "full screen");
+    EXPECT_EQ(row_text(10, 0, 12), std::string(12, ' '));
+    write("\x1b[24;1Hend\x1b[?1049l");
+    EXPECT_EQ(row_text(0, 0, 11), std::string(11, 'a'));
+    EXPECT_EQ(sim_attr(0, 0), 0x1E);
+    EXPECT_EQ(row_text(10, 0, 13), "kkkkk$ lesskk");
+    EXPECT_EQ(row_text(23, 0, 3), "xxx");
+    EXPECT_EQ(cursor(), std::make_pair(10, 11));
+    write("!");
+    EXPECT_EQ(row_text(10, 11, 1), "!");
+}
+
+TEST_F(pc_terminal, alternate_screen_starts_blank) {
+    start_at(0, 0);
+    write("\x1b[?1049h");
+    for (int row = 0; row < 25; ++row) ASSERT_EQ(row_text(row, 0, 80), std::string(80, ' ')) << row;
+}
+
 struct key_case {
     const char* name;
     uint16_t code;
