@@ -184,8 +184,12 @@ void pc_terminal_write(const char* bytes, size_t count) {
     vterm_screen_flush_damage(vterm_obtain_screen(terminal));
 }
 
-void pc_terminal_key(uint16_t code) {
+void pc_terminal_key(int code) {
     if (!terminal) return;
+    if (code >= typed_character) {
+        vterm_keyboard_unichar(terminal, (uint32_t)(code - typed_character), VTERM_MOD_NONE);
+        return;
+    }
     uint8_t ch = (uint8_t)code, scan = (uint8_t)(code >> 8);
     if (ch == 0x0D) {
         vterm_keyboard_key(terminal, VTERM_KEY_ENTER, VTERM_MOD_NONE);

@@ -9,16 +9,20 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <limits.h>
 #include <locale.h>
 #include <stdio.h>
 #include <string.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include "host/cp437.h"
+#include "host/cp437_narrow.h"
 #include "host/terminal_signals.h"
 #include "host/text_attribute.h"
 
@@ -28,6 +32,7 @@ const int screen_rows = 25, screen_columns = 80;
 
 SCREEN* terminal;
 bool started;
+bool utf8;  // the locale's character set is UTF-8: glyphs go out as Unicode
 int colour_levels;  // 16, 8 or 0 (no colour)
 // What the terminal shows, char | attribute << 8; -1 unknown.
 int shown[screen_rows][screen_columns];
@@ -79,6 +84,30 @@ void forget_shown() {
         for (int& cell : row) cell = -1;
 }
 
+// The byte a terminal that is not UTF-8 shows for glyph ch: the character
+// of the locale's own set when it has one (ISO 8859-1 has the accented
+// letters), the terminal's line drawing (acsc) for boxes, or ASCII.
+bool locale_byte(uint32_t code_point, char* byte) {
+    if (code_point < 0x80) {
+        *byte = (char)code_point;
+        return true;
+    }
+    char bytes[MB_LEN_MAX];
+    mbstate_t state = {};
+    size_t length = wcrtomb(bytes, (wchar_t)code_point, &state);
+    if (length != 1) return false;
+    *byte = bytes[0];
+    return true;
+}
+
+chtype narrow_glyph(uint8_t ch) {
+    cp437_narrow shown = cp437_narrow_of(ch);
+    if (shown.acs && (NCURSES_ACS(shown.acs) & A_ALTCHARSET)) return NCURSES_ACS(shown.acs);
+    char byte;
+    if (ch >= 0x80 && !shown.acs && locale_byte(cp437_to_unicode(ch), &byte)) return (unsigned char)byte;
+    return (unsigned char)shown.ascii;
+}
+
 void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochrome) {
     text_style style = text_attribute_style(attribute, monochrome);
     attr_t look = A_NORMAL;
@@ -91,6 +120,10 @@ void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochro
         if (style.foreground & 8) look |= A_BOLD;
     }
     if (style.underline) look |= A_UNDERLINE;
+    if (!utf8) {
+        mvaddch(row, column, narrow_glyph(ch) | look | (colour_levels ? COLOR_PAIR(pair) : 0));
+        return;
+    }
     wchar_t text[2] = {(wchar_t)cp437_to_unicode(ch), 0};
     cchar_t cell;
     setcchar(&cell, text, look, pair, nullptr);
@@ -124,11 +157,11 @@ void place_cursor(int page) {
     if (visible) move(row, column);
 }
 
-// A UTF-8 locale is what lets the glyphs out; the terminal's own locale if
-// it is one, otherwise C.UTF-8.
+// The user's locale says what the terminal shows: UTF-8, or a set of
+// single bytes (ASCII in the C locale) that no UTF-8 may be sent to.
 void choose_locale() {
     setlocale(LC_ALL, "");
-    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+    utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // How to make room where the terminal did not grow when asked: tmux
@@ -166,24 +199,49 @@ std::string capability(const char* name) {
     return text && text != (char*)-1 ? text : "";
 }
 
+std::string collected;
+
+int collect_byte(int byte) {
+    collected += (char)byte;
+    return byte;
+}
+
+// A terminfo string as it goes to the terminal: through tputs, so that
+// its padding ("$<5>" in vt100's) becomes the pad characters the terminal
+// needs, or nothing, and is never written as text.
+std::string padded(const std::string& text) {
+    collected.clear();
+    if (!text.empty()) tputs(text.c_str(), 1, collect_byte);
+    std::string result;
+    result.swap(collected);
+    return result;
+}
+
+std::string sent(const char* name) { return padded(capability(name)); }
+
+std::string cursor_to(int row, int column) {
+    std::string move = capability("cup");
+    return move.empty() ? "" : padded(tiparm(move.c_str(), row, column));
+}
+
 // The colours of a cell in the terminal's own terms, for writing the last
 // screen out after curses has let the terminal go.
 std::string style_sequence(uint8_t attribute, bool monochrome) {
     text_style style = text_attribute_style(attribute, monochrome);
-    std::string sequence = capability("sgr0");
+    std::string sequence = sent("sgr0");
     int colours = tigetnum("colors");
     std::string foreground = capability("setaf"), background = capability("setab");
     bool bright = style.foreground & 8;
     if (colours >= 8 && !foreground.empty() && !background.empty()) {
         int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
-        sequence += tiparm(foreground.c_str(), fore);
-        sequence += tiparm(background.c_str(), curses_colour[style.background & 7]);
+        sequence += padded(tiparm(foreground.c_str(), fore));
+        sequence += padded(tiparm(background.c_str(), curses_colour[style.background & 7]));
         if (colours >= 16) bright = false;
     } else if (style.background) {
-        sequence += capability("rev");
+        sequence += sent("rev");
     }
-    if (bright) sequence += capability("bold");
-    if (style.underline) sequence += capability("smul");
+    if (bright) sequence += sent("bold");
+    if (style.underline) sequence += sent("smul");
     return sequence;
 }
 
@@ -238,28 +296,57 @@ std::string last_screen() {
     int page = sim_active_page();
     int row_ends[screen_rows];
     int rows = rows_in_use(page, monochrome, row_ends);
-    std::string plain = capability("sgr0");
+    std::string plain = sent("sgr0");
     if (capability("rmcup").empty()) {
-        std::string move = capability("cup");
-        if (move.empty()) return text;
         text += plain;
-        if (rows < LINES) return text + tiparm(move.c_str(), rows, 0);
-        return text + tiparm(move.c_str(), LINES - 1, 0) + "\r\n";
+        if (rows < LINES) return text + cursor_to(rows, 0);
+        return text + cursor_to(LINES - 1, 0) + "\r\n";
     }
+    if (!utf8) text += sent("enacs");
     for (int row = 0; row < rows; ++row) {
         int shown_attribute = -1;
+        bool drawing = false;  // in the terminal's line-drawing set
         for (int column = 0; column < row_ends[row]; ++column) {
             uint8_t attribute = sim_attr(row, column, page);
+            uint8_t ch = sim_char(row, column, page);
             if (attribute != shown_attribute) {
+                if (drawing) text += sent("rmacs");
+                drawing = false;
                 text += style_sequence(attribute, monochrome);
                 shown_attribute = attribute;
             }
-            add_utf8(&text, cp437_to_unicode(sim_char(row, column, page)));
+            if (utf8) {
+                add_utf8(&text, cp437_to_unicode(ch));
+                continue;
+            }
+            chtype glyph = narrow_glyph(ch);
+            bool line_drawing = glyph & A_ALTCHARSET;
+            if (line_drawing != drawing) text += sent(line_drawing ? "smacs" : "rmacs");
+            drawing = line_drawing;
+            text += (char)(glyph & A_CHARTEXT);
         }
+        if (drawing) text += sent("rmacs");
         text += plain + "\r\n";
     }
     return text;
 }
+
+// What a signal handler writes to hand the terminal back: plain
+// attributes, a visible cursor, the normal screen, or on a terminal that
+// has none the cursor on a fresh line under the PC screen; and what it
+// writes to take the terminal again after a stop.
+void arm_signals() {
+    std::string leave = sent("sgr0") + sent("rmacs") + sent("cnorm");
+    if (!capability("rmcup").empty())
+        leave += sent("rmcup");
+    else if (LINES > screen_rows)
+        leave += cursor_to(screen_rows, 0);
+    else
+        leave += cursor_to(LINES - 1, 0) + "\r\n";
+    terminal_signals_arm(leave, sent("smcup") + sent("enacs"));
+}
+
+int last_columns, last_rows;
 
 }  // namespace
 
@@ -269,12 +356,27 @@ bool terminal_screen_start(std::string* error) {
         return false;
     }
     choose_locale();
-    terminal_signals_install();
+    const char* type_name = getenv("TERM");
+    std::string type = std::string("\"") + (type_name ? type_name : "") + "\"";
+    // The PC screen is drawn by moving the cursor about: a terminal that
+    // cannot (dumb, a printing terminal) is refused before anything is sent.
+    int found = 0;
+    bool known = setupterm(nullptr, STDOUT_FILENO, &found) == OK;
+    bool addressable = known && !capability("cup").empty();
+    if (known) del_curterm(cur_term);
+    if (!known && found != 0) {
+        *error = "cannot use the terminal type " + type + " (no terminfo entry for it)";
+        return false;
+    }
+    if (!addressable) {
+        *error = "the terminal type " + type +
+                 " cannot move the cursor (its terminfo entry has no cup), which the PC screen "
+                 "needs: run it in a terminal such as xterm, the Linux console, tmux or screen";
+        return false;
+    }
     terminal = newterm(nullptr, stdout, stdin);
     if (!terminal) {
-        terminal_signals_remove();
-        const char* type = getenv("TERM");
-        *error = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
+        *error = "cannot use the terminal type " + type;
         return false;
     }
     set_term(terminal);
@@ -284,23 +386,25 @@ bool terminal_screen_start(std::string* error) {
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     typeahead(-1);  // keys are read by the front end, never by curses
+    // Raw, but for the suspend character (Ctrl-Z), which stops the program
+    // as it stops any other; Ctrl-C and Ctrl-\ stay keys for the PC.
+    termios settings;
+    if (tcgetattr(STDIN_FILENO, &settings) == 0) {
+        settings.c_lflag |= ISIG;
+        settings.c_cc[VINTR] = _POSIX_VDISABLE;
+        settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        def_prog_mode();
+    }
     set_up_colours();
     erase();
     refresh();
     forget_shown();
     message_shown = false;
     started = true;
-    // What a signal handler writes to hand the terminal back: leave the
-    // alternate screen, plain attributes, a visible cursor.
-    std::string leave, enter;
-    const char* names_leave[] = {"sgr0", "cnorm", "rmcup"};
-    for (const char* name : names_leave) {
-        char* capability = tigetstr(name);
-        if (capability && capability != (char*)-1) leave += capability;
-    }
-    char* capability = tigetstr("smcup");
-    if (capability && capability != (char*)-1) enter = capability;
-    terminal_signals_arm(leave.c_str(), enter.c_str());
+    last_columns = COLS;
+    last_rows = LINES;
+    arm_signals();
     ask_for_room();
     return true;
 }
@@ -311,12 +415,17 @@ void terminal_screen_stop() {
     std::string left = last_screen();
     curs_set(1);
     endwin();
-    terminal_signals_remove();
+    terminal_signals_disarm();
     // Back on the terminal's normal screen: the PC screen stays there.
-    fputs(left.c_str(), stdout);
+    fwrite(left.data(), 1, left.size(), stdout);
     fflush(stdout);
     delscreen(terminal);
     terminal = nullptr;
+}
+
+void terminal_screen_size(int* width, int* height) {
+    *width = last_columns;
+    *height = last_rows;
 }
 
 bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_columns; }
@@ -362,6 +471,9 @@ void terminal_screen_resized() {
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resizeterm(size.ws_row, size.ws_col);
+    last_columns = COLS;
+    last_rows = LINES;
+    arm_signals();
     terminal_screen_invalidate();
 }
 
