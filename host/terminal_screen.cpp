@@ -360,18 +360,25 @@ bool terminal_screen_start(std::string* error) {
     std::string type = std::string("\"") + (type_name ? type_name : "") + "\"";
     // The PC screen is drawn by moving the cursor about: a terminal that
     // cannot (dumb, a printing terminal) is refused before anything is sent.
+    // setupterm's status: 1 a printing terminal, 0 no entry or a generic
+    // one (too little to go on), -1 no terminfo database at all.
     int found = 0;
     bool known = setupterm(nullptr, STDOUT_FILENO, &found) == OK;
     bool addressable = known && !capability("cup").empty();
     if (known) del_curterm(cur_term);
-    if (!known && found != 0) {
-        *error = "cannot use the terminal type " + type + " (no terminfo entry for it)";
+    const char* advice = ": run it in a terminal such as xterm, the Linux console, tmux or screen";
+    if (!known && found == 0) {
+        *error = "cannot use the terminal type " + type +
+                 " (no terminfo entry for it, or a generic one that cannot move the cursor)" + advice;
+        return false;
+    }
+    if (!known && found < 0) {
+        *error = "cannot use the terminal type " + type + " (no terminfo database found)";
         return false;
     }
     if (!addressable) {
         *error = "the terminal type " + type +
-                 " cannot move the cursor (its terminfo entry has no cup), which the PC screen "
-                 "needs: run it in a terminal such as xterm, the Linux console, tmux or screen";
+                 " cannot move the cursor (its terminfo entry has no cup), which the PC screen needs" + advice;
         return false;
     }
     terminal = newterm(nullptr, stdout, stdin);

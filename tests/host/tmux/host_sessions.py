@@ -394,7 +394,7 @@ def small_terminal(s):
 
 
 def full_screen_child(s):
-    """A full-screen program under J and under E leaves the screen as a
+    """A full-screen program under E, C and J leaves the screen as a
     terminal's alternate screen does: what was there before comes back."""
     child = os.path.abspath(s.args.child)
     put_script(s.folder, "bipath", 'exec %s\n' % child)
@@ -407,6 +407,19 @@ def full_screen_child(s):
     screen = s.pane.wait_for("the menu back after E", lambda sc, rows: "FULL SCREEN" not in "".join(rows)
                              and MENU_TITLE in "".join(rows))
     check(masked(s.pane.rows_text(screen)) == before, "the screen after E is the one before it")
+    put_script(s.folder, "bimodem", 'exec %s\n' % child)
+    s.pane.keys("o")
+    screen = s.pane.wait_for_text("Options Menu")
+    before = masked(s.pane.rows_text(screen))
+    s.pane.keys("c")
+    s.pane.wait_for_text("FULL SCREEN CHILD")
+    s.pane.keys("q")
+    screen = s.pane.wait_for("the options menu back after C", lambda sc, rows: "FULL SCREEN" not in
+                             "".join(rows) and "Options Menu" in "".join(rows))
+    check(masked(s.pane.rows_text(screen)) == before, "the screen after C is the one before it")
+    s.pane.keys("Escape")
+    s.pane.wait_for("the main menu", lambda sc, rows: "Options Menu" not in "".join(rows)
+                    and MENU_TITLE in "".join(rows))
     s.pane.keys("j")
     s.pane.wait_for("J's prompt", lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
     s.pane.text("echo before-child")
