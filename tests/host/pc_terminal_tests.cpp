@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/key_decoder.h"
 #include "host/pc_terminal.h"
 #include "platform/sim/sim_pc.h"
 
@@ -141,7 +142,7 @@ TEST_F(pc_terminal, alternate_screen_starts_blank) {
 
 struct key_case {
     const char* name;
-    uint16_t code;
+    int code;
     const char* bytes;
 };
 
@@ -167,6 +168,10 @@ const key_case key_cases[] = {
     {"alt_1", 0x7800, "\x1b" "1"},
     {"e_acute", 0x0082, "\xc3\xa9"},
     {"box_corner", 0x00C9, "\xe2\x95\x94"},
+    // typed for the program whole, code page 437 or not
+    {"typed_euro", typed_character | 0x20AC, "\xe2\x82\xac"},
+    {"typed_cjk", typed_character | 0x65E5, "\xe6\x97\xa5"},
+    {"typed_e_acute", typed_character | 0xE9, "\xc3\xa9"},
 };
 
 class pc_terminal_keys : public pc_terminal, public ::testing::WithParamInterface<key_case> {};
