@@ -158,6 +158,17 @@ def stty_settings(s, name):
         return f.read()
 
 
+CLOCK = re.compile(r"\d\d:\d\d:\d\d")
+
+
+def settled_screen(s, title):
+    """The menu titled title once its clock shows, digits masked (the clock
+    moves on)."""
+    screen = s.pane.wait_for("%s with its clock" % title, lambda sc, rows: title in "".join(rows)
+                             and any(CLOCK.search(r) for r in rows))
+    return [re.sub("[0-9]", "#", r) for r in s.pane.rows_text(screen)]
+
+
 def cell_at(screen, place, offset=0):
     row, column = place
     return screen[row][column + offset]
@@ -400,23 +411,18 @@ def full_screen_child(s):
     put_script(s.folder, "bipath", 'exec %s\n' % child)
     s.start_kelvor()
     masked = lambda rows: [re.sub("[0-9]", "#", r) for r in rows]
-    before = masked(s.pane.rows_text())
+    before = settled_screen(s, MENU_TITLE)
     s.pane.keys("e")
     s.pane.wait_for_text("FULL SCREEN CHILD")
     s.pane.keys("q")
-    screen = s.pane.wait_for("the menu back after E", lambda sc, rows: "FULL SCREEN" not in "".join(rows)
-                             and MENU_TITLE in "".join(rows))
-    check(masked(s.pane.rows_text(screen)) == before, "the screen after E is the one before it")
+    s.pane.wait_for("the screen of before E back", lambda sc, rows: masked(rows) == before)
     put_script(s.folder, "bimodem", 'exec %s\n' % child)
     s.pane.keys("o")
-    screen = s.pane.wait_for_text("Options Menu")
-    before = masked(s.pane.rows_text(screen))
+    before = settled_screen(s, "Options Menu")
     s.pane.keys("c")
     s.pane.wait_for_text("FULL SCREEN CHILD")
     s.pane.keys("q")
-    screen = s.pane.wait_for("the options menu back after C", lambda sc, rows: "FULL SCREEN" not in
-                             "".join(rows) and "Options Menu" in "".join(rows))
-    check(masked(s.pane.rows_text(screen)) == before, "the screen after C is the one before it")
+    s.pane.wait_for("the screen of before C back", lambda sc, rows: masked(rows) == before)
     s.pane.keys("Escape")
     s.pane.wait_for("the main menu", lambda sc, rows: "Options Menu" not in "".join(rows)
                     and MENU_TITLE in "".join(rows))
@@ -609,9 +615,8 @@ def suspend_and_resume(s):
     settings = stty_settings(s, "before")
     s.pane.text(s.kelvor + " 2 9600")
     s.pane.keys("Enter")
-    screen = s.pane.wait_for_text(MENU_TITLE)
     masked = lambda rows: [re.sub("[0-9]", "#", r) for r in rows]
-    before = masked(s.pane.rows_text(screen))
+    before = settled_screen(s, MENU_TITLE)
     s.pane.keys("C-z")
     s.pane.wait_for("the shell's prompt after the stop", lambda sc, rows: any(
         "Stopped" in r for r in rows) and rows[max(i for i, r in enumerate(rows) if r.strip())].startswith("$"))
