@@ -489,8 +489,9 @@ def host_names(s):
 
 
 def ended_by_signal(s, number, rows=25):
-    """A signal ends kelvor with a pty link: the link is gone, the terminal
-    as it was, the shell's report on a fresh line under the last screen."""
+    """A signal (or ESC, for number None) ends kelvor with a pty link: the
+    link is gone, the terminal as it was, the shell's report on a fresh
+    line under the last screen."""
     link = os.path.join(s.args.work, "com2")
     s.start_shell()
     settings = stty_settings(s, "before")
@@ -502,7 +503,10 @@ def ended_by_signal(s, number, rows=25):
         s.pane.wait_for_text(MENU_TITLE)
     check(os.path.islink(link), "the link is there while kelvor runs")
     pid = kelvor_pid(s)
-    os.kill(pid, number)
+    if number is None:
+        s.pane.keys("Escape")
+    else:
+        os.kill(pid, number)
     check(wait_gone(pid), "kelvor ended")
     screen = s.pane.wait_for("the prompt", lambda sc, rows: any(r.rstrip() == "$" for r in rows))
     check(not os.path.lexists(link), "the link is gone")
@@ -513,6 +517,10 @@ def ended_by_signal(s, number, rows=25):
     check(all(text[i][0] != " " for i in report) and all("\u2551" not in text[i] for i in report),
           "the shell's report on fresh lines under the screen: %r" % [text[i].rstrip() for i in report])
     check(stty_settings(s, "after") == settings, "the terminal's settings are as before")
+
+
+def ends_on_escape(s):
+    ended_by_signal(s, None)
 
 
 def ends_on_sigterm(s):
@@ -661,7 +669,7 @@ def small_terminal_quit(s):
 
 SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_file, bimodem_syntax, bipath_missing,
                                      unread_keys_come_back, dos_shell, bell_and_status, paste_long_line, long_names,
-                                     small_terminal, full_screen_child, host_names, ends_on_sigterm,
+                                     small_terminal, full_screen_child, host_names, ends_on_escape, ends_on_sigterm,
                                      ends_on_crash_signal, ends_on_sigint_in_the_wait, ends_on_hangup,
                                      terminfo_padding, not_utf8, dumb_refused, suspend_and_resume, child_keys,
                                      small_terminal_quit)}
