@@ -9,7 +9,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
-#include <limits.h>
 #include <locale.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,11 +18,11 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include "host/cp437.h"
-#include "host/cp437_narrow.h"
+#include "host/last_screen.h"
 #include "host/terminal_signals.h"
+#include "host/terminfo_output.h"
 #include "host/text_attribute.h"
 
 namespace {
@@ -49,10 +48,6 @@ long long now_ms() {
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// PC colour order (blue 1, red 4) to curses order (red 1, blue 4).
-const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
 // Pair 0 is fixed to the terminal's white on black: give it PC colour 7 on
 // 0, the commonest cell, and number the rest around it.
 short pair_of(int foreground, int background) {
@@ -74,38 +69,14 @@ void set_up_colours() {
         for (int foreground = 0; foreground < colour_levels; ++foreground) {
             short pair = pair_of(foreground, background);
             if (pair == 0) continue;
-            short curses_foreground = (short)(curses_colour[foreground & 7] + (foreground & 8));
-            init_pair(pair, curses_foreground, curses_colour[background]);
+            short curses_foreground = (short)(terminfo_colour_of_pc(foreground) + (foreground & 8));
+            init_pair(pair, curses_foreground, terminfo_colour_of_pc(background));
         }
 }
 
 void forget_shown() {
     for (auto& row : shown)
         for (int& cell : row) cell = -1;
-}
-
-// The byte a terminal that is not UTF-8 shows for glyph ch: the character
-// of the locale's own set when it has one (ISO 8859-1 has the accented
-// letters), the terminal's line drawing (acsc) for boxes, or ASCII.
-bool locale_byte(uint32_t code_point, char* byte) {
-    if (code_point < 0x80) {
-        *byte = (char)code_point;
-        return true;
-    }
-    char bytes[MB_LEN_MAX];
-    mbstate_t state = {};
-    size_t length = wcrtomb(bytes, (wchar_t)code_point, &state);
-    if (length != 1) return false;
-    *byte = bytes[0];
-    return true;
-}
-
-chtype narrow_glyph(uint8_t ch) {
-    cp437_narrow shown = cp437_narrow_of(ch);
-    if (shown.acs && (NCURSES_ACS(shown.acs) & A_ALTCHARSET)) return NCURSES_ACS(shown.acs);
-    char byte;
-    if (ch >= 0x80 && !shown.acs && locale_byte(cp437_to_unicode(ch), &byte)) return (unsigned char)byte;
-    return (unsigned char)shown.ascii;
 }
 
 void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochrome) {
@@ -121,7 +92,9 @@ void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochro
     }
     if (style.underline) look |= A_UNDERLINE;
     if (!utf8) {
-        mvaddch(row, column, narrow_glyph(ch) | look | (colour_levels ? COLOR_PAIR(pair) : 0));
+        narrow_glyph glyph = terminfo_narrow_glyph(ch);
+        chtype shown = (unsigned char)glyph.byte | (glyph.line_drawing ? A_ALTCHARSET : 0);
+        mvaddch(row, column, shown | look | (colour_levels ? COLOR_PAIR(pair) : 0));
         return;
     }
     wchar_t text[2] = {(wchar_t)cp437_to_unicode(ch), 0};
@@ -194,156 +167,19 @@ void ask_for_room() {
     fflush(stdout);
 }
 
-std::string capability(const char* name) {
-    char* text = tigetstr(name);
-    return text && text != (char*)-1 ? text : "";
-}
-
-std::string collected;
-
-int collect_byte(int byte) {
-    collected += (char)byte;
-    return byte;
-}
-
-// A terminfo string as it goes to the terminal: through tputs, so that
-// its padding ("$<5>" in vt100's) becomes the pad characters the terminal
-// needs, or nothing, and is never written as text.
-std::string padded(const std::string& text) {
-    collected.clear();
-    if (!text.empty()) tputs(text.c_str(), 1, collect_byte);
-    std::string result;
-    result.swap(collected);
-    return result;
-}
-
-std::string sent(const char* name) { return padded(capability(name)); }
-
-std::string cursor_to(int row, int column) {
-    std::string move = capability("cup");
-    return move.empty() ? "" : padded(tiparm(move.c_str(), row, column));
-}
-
-// The colours of a cell in the terminal's own terms, for writing the last
-// screen out after curses has let the terminal go.
-std::string style_sequence(uint8_t attribute, bool monochrome) {
-    text_style style = text_attribute_style(attribute, monochrome);
-    std::string sequence = sent("sgr0");
-    int colours = tigetnum("colors");
-    std::string foreground = capability("setaf"), background = capability("setab");
-    bool bright = style.foreground & 8;
-    if (colours >= 8 && !foreground.empty() && !background.empty()) {
-        int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
-        sequence += padded(tiparm(foreground.c_str(), fore));
-        sequence += padded(tiparm(background.c_str(), curses_colour[style.background & 7]));
-        if (colours >= 16) bright = false;
-    } else if (style.background) {
-        sequence += sent("rev");
-    }
-    if (bright) sequence += sent("bold");
-    if (style.underline) sequence += sent("smul");
-    return sequence;
-}
-
-void add_utf8(std::string* text, uint32_t code_point) {
-    if (code_point < 0x80) {
-        *text += (char)code_point;
-    } else if (code_point < 0x800) {
-        *text += (char)(0xC0 | code_point >> 6);
-        *text += (char)(0x80 | (code_point & 0x3F));
-    } else {
-        *text += (char)(0xE0 | code_point >> 12);
-        *text += (char)(0x80 | (code_point >> 6 & 0x3F));
-        *text += (char)(0x80 | (code_point & 0x3F));
-    }
-}
-
-bool blank_cell(uint8_t ch, uint8_t attribute, bool monochrome) {
-    text_style style = text_attribute_style(attribute, monochrome);
-    return (ch == 0 || ch == ' ' || ch == 0xFF) && style.background == 0 && !style.underline;
-}
-
-// How many rows of the PC screen are in use when the program ends: down
-// to the last one with something on it or the one above the cursor,
-// whichever is lower, so that the shell's prompt comes where DOS's would.
-// row_ends gets each row's length without the blanks at its end.
-int rows_in_use(int page, bool monochrome, int* row_ends) {
-    int cursor_row = 0, cursor_column = 0;
-    sim_cursor(&cursor_row, &cursor_column, page);
-    int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
-    int mode_columns = sim_memory()[0x44A];  // 0040:004A, the mode's columns
-    if (mode_columns > screen_columns) mode_columns = screen_columns;
-    for (int row = 0; row < screen_rows; ++row) {
-        row_ends[row] = 0;
-        for (int column = 0; column < mode_columns; ++column)
-            if (!blank_cell(sim_char(row, column, page), sim_attr(row, column, page), monochrome))
-                row_ends[row] = column + 1;
-        if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
-    }
-    return rows;
-}
-
-// What to write once curses has let the terminal go, so that the PC screen
-// as the program left it stays on the terminal's normal screen. A terminal
-// with an alternate screen (xterm) gets the rows in use written out with
-// their colours; on one without (the Linux console) the PC screen is still
-// there as curses drew it, and only the cursor goes under it.
-std::string last_screen() {
-    std::string text;
-    uint8_t mode = sim_video_mode() & 0x7F;
-    if (!(mode <= 3 || mode == 7)) return text;
-    bool monochrome = mode == 7;
-    int page = sim_active_page();
-    int row_ends[screen_rows];
-    int rows = rows_in_use(page, monochrome, row_ends);
-    std::string plain = sent("sgr0");
-    if (capability("rmcup").empty()) {
-        text += plain;
-        if (rows < LINES) return text + cursor_to(rows, 0);
-        return text + cursor_to(LINES - 1, 0) + "\r\n";
-    }
-    if (!utf8) text += sent("enacs");
-    for (int row = 0; row < rows; ++row) {
-        int shown_attribute = -1;
-        bool drawing = false;  // in the terminal's line-drawing set
-        for (int column = 0; column < row_ends[row]; ++column) {
-            uint8_t attribute = sim_attr(row, column, page);
-            uint8_t ch = sim_char(row, column, page);
-            if (attribute != shown_attribute) {
-                if (drawing) text += sent("rmacs");
-                drawing = false;
-                text += style_sequence(attribute, monochrome);
-                shown_attribute = attribute;
-            }
-            if (utf8) {
-                add_utf8(&text, cp437_to_unicode(ch));
-                continue;
-            }
-            chtype glyph = narrow_glyph(ch);
-            bool line_drawing = glyph & A_ALTCHARSET;
-            if (line_drawing != drawing) text += sent(line_drawing ? "smacs" : "rmacs");
-            drawing = line_drawing;
-            text += (char)(glyph & A_CHARTEXT);
-        }
-        if (drawing) text += sent("rmacs");
-        text += plain + "\r\n";
-    }
-    return text;
-}
-
 // What a signal handler writes to hand the terminal back: plain
 // attributes, a visible cursor, the normal screen, or on a terminal that
 // has none the cursor on a fresh line under the PC screen; and what it
 // writes to take the terminal again after a stop.
 void arm_signals() {
-    std::string leave = sent("sgr0") + sent("rmacs") + sent("cnorm");
-    if (!capability("rmcup").empty())
-        leave += sent("rmcup");
+    std::string leave = terminfo_sent("sgr0") + terminfo_sent("rmacs") + terminfo_sent("cnorm");
+    if (!terminfo_string("rmcup").empty())
+        leave += terminfo_sent("rmcup");
     else if (LINES > screen_rows)
-        leave += cursor_to(screen_rows, 0);
+        leave += terminfo_cursor_to(screen_rows, 0);
     else
-        leave += cursor_to(LINES - 1, 0) + "\r\n";
-    terminal_signals_arm(leave, sent("smcup") + sent("enacs"));
+        leave += terminfo_cursor_to(LINES - 1, 0) + "\r\n";
+    terminal_signals_arm(leave, terminfo_sent("smcup") + terminfo_sent("enacs"));
 }
 
 int last_columns, last_rows;
@@ -364,7 +200,7 @@ bool terminal_screen_start(std::string* error) {
     // one (too little to go on), -1 no terminfo database at all.
     int found = 0;
     bool known = setupterm(nullptr, STDOUT_FILENO, &found) == OK;
-    bool addressable = known && !capability("cup").empty();
+    bool addressable = known && !terminfo_string("cup").empty();
     if (known) del_curterm(cur_term);
     const char* advice = ": run it in a terminal such as xterm, the Linux console, tmux or screen";
     if (!known && found == 0) {
@@ -419,7 +255,7 @@ bool terminal_screen_start(std::string* error) {
 void terminal_screen_stop() {
     if (!started) return;
     started = false;
-    std::string left = last_screen();
+    std::string left = last_screen_text(utf8, LINES);
     curs_set(1);
     endwin();
     terminal_signals_disarm();
