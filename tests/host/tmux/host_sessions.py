@@ -15,6 +15,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import time
 
@@ -607,6 +608,36 @@ def not_utf8(s):
     check(not high, "no byte above 7Fh in the output (%d of them)" % len(high))
 
 
+def single_byte_locale(s):
+    """In ISO 8859-1 the letters that set has go out as its own bytes, the
+    boxes in the line-drawing set, and still no UTF-8."""
+    locales = os.path.join(s.args.work, "locales")
+    os.makedirs(locales)
+    if not shutil.which("localedef") or not os.path.isdir("/usr/share/i18n/locales"):
+        raise AssertionError("needs localedef and the locale sources (Debian libc-bin, locales)")
+    made = subprocess.run(["timeout", "-k", "5", "60", "localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                           os.path.join(locales, "en_US.ISO-8859-1")], capture_output=True, text=True)
+    if not os.path.isdir(os.path.join(locales, "en_US.ISO-8859-1")):
+        raise AssertionError("localedef made no locale: %s" % made.stderr.strip())
+    with open(os.path.join(s.folder, "CP437.TXT"), "wb") as f:
+        f.write(b"CAF\x82.ZIP  \xc9\xcd\xbb \xb0 \x9a\r\n")
+    s.args.lang = "en_US.ISO-8859-1"
+    s.start_kelvor(before="LOCPATH=%s " % locales)
+    box_corner_drawn(s)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("CP437.TXT")
+    s.pane.keys("Enter")
+    check(s.pane.raw_shows(b"CAF\xe9.ZIP"), "e acute as the byte of ISO 8859-1")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+    raw = s.pane.raw_output()
+    high = sorted(set(b for b in raw if b > 0x7F))
+    check(high == [0xDC, 0xE9], "only the bytes of \u00e9 and \u00dc above 7Fh: %s" % [hex(b) for b in high])
+
+
 def dumb_refused(s):
     """A terminal that cannot move the cursor is refused with a message."""
     s.start_kelvor(wait=False)
@@ -671,7 +702,7 @@ SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_
                                      unread_keys_come_back, dos_shell, bell_and_status, paste_long_line, long_names,
                                      small_terminal, full_screen_child, host_names, ends_on_escape, ends_on_sigterm,
                                      ends_on_crash_signal, ends_on_sigint_in_the_wait, ends_on_hangup,
-                                     terminfo_padding, not_utf8, dumb_refused, suspend_and_resume, child_keys,
+                                     terminfo_padding, not_utf8, single_byte_locale, dumb_refused, suspend_and_resume, child_keys,
                                      small_terminal_quit)}
 
 # Scenarios in a window of 80 x 24.
