@@ -12,6 +12,7 @@
 #include "host/pty_child.h"
 #include "host/terminal_input.h"
 #include "host/terminal_screen.h"
+#include "host/terminal_signals.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {
@@ -110,16 +111,23 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
     late_output.clear();
     to_child.clear();
     pc_terminal_start(send_to_child, terminal_screen_bell);
+    // The keys are the child's now: Ctrl-Z included, which its terminal
+    // turns into a stop for its own foreground job.
+    terminal_input_for_child(true);
+    terminal_signals_suspend_key(false);
     int status = -1;
     bool ended = false, marked = false, seen = false;
     long long marked_at = 0;
     while (!seen && !(marked && now_ms() - marked_at >= marker_wait_ms)) {
         bool output_waiting = false;
         int events = terminal_input_poll_with(child.master, wait_ms, &output_waiting);
+        // Asked to end: the child is hung up below, as a terminal that
+        // goes away hangs up its programs.
+        if (events & terminal_ending) break;
         terminal_screen_follow(events);
         if (output_waiting) seen = take_output(marked);
         int code;
-        while (!ended && (code = terminal_input_next_key()) >= 0) pc_terminal_key((uint16_t)code);
+        while (!ended && (code = terminal_input_next_key()) >= 0) pc_terminal_key(code);
         send_waiting_keys();
         terminal_screen_draw();
         if (!ended && pty_child_ended(&child, &status)) ended = true;
@@ -129,6 +137,8 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
             if (!pty_child_mark_end(&child, end_marker)) break;
         }
     }
+    terminal_signals_suspend_key(true);
+    terminal_input_for_child(false);
     pc_terminal_stop();
     give_back_keys(pty_child_unread_input(&child) + to_child);
     to_child.clear();

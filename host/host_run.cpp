@@ -12,6 +12,7 @@
 
 #include "host/host_command.h"
 #include "host/host_exec.h"
+#include "host/key_decoder.h"
 #include "host/serial_attach.h"
 #include "host/terminal_input.h"
 #include "host/terminal_screen.h"
@@ -62,7 +63,11 @@ void follow_speaker() {
 void deliver_keys() {
     int code;
     while ((code = terminal_input_next_key()) >= 0) {
-        if (!sim_push_key((uint16_t)code)) {
+        // A character typed for an outside program that it left unread:
+        // the PC has it only if code page 437 does.
+        int bios = pc_key_of(code);
+        if (bios < 0) continue;
+        if (!sim_push_key((uint16_t)bios)) {
             terminal_input_unget_key(code);
             return;
         }
@@ -73,6 +78,10 @@ void deliver_keys() {
 // (keys are not passed on) until the window grows, or Ctrl-C gives up.
 void wait_for_room() {
     while (!quit && terminal_screen_too_small()) {
+        if (terminal_signals_ending()) {
+            quit = true;
+            break;
+        }
         terminal_screen_draw();
         handle_events(terminal_input_poll(200));
         int code;
@@ -90,7 +99,8 @@ void service(int wait_ms) {
 }
 
 bool on_idle() {
-    if (in_hook) return !quit;
+    if (terminal_signals_ending()) quit = true;
+    if (in_hook || quit) return !quit;
     in_hook = true;
     if (terminal_screen_too_small()) wait_for_room();
     terminal_screen_draw();
@@ -136,10 +146,16 @@ std::string program_name(const char* path) {
 int host_run(int (*entry)(int, char**), int argc, char** argv) {
     std::string name = program_name(argc > 0 ? argv[0] : nullptr);
     std::string error, notes;
+    // From here on a signal never leaves a pty link or a raw terminal behind.
+    terminal_signals_install();
     if (!serial_attach_open(&error, &notes)) {
+        terminal_signals_remove();
         fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return 1;
     }
+    for (int port = 1; port <= 4; ++port)
+        if (serial_link* link = serial_attach_link(port))
+            if (!link->link_path.empty()) terminal_signals_remove_at_exit(link->link_path);
     // Printed before the screen is taken over, so that it stays on the
     // terminal's main screen for the user to read afterwards.
     if (!notes.empty()) fputs(notes.c_str(), stderr);
@@ -147,6 +163,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     if (!getcwd(folder, sizeof folder)) {
         fprintf(stderr, "%s: cannot read the current directory\n", name.c_str());
         serial_attach_close();
+        terminal_signals_remove();
         return 1;
     }
 
@@ -159,6 +176,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     if (!terminal_screen_start(&error)) {
         fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         serial_attach_close();
+        terminal_signals_remove();
         return 1;
     }
     terminal_input_reset();
@@ -181,8 +199,15 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     sim_set_tick_hook(serial_chips_tick);
     sim_set_exec_hook(nullptr);
     serial_attach_close();
+    terminal_signals_remove();
+    // Ended by a signal: the way that signal ends a process, now that the
+    // terminal is back and the links are gone.
+    terminal_signals_finish();
     if (status == sim_stopped) {
-        fprintf(stderr, "%s: quit: the terminal was smaller than 80 x 25\n", name.c_str());
+        int columns = 0, rows = 0;
+        terminal_screen_size(&columns, &rows);
+        fprintf(stderr, "%s: quit: the terminal is %d x %d, smaller than the 80 x 25 of the PC screen\n",
+                name.c_str(), columns, rows);
         return 1;
     }
     return status;

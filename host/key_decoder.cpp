@@ -185,7 +185,7 @@ const size_t longest_sequence = 32;
 terminal_key incomplete() { return {0, -1}; }
 
 // "ESC [" or "ESC O" followed by parameters and a final byte.
-terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete) {
+terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
     bool csi = bytes[1] == '[';
     // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
     if (csi && count >= 3 && bytes[2] == '[') {
@@ -219,8 +219,9 @@ terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete) 
     }
     if (at >= count) {
         if (!complete) return incomplete();
-        // Only "ESC [" or "ESC O" arrived: Alt+[ or Alt+O.
-        if (count == 2) return {2, alt_key(bytes[1])};
+        // Only "ESC [" or "ESC O" arrived: Alt+[ or Alt+O (Esc, then the
+        // character, for a child).
+        if (count == 2) return reader == keys_for_child ? terminal_key{1, 0x011B} : terminal_key{2, alt_key(bytes[1])};
         return {(int)count, -1};
     }
     uint8_t final = bytes[at];
@@ -239,10 +240,11 @@ terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete) 
     return key;
 }
 
-terminal_key decode_escape(const uint8_t* bytes, size_t count, bool complete) {
+terminal_key decode_escape(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
     if (count == 1) return complete ? terminal_key{1, 0x011B} : incomplete();
     uint8_t next = bytes[1];
-    if (next == '[' || next == 'O') return decode_sequence(bytes, count, complete);
+    if (next == '[' || next == 'O') return decode_sequence(bytes, count, complete, reader);
+    if (reader == keys_for_child) return {1, 0x011B};
     // ESC as the Alt prefix (xterm's metaSendsEscape, tmux, the console).
     int alt = (next >= 0x20 && next < 0x7F) || next == 0x7F || next == 0x08 || next == 0x0D
                   ? alt_key(next)
@@ -253,7 +255,7 @@ terminal_key decode_escape(const uint8_t* bytes, size_t count, bool complete) {
 
 // A UTF-8 character typed at the terminal: its glyph, if code page 437
 // has one, with scan code 0 as the PC gives for Alt+keypad entry.
-terminal_key decode_utf8(const uint8_t* bytes, size_t count, bool complete) {
+terminal_key decode_utf8(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
     uint8_t lead = bytes[0];
     if (lead < 0xC2 || lead > 0xF4) return {1, -1};
     int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -263,19 +265,30 @@ terminal_key decode_utf8(const uint8_t* bytes, size_t count, bool complete) {
         if ((bytes[i] & 0xC0) != 0x80) return {i, -1};
         code_point = code_point << 6 | (bytes[i] & 0x3F);
     }
+    // Overlong forms and surrogates are not characters.
+    static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < least[length] || (code_point >= 0xD800 && code_point < 0xE000) || code_point > 0x10FFFF)
+        return {length, -1};
+    if (reader == keys_for_child) return {length, (int)(typed_character | code_point)};
     int glyph = cp437_from_unicode(code_point);
     return {length, glyph >= 0x80 ? glyph : -1};
 }
 
 }  // namespace
 
-terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete) {
+terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
     if (count == 0) return incomplete();
     uint8_t first = bytes[0];
-    if (first == 0x1B) return decode_escape(bytes, count, complete);
+    if (first == 0x1B) return decode_escape(bytes, count, complete, reader);
     if (first < 0x20 || first == 0x7F) return {1, control_key(first)};
     if (first < 0x7F) return {1, printable_key(first)};
-    return decode_utf8(bytes, count, complete);
+    return decode_utf8(bytes, count, complete, reader);
+}
+
+int pc_key_of(int code) {
+    if (code < typed_character) return code;
+    int glyph = cp437_from_unicode((uint32_t)(code - typed_character));
+    return glyph >= 0x80 ? glyph : -1;
 }
 
 int key_of_alt_scan(uint8_t scan) {

@@ -13,14 +13,28 @@ struct terminal_key {
     int code;    // the BIOS key code, or -1 when the bytes make no key
 };
 
+// Who the keys are for. The program of the PC gets BIOS key codes: ESC
+// plus a character is Alt plus that key, and a UTF-8 character counts only
+// when code page 437 has it. An outside program gets what its own terminal
+// would pass on: ESC and the character as two keys (it decides, as an
+// xterm's program does, whether they were Alt), and every UTF-8 character
+// whole, as typed_character | code point.
+enum key_reader { keys_for_pc, keys_for_child };
+enum { typed_character = 1 << 24 };
+
 // Decodes the key at the front of bytes[0..count). With complete false, a
 // sequence that may still go on (a bare ESC, "ESC [", half a UTF-8
 // character) yields length 0. With complete true (nothing more arrived
 // within the escape wait, or count is all there will be) it is decided as
 // it stands: a bare ESC is the Esc key, ESC plus a character is Alt plus
-// that key, a cut-off sequence is dropped. With count > 0 and complete
-// true, length is always at least 1.
-terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete);
+// that key (for the PC), a cut-off sequence is dropped. With count > 0 and
+// complete true, length is always at least 1.
+terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete,
+                                 key_reader reader = keys_for_pc);
+
+// The BIOS key code of a decoded key: a typed_character as its code page
+// 437 glyph with scan code 0, or -1 when the PC has none.
+int pc_key_of(int code);
 
 // How long to wait after an ESC for the rest of a sequence before taking
 // it as the Esc key. Terminals send a sequence in one write; over ssh or

@@ -19,6 +19,11 @@ const uint32_t bda_columns = 0x44A, bda_cursor_positions = 0x450, bda_cursor_sha
 
 VTerm* terminal;
 int page;
+// The PC page and cursor as they were when the program switched to the
+// alternate screen (xterm's 1049 mode: a full-screen program), put back
+// when it switches back, as a terminal keeps its normal screen meanwhile.
+uint8_t saved_cells[screen_rows][screen_columns][2];
+bool alternate_screen;
 uint16_t cursor_shape_at_start;
 void (*send_bytes)(const char*, size_t);
 void (*ring_bell)();
@@ -67,7 +72,29 @@ int on_move_cursor(VTermPos pos, VTermPos, int, void*) {
     return 1;
 }
 
+// The emulator's own normal screen holds only what the program printed,
+// not what the PC screen had: on leaving the alternate screen its repaint
+// (which comes before this property) is replaced by the saved page.
+void switch_screen(bool alternate) {
+    if (alternate == alternate_screen) return;
+    alternate_screen = alternate;
+    for (int row = 0; row < screen_rows; ++row)
+        for (int column = 0; column < pc_columns() && column < screen_columns; ++column) {
+            uint8_t* saved = saved_cells[row][column];
+            if (alternate) {
+                saved[0] = sim_char(row, column, page);
+                saved[1] = sim_attr(row, column, page);
+            } else {
+                sim_set_cell(row, column, saved[0], saved[1], page);
+            }
+        }
+}
+
 int on_property(VTermProp property, VTermValue* value, void*) {
+    if (property == VTERM_PROP_ALTSCREEN) {
+        switch_screen(value->boolean);
+        return 1;
+    }
     if (property != VTERM_PROP_CURSORVISIBLE) return 0;
     uint8_t* start_line = sim_memory() + bda_cursor_shape + 1;
     uint8_t shown = (uint8_t)(cursor_shape_at_start >> 8) & ~0x20;
@@ -135,7 +162,9 @@ void pc_terminal_start(void (*send)(const char* bytes, size_t count), void (*bel
     vterm_output_set_callback(terminal, on_output, nullptr);
     VTermScreen* screen = vterm_obtain_screen(terminal);
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
+    vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
+    alternate_screen = false;
     // Where the PC's cursor is, the program's output begins.
     int row = 0, column = 0;
     sim_cursor(&row, &column, page);
@@ -155,8 +184,12 @@ void pc_terminal_write(const char* bytes, size_t count) {
     vterm_screen_flush_damage(vterm_obtain_screen(terminal));
 }
 
-void pc_terminal_key(uint16_t code) {
+void pc_terminal_key(int code) {
     if (!terminal) return;
+    if (code >= typed_character) {
+        vterm_keyboard_unichar(terminal, (uint32_t)(code - typed_character), VTERM_MOD_NONE);
+        return;
+    }
     uint8_t ch = (uint8_t)code, scan = (uint8_t)(code >> 8);
     if (ch == 0x0D) {
         vterm_keyboard_key(terminal, VTERM_KEY_ENTER, VTERM_MOD_NONE);

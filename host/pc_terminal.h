@@ -18,7 +18,8 @@
 void pc_terminal_start(void (*send)(const char* bytes, size_t count), void (*bell)());
 // The program's output.
 void pc_terminal_write(const char* bytes, size_t count);
-// A key typed at the PC.
-void pc_terminal_key(uint16_t code);
+// A key typed at the PC: a BIOS key code, or typed_character | a code
+// point (key_decoder.h), which goes to the program as UTF-8.
+void pc_terminal_key(int code);
 // Puts the BIOS cursor shape back as it was at the start.
 void pc_terminal_stop();

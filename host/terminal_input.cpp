@@ -18,6 +18,7 @@ std::vector<uint8_t> pending;  // bytes of a key not yet complete
 long long last_byte_ms;
 std::deque<int> keys;
 bool reading;  // standard input is the terminal's, and has not ended
+key_reader reader;
 
 long long now_ms() {
     timespec now;
@@ -29,7 +30,7 @@ void decode_pending() {
     size_t at = 0;
     bool quiet = now_ms() - last_byte_ms >= terminal_escape_wait_ms;
     while (at < pending.size()) {
-        terminal_key key = decode_terminal_key(pending.data() + at, pending.size() - at, quiet);
+        terminal_key key = decode_terminal_key(pending.data() + at, pending.size() - at, quiet, reader);
         if (key.length == 0) break;
         at += (size_t)key.length;
         if (key.code >= 0) keys.push_back(key.code);
@@ -44,7 +45,10 @@ void terminal_input_reset() {
     keys.clear();
     last_byte_ms = 0;
     reading = true;
+    reader = keys_for_pc;
 }
+
+void terminal_input_for_child(bool child) { reader = child ? keys_for_child : keys_for_pc; }
 
 int terminal_input_poll(int timeout_ms) {
     bool unused;

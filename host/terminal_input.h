@@ -16,7 +16,11 @@ int terminal_input_poll(int timeout_ms);
 // The same, also waking when fd (when not -1) is readable; *fd_ready then
 // says so.
 int terminal_input_poll_with(int fd, int timeout_ms, bool* fd_ready);
-// The next decoded key code, or -1 when none is waiting.
+// Who the bytes from now on are decoded for (key_decoder.h): the PC's
+// program (after a reset), or an outside program running in the PC screen.
+void terminal_input_for_child(bool child);
+// The next decoded key code, or -1 when none is waiting: a BIOS key code,
+// or for a child also typed_character | code point.
 int terminal_input_next_key();
 // Puts a key back at the front (the BIOS buffer was full).
 void terminal_input_unget_key(int code);

@@ -15,11 +15,14 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "host/cp437.h"
+#include "host/last_screen.h"
 #include "host/terminal_signals.h"
+#include "host/terminfo_output.h"
 #include "host/text_attribute.h"
 
 namespace {
@@ -28,6 +31,7 @@ const int screen_rows = 25, screen_columns = 80;
 
 SCREEN* terminal;
 bool started;
+bool utf8;  // the locale's character set is UTF-8: glyphs go out as Unicode
 int colour_levels;  // 16, 8 or 0 (no colour)
 // What the terminal shows, char | attribute << 8; -1 unknown.
 int shown[screen_rows][screen_columns];
@@ -43,10 +47,6 @@ long long now_ms() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
-
-// PC colour order (blue 1, red 4) to curses order (red 1, blue 4).
-const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Pair 0 is fixed to the terminal's white on black: give it PC colour 7 on
 // 0, the commonest cell, and number the rest around it.
@@ -69,8 +69,8 @@ void set_up_colours() {
         for (int foreground = 0; foreground < colour_levels; ++foreground) {
             short pair = pair_of(foreground, background);
             if (pair == 0) continue;
-            short curses_foreground = (short)(curses_colour[foreground & 7] + (foreground & 8));
-            init_pair(pair, curses_foreground, curses_colour[background]);
+            short curses_foreground = (short)(terminfo_colour_of_pc(foreground) + (foreground & 8));
+            init_pair(pair, curses_foreground, terminfo_colour_of_pc(background));
         }
 }
 
@@ -91,6 +91,12 @@ void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochro
         if (style.foreground & 8) look |= A_BOLD;
     }
     if (style.underline) look |= A_UNDERLINE;
+    if (!utf8) {
+        narrow_glyph glyph = terminfo_narrow_glyph(ch);
+        chtype shown = (unsigned char)glyph.byte | (glyph.line_drawing ? A_ALTCHARSET : 0);
+        mvaddch(row, column, shown | look | (colour_levels ? COLOR_PAIR(pair) : 0));
+        return;
+    }
     wchar_t text[2] = {(wchar_t)cp437_to_unicode(ch), 0};
     cchar_t cell;
     setcchar(&cell, text, look, pair, nullptr);
@@ -124,11 +130,11 @@ void place_cursor(int page) {
     if (visible) move(row, column);
 }
 
-// A UTF-8 locale is what lets the glyphs out; the terminal's own locale if
-// it is one, otherwise C.UTF-8.
+// The user's locale says what the terminal shows: UTF-8, or a set of
+// single bytes (ASCII in the C locale) that no UTF-8 may be sent to.
 void choose_locale() {
     setlocale(LC_ALL, "");
-    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+    utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // How to make room where the terminal did not grow when asked: tmux
@@ -161,105 +167,22 @@ void ask_for_room() {
     fflush(stdout);
 }
 
-std::string capability(const char* name) {
-    char* text = tigetstr(name);
-    return text && text != (char*)-1 ? text : "";
+// What a signal handler writes to hand the terminal back: plain
+// attributes, a visible cursor, the normal screen, or on a terminal that
+// has none the cursor on a fresh line under the PC screen; and what it
+// writes to take the terminal again after a stop.
+void arm_signals() {
+    std::string leave = terminfo_sent("sgr0") + terminfo_sent("rmacs") + terminfo_sent("cnorm");
+    if (!terminfo_string("rmcup").empty())
+        leave += terminfo_sent("rmcup");
+    else if (LINES > screen_rows)
+        leave += terminfo_cursor_to(screen_rows, 0);
+    else
+        leave += terminfo_cursor_to(LINES - 1, 0) + "\r\n";
+    terminal_signals_arm(leave, terminfo_sent("smcup") + terminfo_sent("enacs"));
 }
 
-// The colours of a cell in the terminal's own terms, for writing the last
-// screen out after curses has let the terminal go.
-std::string style_sequence(uint8_t attribute, bool monochrome) {
-    text_style style = text_attribute_style(attribute, monochrome);
-    std::string sequence = capability("sgr0");
-    int colours = tigetnum("colors");
-    std::string foreground = capability("setaf"), background = capability("setab");
-    bool bright = style.foreground & 8;
-    if (colours >= 8 && !foreground.empty() && !background.empty()) {
-        int fore = curses_colour[style.foreground & 7] + (colours >= 16 && bright ? 8 : 0);
-        sequence += tiparm(foreground.c_str(), fore);
-        sequence += tiparm(background.c_str(), curses_colour[style.background & 7]);
-        if (colours >= 16) bright = false;
-    } else if (style.background) {
-        sequence += capability("rev");
-    }
-    if (bright) sequence += capability("bold");
-    if (style.underline) sequence += capability("smul");
-    return sequence;
-}
-
-void add_utf8(std::string* text, uint32_t code_point) {
-    if (code_point < 0x80) {
-        *text += (char)code_point;
-    } else if (code_point < 0x800) {
-        *text += (char)(0xC0 | code_point >> 6);
-        *text += (char)(0x80 | (code_point & 0x3F));
-    } else {
-        *text += (char)(0xE0 | code_point >> 12);
-        *text += (char)(0x80 | (code_point >> 6 & 0x3F));
-        *text += (char)(0x80 | (code_point & 0x3F));
-    }
-}
-
-bool blank_cell(uint8_t ch, uint8_t attribute, bool monochrome) {
-    text_style style = text_attribute_style(attribute, monochrome);
-    return (ch == 0 || ch == ' ' || ch == 0xFF) && style.background == 0 && !style.underline;
-}
-
-// How many rows of the PC screen are in use when the program ends: down
-// to the last one with something on it or the one above the cursor,
-// whichever is lower, so that the shell's prompt comes where DOS's would.
-// row_ends gets each row's length without the blanks at its end.
-int rows_in_use(int page, bool monochrome, int* row_ends) {
-    int cursor_row = 0, cursor_column = 0;
-    sim_cursor(&cursor_row, &cursor_column, page);
-    int rows = cursor_row < screen_rows ? cursor_row : screen_rows;
-    int mode_columns = sim_memory()[0x44A];  // 0040:004A, the mode's columns
-    if (mode_columns > screen_columns) mode_columns = screen_columns;
-    for (int row = 0; row < screen_rows; ++row) {
-        row_ends[row] = 0;
-        for (int column = 0; column < mode_columns; ++column)
-            if (!blank_cell(sim_char(row, column, page), sim_attr(row, column, page), monochrome))
-                row_ends[row] = column + 1;
-        if (row_ends[row] > 0 && row + 1 > rows) rows = row + 1;
-    }
-    return rows;
-}
-
-// What to write once curses has let the terminal go, so that the PC screen
-// as the program left it stays on the terminal's normal screen. A terminal
-// with an alternate screen (xterm) gets the rows in use written out with
-// their colours; on one without (the Linux console) the PC screen is still
-// there as curses drew it, and only the cursor goes under it.
-std::string last_screen() {
-    std::string text;
-    uint8_t mode = sim_video_mode() & 0x7F;
-    if (!(mode <= 3 || mode == 7)) return text;
-    bool monochrome = mode == 7;
-    int page = sim_active_page();
-    int row_ends[screen_rows];
-    int rows = rows_in_use(page, monochrome, row_ends);
-    std::string plain = capability("sgr0");
-    if (capability("rmcup").empty()) {
-        std::string move = capability("cup");
-        if (move.empty()) return text;
-        text += plain;
-        if (rows < LINES) return text + tiparm(move.c_str(), rows, 0);
-        return text + tiparm(move.c_str(), LINES - 1, 0) + "\r\n";
-    }
-    for (int row = 0; row < rows; ++row) {
-        int shown_attribute = -1;
-        for (int column = 0; column < row_ends[row]; ++column) {
-            uint8_t attribute = sim_attr(row, column, page);
-            if (attribute != shown_attribute) {
-                text += style_sequence(attribute, monochrome);
-                shown_attribute = attribute;
-            }
-            add_utf8(&text, cp437_to_unicode(sim_char(row, column, page)));
-        }
-        text += plain + "\r\n";
-    }
-    return text;
-}
+int last_columns, last_rows;
 
 }  // namespace
 
@@ -269,12 +192,34 @@ bool terminal_screen_start(std::string* error) {
         return false;
     }
     choose_locale();
-    terminal_signals_install();
+    const char* type_name = getenv("TERM");
+    std::string type = std::string("\"") + (type_name ? type_name : "") + "\"";
+    // The PC screen is drawn by moving the cursor about: a terminal that
+    // cannot (dumb, a printing terminal) is refused before anything is sent.
+    // setupterm's status: 1 a printing terminal, 0 no entry or a generic
+    // one (too little to go on), -1 no terminfo database at all.
+    int found = 0;
+    bool known = setupterm(nullptr, STDOUT_FILENO, &found) == OK;
+    bool addressable = known && !terminfo_string("cup").empty();
+    if (known) del_curterm(cur_term);
+    const char* advice = ": run it in a terminal such as xterm, the Linux console, tmux or screen";
+    if (!known && found == 0) {
+        *error = "cannot use the terminal type " + type +
+                 " (no terminfo entry for it, or a generic one that cannot move the cursor)" + advice;
+        return false;
+    }
+    if (!known && found < 0) {
+        *error = "cannot use the terminal type " + type + " (no terminfo database found)";
+        return false;
+    }
+    if (!addressable) {
+        *error = "the terminal type " + type +
+                 " cannot move the cursor (its terminfo entry has no cup), which the PC screen needs" + advice;
+        return false;
+    }
     terminal = newterm(nullptr, stdout, stdin);
     if (!terminal) {
-        terminal_signals_remove();
-        const char* type = getenv("TERM");
-        *error = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
+        *error = "cannot use the terminal type " + type;
         return false;
     }
     set_term(terminal);
@@ -284,23 +229,25 @@ bool terminal_screen_start(std::string* error) {
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     typeahead(-1);  // keys are read by the front end, never by curses
+    // Raw, but for the suspend character (Ctrl-Z), which stops the program
+    // as it stops any other; Ctrl-C and Ctrl-\ stay keys for the PC.
+    termios settings;
+    if (tcgetattr(STDIN_FILENO, &settings) == 0) {
+        settings.c_lflag |= ISIG;
+        settings.c_cc[VINTR] = _POSIX_VDISABLE;
+        settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        def_prog_mode();
+    }
     set_up_colours();
     erase();
     refresh();
     forget_shown();
     message_shown = false;
     started = true;
-    // What a signal handler writes to hand the terminal back: leave the
-    // alternate screen, plain attributes, a visible cursor.
-    std::string leave, enter;
-    const char* names_leave[] = {"sgr0", "cnorm", "rmcup"};
-    for (const char* name : names_leave) {
-        char* capability = tigetstr(name);
-        if (capability && capability != (char*)-1) leave += capability;
-    }
-    char* capability = tigetstr("smcup");
-    if (capability && capability != (char*)-1) enter = capability;
-    terminal_signals_arm(leave.c_str(), enter.c_str());
+    last_columns = COLS;
+    last_rows = LINES;
+    arm_signals();
     ask_for_room();
     return true;
 }
@@ -308,15 +255,20 @@ bool terminal_screen_start(std::string* error) {
 void terminal_screen_stop() {
     if (!started) return;
     started = false;
-    std::string left = last_screen();
+    std::string left = last_screen_text(utf8, LINES);
     curs_set(1);
     endwin();
-    terminal_signals_remove();
+    terminal_signals_disarm();
     // Back on the terminal's normal screen: the PC screen stays there.
-    fputs(left.c_str(), stdout);
+    fwrite(left.data(), 1, left.size(), stdout);
     fflush(stdout);
     delscreen(terminal);
     terminal = nullptr;
+}
+
+void terminal_screen_size(int* width, int* height) {
+    *width = last_columns;
+    *height = last_rows;
 }
 
 bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_columns; }
@@ -362,6 +314,9 @@ void terminal_screen_resized() {
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resizeterm(size.ws_row, size.ws_col);
+    last_columns = COLS;
+    last_rows = LINES;
+    arm_signals();
     terminal_screen_invalidate();
 }
 

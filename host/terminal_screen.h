@@ -6,9 +6,12 @@
 #pragma once
 #include <string>
 
-// Takes the terminal over (standard input and output must be a terminal).
-// False with a message when it cannot. A terminal smaller than 80 x 25 is
-// asked to grow (xterm's window resize request).
+// Takes the terminal over (standard input and output must be a terminal
+// whose terminfo entry can move the cursor; terminal_signals_install has
+// been called). False with a message when it cannot. A terminal smaller
+// than 80 x 25 is asked to grow (xterm's window resize request). In a
+// locale that is not UTF-8 the glyphs are drawn with the terminal's
+// line-drawing set or as ASCII (cp437_narrow.h), and no UTF-8 is sent.
 bool terminal_screen_start(std::string* error);
 // Gives the terminal back and writes the PC screen as the program left it
 // onto the terminal's normal screen, so that it stays there above the
@@ -23,6 +26,8 @@ void terminal_screen_resized();
 // The terminal's contents are unknown (after a stop): redraw everything.
 void terminal_screen_invalidate();
 bool terminal_screen_too_small();
+// The terminal's size as last seen (also after terminal_screen_stop).
+void terminal_screen_size(int* columns, int* rows);
 
 // Catches up with the terminal events of terminal_input_poll.
 void terminal_screen_follow(int events);

@@ -1,5 +1,5 @@
 // Signal handling for the terminal. Handlers only use async-signal-safe
-// calls: tcsetattr, write, signal, raise.
+// calls: tcsetattr, write, unlink, alarm, signal, sigprocmask, raise.
 #include "host/terminal_signals.h"
 
 #include <errno.h>
@@ -11,19 +11,35 @@
 
 namespace {
 
+// How long the main loop has to end the run after SIGTERM and the like
+// before the handler does the essentials itself.
+const unsigned orderly_end_seconds = 3;
+
 termios original_settings;
 bool have_original;
 termios program_settings;
 volatile sig_atomic_t armed;
-char leave_text[256];
-char enter_text[256];
+
+// The sequences are rewritten when the window's size changes, which a
+// signal may interrupt: the handlers read the copy not being written.
+struct sequence {
+    char bytes[1024];
+    size_t length;
+};
+sequence leave_texts[2], enter_texts[2];
+volatile sig_atomic_t current_text;
+
+char links[4][4096];
+volatile sig_atomic_t link_count;
+
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t events;
+volatile sig_atomic_t ending_signal;
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-void write_all(const char* text) {
-    size_t length = strlen(text);
+void write_all(const char* text, size_t length) {
     while (length) {
         ssize_t put = write(STDOUT_FILENO, text, length);
         if (put < 0 && errno == EINTR) continue;
@@ -34,7 +50,10 @@ void write_all(const char* text) {
 }
 
 void restore_terminal() {
-    if (armed) write_all(leave_text);
+    if (armed) {
+        const sequence& leave = leave_texts[current_text];
+        write_all(leave.bytes, leave.length);
+    }
     if (have_original) tcsetattr(STDIN_FILENO, TCSANOW, &original_settings);
 }
 
@@ -56,10 +75,25 @@ void raise_default(int number) {
     raise(number);
 }
 
-void on_ending_signal(int number) {
+// What must happen however the program ends.
+[[noreturn]] void end_here(int number) {
     restore_terminal();
+    for (int i = 0; i < link_count; ++i) unlink(links[i]);
     raise_default(number);
+    _exit(128 + number);
 }
+
+void on_ending_signal(int number) {
+    if (ending_signal) end_here(ending_signal);
+    ending_signal = number;
+    events |= terminal_ending;
+    alarm(orderly_end_seconds);
+    wake();
+}
+
+void on_alarm(int) { end_here(ending_signal ? ending_signal : SIGALRM); }
+
+void on_crash(int number) { end_here(number); }
 
 void on_stop(int) {
     int saved = errno;
@@ -69,7 +103,8 @@ void on_stop(int) {
     signal(SIGTSTP, on_stop);
     if (armed) {
         tcsetattr(STDIN_FILENO, TCSANOW, &program_settings);
-        write_all(enter_text);
+        const sequence& enter = enter_texts[current_text];
+        write_all(enter.bytes, enter.length);
     }
     events |= terminal_continued;
     wake();
@@ -81,11 +116,10 @@ void on_resize(int) {
     wake();
 }
 
-void copy_text(char* to, const char* from) {
-    size_t n = from ? strlen(from) : 0;
-    if (n >= 256) n = 255;
-    if (n) memcpy(to, from, n);
-    to[n] = 0;
+void copy_text(sequence* to, const std::string& from) {
+    size_t n = from.size() < sizeof to->bytes ? from.size() : sizeof to->bytes;
+    memcpy(to->bytes, from.data(), n);
+    to->length = n;
 }
 
 }  // namespace
@@ -94,27 +128,59 @@ void terminal_signals_install() {
     have_original = tcgetattr(STDIN_FILENO, &original_settings) == 0;
     armed = 0;
     events = 0;
+    ending_signal = 0;
+    link_count = 0;
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     for (int number : ending_signals) signal(number, on_ending_signal);
+    for (int number : crash_signals) signal(number, on_crash);
+    signal(SIGALRM, on_alarm);
     signal(SIGTSTP, on_stop);
     signal(SIGWINCH, on_resize);
     // A serial peer that hangs up must not end the program.
     signal(SIGPIPE, SIG_IGN);
 }
 
-void terminal_signals_arm(const char* leave_sequence, const char* enter_sequence) {
-    copy_text(leave_text, leave_sequence);
-    copy_text(enter_text, enter_sequence);
+void terminal_signals_remove_at_exit(const std::string& path) {
+    if (link_count >= 4 || path.size() >= sizeof links[0]) return;
+    memcpy(links[link_count], path.c_str(), path.size() + 1);
+    link_count = link_count + 1;
+}
+
+void terminal_signals_arm(const std::string& leave_sequence, const std::string& enter_sequence) {
+    int next = 1 - current_text;
+    copy_text(&leave_texts[next], leave_sequence);
+    copy_text(&enter_texts[next], enter_sequence);
+    current_text = next;
     tcgetattr(STDIN_FILENO, &program_settings);
     armed = 1;
+}
+
+void terminal_signals_disarm() { armed = 0; }
+
+void terminal_signals_suspend_key(bool enabled) {
+    if (!have_original) return;
+    program_settings.c_cc[VSUSP] = enabled ? original_settings.c_cc[VSUSP] : _POSIX_VDISABLE;
+    if (armed) tcsetattr(STDIN_FILENO, TCSANOW, &program_settings);
 }
 
 void terminal_signals_remove() {
     armed = 0;
     for (int number : ending_signals) signal(number, SIG_DFL);
+    for (int number : crash_signals) signal(number, SIG_DFL);
     signal(SIGTSTP, SIG_DFL);
     signal(SIGWINCH, SIG_DFL);
     if (have_original) tcsetattr(STDIN_FILENO, TCSANOW, &original_settings);
+}
+
+int terminal_signals_ending() { return ending_signal; }
+
+void terminal_signals_finish() {
+    int number = ending_signal;
+    if (!number) return;
+    alarm(0);
+    signal(SIGALRM, SIG_DFL);
+    for (int other : ending_signals) signal(other, SIG_DFL);
+    raise(number);
 }
 
 int terminal_signals_fd() { return wake_pipe[0]; }
@@ -126,5 +192,6 @@ int terminal_signals_take() {
         }
     int happened = events;
     events = 0;
+    if (ending_signal) happened |= terminal_ending;
     return happened;
 }

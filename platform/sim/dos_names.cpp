@@ -105,28 +105,42 @@ std::vector<dos_entry> dos_entries(const std::string& host_dir) {
         closedir(d);
     }
     std::sort(names.begin(), names.end());
+    std::set<std::string> present(names.begin(), names.end());
     std::map<std::string, std::string>& given = short_names[host_dir];
-    std::set<std::string> taken;
-    std::vector<dos_entry> entries;
+    // A name given to an entry that has gone is free again if it was the
+    // entry's own 8.3 name; a ~N name is never given to another.
+    for (auto it = given.begin(); it != given.end();) {
+        if (!present.count(it->first) && it->second == dos_form_of_host_name(it->first))
+            it = given.erase(it);
+        else
+            ++it;
+    }
+    std::set<std::string> taken, wanted;
+    for (const auto& known : given) taken.insert(known.second);
+    // New entries: the first (in host-name order) of those whose names
+    // are the same in upper case keeps it; the others get ~N names, as do
+    // the names that are not 8.3 names in ASCII.
     for (const std::string& name : names) {
         std::string form = dos_form_of_host_name(name);
-        if (!form.empty()) taken.insert(form);
-        entries.push_back({name, form});
+        if (form.empty()) continue;
+        wanted.insert(form);
+        if (given.count(name) || taken.count(form)) continue;
+        given.emplace(name, form);
+        taken.insert(form);
     }
-    for (const auto& alias : given) taken.insert(alias.second);
-    for (dos_entry& entry : entries) {
-        if (!entry.dos_name.empty()) continue;
-        auto known = given.find(entry.host_name);
+    std::vector<dos_entry> entries;
+    for (const std::string& name : names) {
+        auto known = given.find(name);
         if (known == given.end()) {
             std::string alias;
             for (int number = 1; number < 1000000; ++number) {
-                alias = short_name(entry.host_name, number);
-                if (!taken.count(alias)) break;
+                alias = short_name(name, number);
+                if (!taken.count(alias) && !wanted.count(alias)) break;
             }
             taken.insert(alias);
-            known = given.emplace(entry.host_name, alias).first;
+            known = given.emplace(name, alias).first;
         }
-        entry.dos_name = known->second;
+        entries.push_back({name, known->second});
     }
     return entries;
 }
@@ -166,6 +180,10 @@ std::string dos_form_of_host_name(const std::string& host_name) {
     std::string name = host_name.substr(0, dot);
     std::string ext = dot == std::string::npos ? "" : host_name.substr(dot + 1);
     if (name.size() > 8 || ext.size() > 3) return "";
+    // Bytes above 7Fh (UTF-8 on the host) would show as code page 437
+    // glyphs that no DOS name typed at the keyboard matches.
+    for (char c : host_name)
+        if ((unsigned char)c >= 0x80) return "";
     if (!cut_8_3(host_name, false, &cut)) return "";
     return cut;
 }
@@ -176,18 +194,24 @@ bool host_path(const std::vector<std::string>& parts, std::string* path, bool* e
         std::string found;
         struct stat st;
         if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-        for (const dos_entry& entry : dos_entries(dir)) {
-            if (entry.dos_name == parts[i] && (found.empty() || entry.host_name < found))
-                found = entry.host_name;
-        }
+        for (const dos_entry& entry : dos_entries(dir))
+            if (entry.dos_name == parts[i]) found = entry.host_name;
         bool last = i + 1 == parts.size();
         if (found.empty()) {
             if (!last) return false;
+            // A new file's host name: in lower case, or in upper case when
+            // an entry shown under another DOS name (or not shown at all)
+            // has the lower-case one; never an existing entry's.
             std::string lower;
             for (char c : parts[i]) lower += (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c;
-            *path = dir + "/" + lower;
-            *exists = false;
-            return true;
+            for (const std::string& name : {lower, parts[i]}) {
+                struct stat entry;
+                if (lstat((dir + "/" + name).c_str(), &entry) == 0) continue;
+                *path = dir + "/" + name;
+                *exists = false;
+                return true;
+            }
+            return false;
         }
         dir += "/" + found;
     }

@@ -1,7 +1,10 @@
 // Code page 437 glyphs as Unicode.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/cp437.h"
+#include "host/cp437_narrow.h"
 
 namespace {
 
@@ -55,6 +58,48 @@ TEST(cp437, ascii_typed_stays_ascii_and_unknown_gives_none) {
     EXPECT_EQ(cp437_from_unicode('a'), 'a');
     EXPECT_EQ(cp437_from_unicode(0x4E2D), -1);
     EXPECT_EQ(cp437_from_unicode(0x20AC), -1);  // the euro sign came later
+}
+
+
+
+// On a terminal that is not UTF-8: the terminal's line-drawing set where
+// it has the glyph, plain ASCII where it has not.
+struct narrow_case {
+    uint8_t ch;
+    char acs, ascii;
+};
+
+const narrow_case narrow_cases[] = {
+    {0xDA, 'l', '+'}, {0xBF, 'k', '+'}, {0xC0, 'm', '+'}, {0xD9, 'j', '+'},  // single corners
+    {0xC9, 'l', '+'}, {0xBB, 'k', '+'}, {0xC8, 'm', '+'}, {0xBC, 'j', '+'},  // double corners
+    {0xC4, 'q', '-'}, {0xCD, 'q', '='}, {0xB3, 'x', '|'}, {0xBA, 'x', '|'},  // lines
+    {0xC3, 't', '+'}, {0xB4, 'u', '+'}, {0xC2, 'w', '+'}, {0xC1, 'v', '+'}, {0xC5, 'n', '+'},
+    {0xC7, 't', '+'}, {0xB6, 'u', '+'}, {0xD1, 'w', '+'}, {0xCF, 'v', '+'}, {0xCE, 'n', '+'},
+    {0xB0, 'a', ':'}, {0xB2, 'a', '#'}, {0xDB, '0', '#'},                    // shades, block
+    {0x18, '-', '^'}, {0x19, '.', 'v'}, {0x1A, '+', '>'}, {0x1B, ',', '<'},  // arrows
+    {0x10, '+', '>'}, {0x11, ',', '<'}, {0x04, '`', '*'}, {0x07, '~', '*'},
+    {0xF8, 'f', 'o'}, {0xF1, 'g', '+'}, {0xF3, 'y', '<'}, {0xF2, 'z', '>'}, {0x9C, '}', 'L'},
+    {0x82, 0, 'e'}, {0x80, 0, 'C'}, {0x9A, 0, 'U'}, {0xE1, 0, 'B'}, {0xA8, 0, '?'},
+    {0x41, 0, 'A'}, {0x7E, 0, '~'}, {0x00, 0, ' '}, {0xFF, 0, ' '}, {0x20, 0, ' '},
+};
+
+class cp437_narrow_glyphs : public ::testing::TestWithParam<narrow_case> {};
+
+TEST_P(cp437_narrow_glyphs, drawn_as) {
+    cp437_narrow shown = cp437_narrow_of(GetParam().ch);
+    EXPECT_EQ(shown.acs, GetParam().acs);
+    EXPECT_EQ(shown.ascii, GetParam().ascii);
+}
+
+INSTANTIATE_TEST_SUITE_P(table, cp437_narrow_glyphs, ::testing::ValuesIn(narrow_cases));
+
+TEST(cp437_narrow_glyphs, every_glyph_has_an_ascii_stand_in_and_only_vt100_drawing) {
+    const std::string vt100_set = "+,-.0`afghijklmnopqrstuvwxyz{|}~";
+    for (int ch = 0; ch < 256; ++ch) {
+        cp437_narrow shown = cp437_narrow_of((uint8_t)ch);
+        EXPECT_TRUE(shown.ascii >= 0x20 && shown.ascii < 0x7F) << ch;
+        EXPECT_TRUE(shown.acs == 0 || vt100_set.find(shown.acs) != std::string::npos) << ch;
+    }
 }
 
 }  // namespace

@@ -114,6 +114,57 @@ TEST_P(key_decoder_partial, waits_then_decides) {
 
 INSTANTIATE_TEST_SUITE_P(table, key_decoder_partial, ::testing::ValuesIn(partial_cases));
 
+// For an outside program: the keys as its own terminal passes them on.
+// ESC before a character stays the Esc key, the character comes after it
+// on its own; any UTF-8 character arrives whole; the rest as for the PC.
+struct child_key_case {
+    const char* name;
+    const char* bytes;
+    std::vector<int> codes;
+};
+
+const child_key_case child_key_cases[] = {
+    {"escape_then_colon", "\x1b:", {0x011B, 0x273A}},
+    {"escape_then_letter", "\x1bq", {0x011B, 0x1071}},
+    {"escape_then_bracket_alone", "\x1b[", {0x011B, 0x1A5B}},
+    {"escape_then_o_alone", "\x1bO", {0x011B, 0x184F}},
+    {"arrow_still_an_arrow", "\x1b[A", {0x4800}},
+    {"function_key", "\x1bOP", {0x3B00}},
+    {"euro_sign", "\xe2\x82\xac", {typed_character | 0x20AC}},
+    {"cjk", "\xe6\x97\xa5", {typed_character | 0x65E5}},
+    {"emoji", "\xf0\x9f\x98\x80", {typed_character | 0x1F600}},
+    {"e_acute", "\xc3\xa9", {typed_character | 0xE9}},
+    {"surrogate_is_no_character", "\xed\xa0\x80", {}},
+    {"ctrl_z", "\x1a", {0x2C1A}},
+};
+
+class key_decoder_for_child : public ::testing::TestWithParam<child_key_case> {};
+
+TEST_P(key_decoder_for_child, gives) {
+    std::vector<uint8_t> bytes = bytes_of(GetParam().bytes);
+    std::vector<int> codes;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        terminal_key key = decode_terminal_key(bytes.data() + at, bytes.size() - at, true, keys_for_child);
+        ASSERT_GT(key.length, 0);
+        at += (size_t)key.length;
+        if (key.code >= 0) codes.push_back(key.code);
+    }
+    EXPECT_EQ(codes, GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(table, key_decoder_for_child, ::testing::ValuesIn(child_key_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys decoded for a child that it left unread go to the PC's program:
+// a character as its code page 437 glyph, where there is one.
+TEST(key_decoder_pc_key_of, typed_characters_as_glyphs) {
+    EXPECT_EQ(pc_key_of(0x1E61), 0x1E61);
+    EXPECT_EQ(pc_key_of(typed_character | 0xE9), 0x0082);
+    EXPECT_EQ(pc_key_of(typed_character | 0x2591), 0x00B0);
+    EXPECT_EQ(pc_key_of(typed_character | 0x20AC), -1);
+}
+
 // Bytes that make no key are taken and give nothing; what follows them is
 // decoded on its own.
 struct ignored_case {

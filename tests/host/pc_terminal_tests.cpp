@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/key_decoder.h"
 #include "host/pc_terminal.h"
 #include "platform/sim/sim_pc.h"
 
@@ -114,9 +115,34 @@ TEST_F(pc_terminal, bell_rings) {
     EXPECT_EQ(row_text(0, 0, 3), "zaa");  // a BEL takes no cell
 }
 
+// A full-screen program (less, vim, a curses program) draws on the
+// alternate screen; when it leaves, the PC screen is as it was, cursor
+// included, with what was printed before it started.
+TEST_F(pc_terminal, alternate_screen_gives_the_pc_screen_back) {
+    start_at(10, 5);
+    write("$ less");
+    write("\x1b[?1049h\x1b[H\x1b[2Jfull screen");
+    EXPECT_EQ(row_text(0, 0, 11), "full screen");
+    EXPECT_EQ(row_text(10, 0, 12), std::string(12, ' '));
+    write("\x1b[24;1Hend\x1b[?1049l");
+    EXPECT_EQ(row_text(0, 0, 11), std::string(11, 'a'));
+    EXPECT_EQ(sim_attr(0, 0), 0x1E);
+    EXPECT_EQ(row_text(10, 0, 13), "kkkkk$ lesskk");
+    EXPECT_EQ(row_text(23, 0, 3), "xxx");
+    EXPECT_EQ(cursor(), std::make_pair(10, 11));
+    write("!");
+    EXPECT_EQ(row_text(10, 11, 1), "!");
+}
+
+TEST_F(pc_terminal, alternate_screen_starts_blank) {
+    start_at(0, 0);
+    write("\x1b[?1049h");
+    for (int row = 0; row < 25; ++row) ASSERT_EQ(row_text(row, 0, 80), std::string(80, ' ')) << row;
+}
+
 struct key_case {
     const char* name;
-    uint16_t code;
+    int code;
     const char* bytes;
 };
 
@@ -142,6 +168,10 @@ const key_case key_cases[] = {
     {"alt_1", 0x7800, "\x1b" "1"},
     {"e_acute", 0x0082, "\xc3\xa9"},
     {"box_corner", 0x00C9, "\xe2\x95\x94"},
+    // typed for the program whole, code page 437 or not
+    {"typed_euro", typed_character | 0x20AC, "\xe2\x82\xac"},
+    {"typed_cjk", typed_character | 0x65E5, "\xe6\x97\xa5"},
+    {"typed_e_acute", typed_character | 0xE9, "\xc3\xa9"},
 };
 
 class pc_terminal_keys : public pc_terminal, public ::testing::WithParamInterface<key_case> {};

@@ -15,6 +15,10 @@ protected:
             found.push_back(d.name);
         return found;
     }
+    // Exactly this host name (write_file would match another case).
+    void write_host(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
     std::string read_dos(const char* name) {
         int h = dos_open(name, 0);
         if (h < 0) return "(cannot open)";
@@ -39,6 +43,9 @@ const short_name_case short_name_cases[] = {
     {"a+b=c.txt", "A_B_C~1.TXT"},            // characters DOS refuses
     {"caf\xc3\xa9-list.txt", "CAF__-~1.TXT"},  // bytes of UTF-8
     {"x.verylongext", "X~1.VER"},
+    {"\xc3\xa9moji.zip", "__MOJI~1.ZIP"},     // an 8.3 name but for its UTF-8
+    {"na\xc3\xafve", "NA__VE~1"},
+    {"Mixed.Cfg", "MIXED.CFG"},               // any case of ASCII is upper-cased
 };
 
 class short_name_forms : public short_names,
@@ -51,6 +58,69 @@ TEST_P(short_name_forms, listed_and_opened_under) {
 }
 
 INSTANTIATE_TEST_SUITE_P(table, short_name_forms, ::testing::ValuesIn(short_name_cases));
+
+// Host names that come to the same DOS name: the first in host-name
+// order keeps it (the upper-case spelling sorts first), the others get
+// ~N names; each name opens its own file.
+struct folder_case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> host_to_dos;
+};
+
+const folder_case folder_cases[] = {
+    {"differ_in_case",
+     {{"notes.txt", "NOTES~2.TXT"}, {"NOTES.TXT", "NOTES.TXT"}, {"Notes.Txt", "NOTES~1.TXT"}}},
+    {"lower_and_mixed_only", {{"notes.txt", "NOTES~1.TXT"}, {"Notes.txt", "NOTES.TXT"}}},
+    {"alias_passes_an_8_3_name", {{"a-long-name.txt", "A-LONG~2.TXT"}, {"a-long~1.txt", "A-LONG~1.TXT"}}},
+    {"long_and_8_3", {{"Read Me.txt", "README~1.TXT"}, {"readme.txt", "README.TXT"}}},
+    {"utf8_beside_ascii", {{"\xc3\xa9moji.zip", "__MOJI~1.ZIP"}, {"moji.zip", "MOJI.ZIP"}}},
+};
+
+class colliding_names : public short_names, public ::testing::WithParamInterface<folder_case> {};
+
+TEST_P(colliding_names, each_opens_its_own_file) {
+    std::vector<std::string> expected;
+    for (const auto& entry : GetParam().host_to_dos) {
+        write_host(entry.first, entry.first);
+        expected.push_back(entry.second);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(), expected);
+    for (const auto& entry : GetParam().host_to_dos)
+        EXPECT_EQ(read_dos(entry.second.c_str()), entry.first) << entry.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(table, colliding_names, ::testing::ValuesIn(folder_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(short_names, a_name_once_shown_stays_with_its_file) {
+    write_host("notes.txt", "lower");
+    EXPECT_EQ(listing(), std::vector<std::string>{"NOTES.TXT"});
+    write_host("NOTES.TXT", "upper");  // sorts first, but comes later
+    EXPECT_EQ(listing(), (std::vector<std::string>{"NOTES.TXT", "NOTES~1.TXT"}));
+    EXPECT_EQ(read_dos("NOTES.TXT"), "lower");
+    EXPECT_EQ(read_dos("NOTES~1.TXT"), "upper");
+    // Its 8.3 name is free again once the file has gone.
+    std::filesystem::remove(folder + "/notes.txt");
+    EXPECT_EQ(listing(), std::vector<std::string>{"NOTES~1.TXT"});
+    EXPECT_EQ(read_dos("NOTES.TXT"), "(cannot open)");
+}
+
+TEST_F(short_names, a_new_file_never_takes_the_host_name_of_another) {
+    write_host("NOTES.TXT", "upper");
+    write_host("notes.txt", "lower");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"NOTES.TXT", "NOTES~1.TXT"}));
+    std::filesystem::remove(folder + "/NOTES.TXT");
+    int h = dos_create("NOTES.TXT");
+    ASSERT_GE(h, 0);
+    dos_write(h, "new", 3);
+    dos_close(h);
+    EXPECT_EQ(read_dos("NOTES.TXT"), "new");
+    EXPECT_EQ(read_dos("NOTES~1.TXT"), "lower");
+    std::ifstream in(folder + "/notes.txt");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "lower");
+}
 
 TEST_F(short_names, numbers_go_up_in_host_name_order_past_names_taken) {
     write_file("my-capture-2024.txt", "a");
@@ -104,6 +174,14 @@ TEST_F(short_names, dot_files_and_links_out_of_the_folder_are_not_seen) {
     EXPECT_EQ(read_dos("AWAY\\SECRET.TXT"), "(cannot open)");
     EXPECT_EQ(read_dos("ALIAS.TXT"), "i");
     EXPECT_EQ(read_dos("..\\..\\etc\\hostname"), "(cannot open)");
+    // Nor does a file DOS creates under that name write through the link.
+    int h = dos_create("SECRET.TXT");
+    EXPECT_GE(h, 0);
+    dos_write(h, "new", 3);
+    dos_close(h);
+    std::ifstream left(outside + "/secret.txt");
+    std::string kept((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "s");
     std::filesystem::remove_all(outside);
 }
 

@@ -7,11 +7,15 @@ POSIX shell with the given TERM, runs the host kelvor there and checks the
 captured pane, characters and colours, waiting each time on what the
 screen must come to show (bounded waits, never a fixed sleep).
 
-usage: host_sessions.py --kelvor PATH --term TERM --work DIR SCENARIO
+usage: host_sessions.py --kelvor PATH [--child PATH] --term TERM [--lang LANG]
+                        --work DIR SCENARIO
 """
 import argparse
 import os
+import re
 import shutil
+import signal
+import subprocess
 import sys
 import time
 
@@ -60,15 +64,15 @@ class Session:
         self.pane = None
 
     def start_shell(self):
-        env = {"TERM": self.args.term, "PS1": "$ ", "SHELL": "/bin/sh", "LANG": "C.UTF-8",
-               "LC_ALL": "C.UTF-8"}
+        env = {"TERM": self.args.term, "PS1": "$ ", "SHELL": "/bin/sh", "LANG": self.args.lang,
+               "LC_ALL": self.args.lang}
         command = "env " + " ".join("%s='%s'" % kv for kv in env.items()) + " /bin/sh"
         self.pane = Pane(self.args.work, command, rows=self.rows, cwd=self.folder)
         self.pane.wait_for("the shell's prompt", lambda s, rows: rows[0].startswith("$"))
 
-    def start_kelvor(self, arguments="2 9600", wait=True):
+    def start_kelvor(self, arguments="2 9600", wait=True, before=""):
         self.start_shell()
-        self.pane.text("%s %s" % (self.kelvor, arguments))
+        self.pane.text("%s%s %s" % (before, self.kelvor, arguments))
         self.pane.keys("Enter")
         if wait:
             self.pane.wait_for_text(MENU_TITLE)
@@ -99,6 +103,71 @@ def wait_ended(s, prompt):
     # screen; at the top of the cleared screen where it had not.
     at = rows.index(prompt.rstrip(), command[-1] + 1 if command else 0)
     check(at == (command[-1] + 1 if command else 0), "the prompt right under the PC screen")
+
+
+def shell_command(s, line, done_file):
+    """Runs line at the pane's shell prompt and waits until it has made done_file."""
+    path = os.path.join(s.folder, done_file)
+    s.pane.text("%s; : > %s" % (line, done_file))
+    s.pane.keys("Enter")
+    deadline = time.time() + 20
+    while not os.path.exists(path):
+        if time.time() > deadline:
+            raise AssertionError("the shell never ran %r" % line)
+        time.sleep(0.05)
+
+
+def kelvor_pid(s, seconds=20):
+    """The kelvor process that the pane's shell started."""
+    shell = int(s.pane.tmux("display-message", "-p", "-t", "test", "#{pane_pid}").strip())
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                with open("/proc/%s/comm" % entry) as f:
+                    name = f.read().strip()
+            except OSError:
+                continue
+            if int(fields[1]) == shell and name == "kelvor":
+                return int(entry)
+        time.sleep(0.05)
+    raise AssertionError("no kelvor under the pane's shell")
+
+
+def wait_gone(pid, seconds=20):
+    deadline = time.time() + seconds
+    while os.path.exists("/proc/%d" % pid):
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return True
+        except OSError:
+            return True
+        if time.time() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def stty_settings(s, name):
+    shell_command(s, "stty -a > %s.stty" % name, name + ".done")
+    with open(os.path.join(s.folder, name + ".stty")) as f:
+        return f.read()
+
+
+CLOCK = re.compile(r"\d\d:\d\d:\d\d")
+
+
+def settled_screen(s, title):
+    """The menu titled title once its clock shows, digits masked (the clock
+    moves on)."""
+    screen = s.pane.wait_for("%s with its clock" % title, lambda sc, rows: title in "".join(rows)
+                             and any(CLOCK.search(r) for r in rows))
+    return [re.sub("[0-9]", "#", r) for r in s.pane.rows_text(screen)]
 
 
 def cell_at(screen, place, offset=0):
@@ -336,15 +405,316 @@ def small_terminal(s):
     s.pane.wait_for_text(MENU_TITLE)
 
 
+def full_screen_child(s):
+    """A full-screen program under E, C and J leaves the screen as a
+    terminal's alternate screen does: what was there before comes back."""
+    child = os.path.abspath(s.args.child)
+    put_script(s.folder, "bipath", 'exec %s\n' % child)
+    s.start_kelvor()
+    masked = lambda rows: [re.sub("[0-9]", "#", r) for r in rows]
+    before = settled_screen(s, MENU_TITLE)
+    s.pane.keys("e")
+    s.pane.wait_for_text("FULL SCREEN CHILD")
+    s.pane.keys("q")
+    s.pane.wait_for("the screen of before E back", lambda sc, rows: masked(rows) == before)
+    put_script(s.folder, "bimodem", 'exec %s\n' % child)
+    s.pane.keys("o")
+    before = settled_screen(s, "Options Menu")
+    s.pane.keys("c")
+    s.pane.wait_for_text("FULL SCREEN CHILD")
+    s.pane.keys("q")
+    s.pane.wait_for("the screen of before C back", lambda sc, rows: masked(rows) == before)
+    s.pane.keys("Escape")
+    s.pane.wait_for("the main menu", lambda sc, rows: "Options Menu" not in "".join(rows)
+                    and MENU_TITLE in "".join(rows))
+    s.pane.keys("j")
+    s.pane.wait_for("J's prompt", lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
+    s.pane.text("echo before-child")
+    s.pane.keys("Enter")
+    s.pane.wait_for("the echo", lambda sc, rows: rows[1].startswith("before-child"))
+    s.pane.text(child)
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("FULL SCREEN CHILD")
+    s.pane.keys("q")
+    screen = s.pane.wait_for("the shell's screen back", lambda sc, rows: "FULL SCREEN" not in "".join(rows)
+                             and rows[3].startswith("$"))
+    rows = s.pane.rows_text(screen)
+    check(rows[1].startswith("before-child") and rows[2].startswith("$ " + child),
+          "the lines before the child are still there")
+    check(all(r.strip() == "" for r in rows[4:]), "nothing of the child's screen is left")
+    if shutil.which("less"):
+        s.pane.text("less FILES.TXT")
+        s.pane.keys("Enter")
+        s.pane.wait_for_text("FILE AREA 3")
+        s.pane.keys("q")
+        screen = s.pane.wait_for("the prompt after less", lambda sc, rows: rows[3].startswith("$ less")
+                                 and rows[4].startswith("$"))
+        check("FILE AREA 3" not in "".join(s.pane.rows_text(screen)), "less's page is gone")
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+
+
+def host_names(s):
+    """Host names with bytes above 7Fh and names that differ only in case:
+    distinct ASCII names in Put-Pick, and each opens its own file."""
+    uploads = os.path.join(s.folder, "UPLOADS")
+    for name in ["\u00e9moji.zip", "notes.txt", "NOTES.TXT", "Notes.Txt"]:
+        with open(os.path.join(uploads, name), "w") as f:
+            f.write("NAME%d.ZIP  1  01-01-90  from %s\r\n" % (len(name), name))
+    for name, body in [("notes.txt", "LOWER.ZIP  1  lower case"), ("NOTES.TXT", "UPPER.ZIP  1  upper case"),
+                       ("Notes.Txt", "MIXED.ZIP  1  mixed case")]:
+        with open(os.path.join(s.folder, name), "w") as f:
+            f.write(body + "\r\n")
+    s.start_kelvor()
+    s.pane.keys("p")
+    s.pane.wait_for_text("New Directory, or <ENTER> = default")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("C:\\UPLOADS\\NOTES~2.TXT")
+    text = "\n".join(s.pane.rows_text(screen))
+    for name in ["__MOJI~1.ZIP", "NOTES.TXT", "NOTES~1.TXT", "NOTES~2.TXT", "README.TXT"]:
+        check("C:\\UPLOADS\\" + name in text, "Put-Pick lists " + name)
+    names = [r for r in s.pane.rows_text(screen) if "C:\\UPLOADS\\" in r]
+    check(names and all(ord(c) < 0x80 for r in names for c in r.strip()),
+          "no name shows glyphs of UTF-8 bytes: %r" % [r.strip() for r in names])
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    for dos_name, shown in [("NOTES~1.TXT", "MIXED.ZIP"), ("NOTES.TXT", "UPPER.ZIP"), ("NOTES~2.TXT", "LOWER.ZIP")]:
+        s.pane.keys("g")
+        s.pane.wait_for_text("Enter filename to load ==>>")
+        s.pane.text(dos_name)
+        s.pane.keys("Enter")
+        s.pane.wait_for_text(shown)
+        s.pane.keys("Escape")
+        s.pane.wait_for_text(MENU_TITLE)
+
+
+def ended_by_signal(s, number, rows=25):
+    """A signal (or ESC, for number None) ends kelvor with a pty link: the
+    link is gone, the terminal as it was, the shell's report on a fresh
+    line under the last screen."""
+    link = os.path.join(s.args.work, "com2")
+    s.start_shell()
+    settings = stty_settings(s, "before")
+    s.pane.text("KELVOR_COM2=pty:%s %s 2 9600" % (link, s.kelvor))
+    s.pane.keys("Enter")
+    if rows < 25:
+        s.pane.wait_for_text("The PC screen needs 80 x 25;")
+    else:
+        s.pane.wait_for_text(MENU_TITLE)
+    check(os.path.islink(link), "the link is there while kelvor runs")
+    pid = kelvor_pid(s)
+    if number is None:
+        s.pane.keys("Escape")
+    else:
+        os.kill(pid, number)
+    check(wait_gone(pid), "kelvor ended")
+    screen = s.pane.wait_for("the prompt", lambda sc, rows: any(r.rstrip() == "$" for r in rows))
+    check(not os.path.lexists(link), "the link is gone")
+    text = s.pane.rows_text(screen)
+    box_end = max([i for i, r in enumerate(text) if "\u255d" in r] or [-1])
+    prompt = max(i for i, r in enumerate(text) if r.rstrip() == "$")
+    report = [i for i, r in enumerate(text) if r.strip() and i > box_end and i < prompt]
+    check(all(text[i][0] != " " for i in report) and all("\u2551" not in text[i] for i in report),
+          "the shell's report on fresh lines under the screen: %r" % [text[i].rstrip() for i in report])
+    check(stty_settings(s, "after") == settings, "the terminal's settings are as before")
+
+
+def ends_on_escape(s):
+    ended_by_signal(s, None)
+
+
+def ends_on_sigterm(s):
+    ended_by_signal(s, signal.SIGTERM)
+
+
+def ends_on_crash_signal(s):
+    ended_by_signal(s, signal.SIGSEGV)
+
+
+def ends_on_sigint_in_the_wait(s):
+    ended_by_signal(s, signal.SIGINT, rows=24)
+
+
+def ends_on_hangup(s):
+    """The terminal goes away (tmux's pane is killed): kelvor ends and its
+    pty link with it."""
+    link = os.path.join(s.args.work, "com2")
+    s.start_kelvor(before="KELVOR_COM2=pty:%s " % link)
+    check(os.path.islink(link), "the link is there while kelvor runs")
+    pid = kelvor_pid(s)
+    s.pane.tmux("kill-server")
+    check(wait_gone(pid), "kelvor ended on the hangup")
+    check(not os.path.lexists(link), "the link is gone")
+
+
+def menus_and_help(s):
+    """Through the menus and a help page and out, in whatever terminal."""
+    s.start_kelvor()
+    s.pane.keys("o")
+    s.pane.wait_for_text("Options Menu")
+    s.pane.keys("h")
+    s.pane.wait_for_text("KELVOR, the BIMODEM shell   v 1.3")
+    s.pane.text("xxxxx")  # one key a page, five pages
+    s.pane.wait_for_text("Options Menu")
+    s.pane.keys("Escape")
+    s.pane.wait_for("the main menu", lambda sc, rows: "Options Menu" not in "".join(rows)
+                    and MENU_TITLE in "".join(rows))
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
+def terminfo_padding(s):
+    """vt100 and vt102's terminfo strings carry padding ($<5>): sent through
+    tputs, never written as text."""
+    menus_and_help(s)
+    raw = s.pane.raw_output()
+    check(b"$<" not in raw, "no padding written as text")
+
+
+def box_corner_drawn(s):
+    screen = s.pane.wait_for_text(MENU_TITLE)
+    rows = s.pane.rows_text(screen)
+    place = find_text(rows, MENU_TITLE)
+    corner = rows[place[0]][4]
+    check(corner in "\u250c\u2554", "the menu's corner drawn as a line (%r)" % corner)
+
+
+def not_utf8(s):
+    """In the C locale no byte above 7Fh is sent: boxes in the terminal's
+    line-drawing set, everything else ASCII, the last screen too."""
+    with open(os.path.join(s.folder, "CP437.TXT"), "wb") as f:
+        f.write(b"CAF\x82.ZIP  \xb0\xb1\xb2\xdb \x18\x19 \xc9\xcd\xbb \xe1\r\n")
+    s.start_kelvor("3 9600")  # no port 3: S ends the program with its screen left
+    box_corner_drawn(s)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("CP437.TXT")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("CAFe.ZIP")
+    rows = s.pane.rows_text(screen)
+    check(find_text(rows, "\u2554\u2500\u2510") is not None or find_text(rows, "\u250c\u2500\u2510") is not None,
+          "double lines as the terminal's single ones")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("s")
+    s.pane.wait_for_text("Kelvor detects memory error -Restarting will correct this.")
+    s.pane.keys("x")
+    s.pane.wait_for("the prompt under the last screen", lambda sc, rows: rows[-1].startswith("$") or any(
+        r.startswith("$") and i > 3 for i, r in enumerate(rows)))
+    box_corner_drawn(s)
+    raw = s.pane.raw_output()
+    high = [b for b in raw if b > 0x7F]
+    check(not high, "no byte above 7Fh in the output (%d of them)" % len(high))
+
+
+def single_byte_locale(s):
+    """In ISO 8859-1 the letters that set has go out as its own bytes, the
+    boxes in the line-drawing set, and still no UTF-8."""
+    locales = os.path.join(s.args.work, "locales")
+    os.makedirs(locales)
+    if not shutil.which("localedef") or not os.path.isdir("/usr/share/i18n/locales"):
+        raise AssertionError("needs localedef and the locale sources (Debian libc-bin, locales)")
+    made = subprocess.run(["timeout", "-k", "5", "60", "localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                           os.path.join(locales, "en_US.ISO-8859-1")], capture_output=True, text=True)
+    if not os.path.isdir(os.path.join(locales, "en_US.ISO-8859-1")):
+        raise AssertionError("localedef made no locale: %s" % made.stderr.strip())
+    with open(os.path.join(s.folder, "CP437.TXT"), "wb") as f:
+        f.write(b"CAF\x82.ZIP  \xc9\xcd\xbb \xb0 \x9a\r\n")
+    s.args.lang = "en_US.ISO-8859-1"
+    s.start_kelvor(before="LOCPATH=%s " % locales)
+    box_corner_drawn(s)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("CP437.TXT")
+    s.pane.keys("Enter")
+    check(s.pane.raw_shows(b"CAF\xe9.ZIP"), "e acute as the byte of ISO 8859-1")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+    raw = s.pane.raw_output()
+    high = sorted(set(b for b in raw if b > 0x7F))
+    check(high == [0xDC, 0xE9], "only the bytes of \u00e9 and \u00dc above 7Fh: %s" % [hex(b) for b in high])
+
+
+def dumb_refused(s):
+    """A terminal that cannot move the cursor is refused with a message."""
+    s.start_kelvor(wait=False)
+    screen = s.pane.wait_for_text("cannot move the cursor")
+    text = " ".join(r.strip() for r in s.pane.rows_text(screen))
+    check('the terminal type "dumb" cannot move the cursor' in text, "the message names the terminal")
+    shell_command(s, "echo status $?", "status.done")
+    s.pane.wait_for_text("status 1")
+
+
+def suspend_and_resume(s):
+    """Ctrl-Z stops kelvor and gives the terminal back; fg repaints it."""
+    s.start_shell()
+    settings = stty_settings(s, "before")
+    s.pane.text(s.kelvor + " 2 9600")
+    s.pane.keys("Enter")
+    masked = lambda rows: [re.sub("[0-9]", "#", r) for r in rows]
+    before = settled_screen(s, MENU_TITLE)
+    s.pane.keys("C-z")
+    s.pane.wait_for("the shell's prompt after the stop", lambda sc, rows: any(
+        "Stopped" in r for r in rows) and rows[max(i for i, r in enumerate(rows) if r.strip())].startswith("$"))
+    check(stty_settings(s, "stopped") == settings, "the terminal as it was while kelvor is stopped")
+    s.pane.text("fg")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for("the menu repainted", lambda sc, rows: masked(rows) == before)
+    s.pane.keys("p")  # and it goes on taking keys
+    s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
+
+
+def child_keys(s):
+    """Keys reach a program under J as its terminal would pass them on:
+    Esc then a key as two keys, characters of any script whole."""
+    child = os.path.abspath(s.args.child)
+    log = os.path.join(s.folder, "keys.log")
+    s.start_kelvor()
+    s.pane.keys("j")
+    s.pane.wait_for("J's prompt", lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
+    s.pane.text("%s %s" % (child, log))
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("FULL SCREEN CHILD")
+    s.pane.keys("Escape", ":")  # one write: within the escape wait
+    s.pane.text("\u20ac\u65e5")
+    s.pane.keys("q")
+    s.pane.wait_for("the shell back", lambda sc, rows: "FULL SCREEN" not in "".join(rows))
+    with open(log) as f:
+        got = f.read().split()
+    check(got == ["1b", "3a", "e2", "82", "ac", "e6", "97", "a5", "71"], "the bytes the child read: %s" % got)
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+
+
+def small_terminal_quit(s):
+    """Ctrl-C at the too-small message: the message left says both sizes."""
+    s.start_kelvor(wait=False)
+    s.pane.wait_for_text("The PC screen needs 80 x 25;")
+    s.pane.keys("C-c")
+    s.pane.wait_for_text("quit: the terminal is 80 x 24, smaller than the 80 x 25 of the PC screen")
+
+
 SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_file, bimodem_syntax, bipath_missing,
                                      unread_keys_come_back, dos_shell, bell_and_status, paste_long_line, long_names,
-                                     small_terminal)}
+                                     small_terminal, full_screen_child, host_names, ends_on_escape, ends_on_sigterm,
+                                     ends_on_crash_signal, ends_on_sigint_in_the_wait, ends_on_hangup,
+                                     terminfo_padding, not_utf8, single_byte_locale, dumb_refused, suspend_and_resume, child_keys,
+                                     small_terminal_quit)}
+
+# Scenarios in a window of 80 x 24.
+SMALL = {"small_terminal", "ends_on_sigint_in_the_wait", "small_terminal_quit"}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--kelvor", required=True)
     parser.add_argument("--term", required=True)
+    parser.add_argument("--lang", default="C.UTF-8")
+    parser.add_argument("--child", help="the tests' full-screen program")
     parser.add_argument("--work", required=True)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
@@ -353,7 +723,7 @@ def main():
         return 1 if os.environ.get("CI") == "true" else 77
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    session = Session(args, rows=24 if args.scenario == "small_terminal" else 25)
+    session = Session(args, rows=24 if args.scenario in SMALL else 25)
     try:
         SCENARIOS[args.scenario](session)
     except AssertionError as e:
@@ -361,7 +731,8 @@ def main():
         print("FAIL  " + str(e))
     finally:
         session.close()
-    print("%s with TERM=%s: %s" % (args.scenario, args.term, "failed" if failures else "passed"))
+    print("%s with TERM=%s LANG=%s: %s" % (args.scenario, args.term, args.lang,
+                                            "failed" if failures else "passed"))
     return 1 if failures else 0
 
 

@@ -20,6 +20,15 @@ import time
 # ANSI colour n (SGR 30+n) as a PC colour number.
 PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
+# The VT100 line-drawing set, which tmux's capture shows between SO and SI
+# (or after ESC ( 0), as the user sees it.
+LINE_DRAWING = {"l": "\u250c", "k": "\u2510", "m": "\u2514", "j": "\u2518", "q": "\u2500",
+                "x": "\u2502", "t": "\u251c", "u": "\u2524", "v": "\u2534", "w": "\u252c",
+                "n": "\u253c", "a": "\u2592", "h": "\u2592", "0": "\u2588", "`": "\u25c6",
+                "~": "\u00b7", "f": "\u00b0", "g": "\u00b1", "+": "\u2192", ",": "\u2190",
+                "-": "\u2191", ".": "\u2193", "y": "\u2264", "z": "\u2265", "{": "\u03c0",
+                "}": "\u00a3"}
+
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|[()][0-9A-Za-z]|.)")
 
@@ -40,8 +49,17 @@ def parse_capture(text, columns, rows):
     for line in text.split("\n")[:rows]:
         cells = []
         fg, bg, bold = None, None, False
+        drawing = False
         at = 0
         while at < len(line):
+            if line[at] in "\x0e\x0f":
+                drawing = line[at] == "\x0e"
+                at += 1
+                continue
+            if line.startswith("\x1b(0", at) or line.startswith("\x1b(B", at):
+                drawing = line[at + 2] == "0"
+                at += 3
+                continue
             m = SGR.match(line, at)
             if m:
                 fg, bg, bold = apply_sgr(m.group(1), fg, bg, bold)
@@ -54,7 +72,8 @@ def parse_capture(text, columns, rows):
             shown_fg = 7 if fg is None else fg
             if bold and shown_fg < 8:
                 shown_fg += 8
-            cells.append(Cell(line[at], shown_fg, 0 if bg is None else bg & 7))
+            ch = LINE_DRAWING.get(line[at], line[at]) if drawing else line[at]
+            cells.append(Cell(ch, shown_fg, 0 if bg is None else bg & 7))
             at += 1
         while len(cells) < columns:
             cells.append(Cell(" ", 7, 0))
