@@ -267,5 +267,7 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
         if (p.target != SWAP_TO_FILE || result == SWAP_NOT_OUT) release(p.target);
         if (result != SWAP_NOT_OUT) return result;
     }
-    return dos_exec(program, tail);
+    // The copy: program may be dos_getenv's buffer, which looking up TEMP
+    // and TMP has used since.
+    return dos_exec(swap_stub.program, tail);
 }
