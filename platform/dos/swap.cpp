@@ -75,6 +75,8 @@ static_assert(offsetof(stub_data, exec) == SWAP_EXEC_BLOCK, "");
 static_assert(offsetof(stub_data, program) == SWAP_PROGRAM, "");
 static_assert(offsetof(stub_data, file_name) == SWAP_FILE_NAME, "");
 static_assert(sizeof(stub_data) == SWAP_DATA_BYTES, "");
+static_assert(offsetof(xms_move, dest_offset) + 2 == XMS_MOVE_DEST_SEGMENT, "");
+static_assert(offsetof(ems_move, dest_segment) == EMS_MOVE_DEST_SEGMENT, "");
 
 // PSP fields the child's parameters go to: we no longer need our own
 // FCBs and command tail once the start-up has read the tail.

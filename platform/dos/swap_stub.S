@@ -11,11 +11,12 @@
  * int 23h and 24h): DOS can never end us with the image half loaded.
  * The child gets the handlers we were started with.
  *
- * If the image cannot come back (the block cannot grow: a program the
- * child left resident sits above us; the XMS or EMS block or the file
- * is gone or unreadable), the stub releases what holds the image, prints
- * one line and ends the program with status 0; nothing runs in memory
- * we do not own.
+ * When a program the child left resident keeps our block from growing
+ * back, the program moves to another free block large enough
+ * (move_block). If the image cannot come back at all (no such block; the
+ * XMS or EMS block or the file is gone or unreadable), the stub releases
+ * what holds the image, prints one line and ends the program with status
+ * 0; nothing runs in memory we do not own.
  *
  * Plain 16-bit code (IRET, PUSH and POP are the 16-bit forms unless
  * suffixed); every address is in our segment, CS = DS = ES = SS.
@@ -35,15 +36,14 @@ swap_stub:
  * returns the child's exit code, SWAP_EXEC_FAILED or SWAP_NOT_OUT in EAX.
  * Our caller's stack is part of the image, so the stub works on its own.
  * Stack at the switch (from the saved SP):
- *   0 GS FS ES DS | 8 EDI ESI EBP ESP EBX EDX ECX EAX(36) | 40 return */
+ *   0 EDI ESI EBP ESP EBX EDX ECX EAX(28) | 32 return
+ * DS and ES come back as CS, which may be another segment than at the
+ * call (move_block); g++ code uses FS and GS only through the helpers
+ * that load them. */
     .globl swap_stub_run
     .type swap_stub_run, @function
 swap_stub_run:
     pushal
-    pushw   %ds
-    pushw   %es
-    pushw   %fs
-    pushw   %gs
     movw    %sp, D(SWAP_SAVED_SP)
     movw    $stub_stack_top, %sp
     call    hook_breaks
@@ -80,9 +80,11 @@ swap_stub_run:
     movw    D(SWAP_FULL_PARAGRAPHS), %bx
     movb    $0x4a, %ah
     int     $0x21
+    jnc     3f
+    call    move_block
     movw    $place_lost_text, %dx
     jc      lost
-    call    copy_in
+3:  call    copy_in
     movw    $image_lost_text, %dx
     jc      lost
     call    unhook_breaks
@@ -93,11 +95,10 @@ back:
     movzwl  %sp, %esp
     movw    %sp, %bp
     movswl  %ax, %eax
-    movl    %eax, 36(%bp)
-    popw    %gs
-    popw    %fs
-    popw    %es
-    popw    %ds
+    movl    %eax, 28(%bp)
+    movw    %cs, %ax
+    movw    %ax, %ds
+    movw    %ax, %es
     popal
     retl
 
@@ -115,6 +116,74 @@ lost:
     int     $0x21
     movw    $0x4c00, %ax
     int     $0x21
+
+/* Our block cannot grow back: a program the child left resident sits
+ * above it. A tiny-model program keeps no segment of its own anywhere
+ * (CS = DS = ES = SS, near pointers only, no vector of ours is hooked),
+ * so it can go on in any free block large enough: the PSP and this stub
+ * are copied there (the image is loaded there next), the new block
+ * becomes the current process and owns the environment, and the old one
+ * is freed. CF set when no block is large enough. */
+move_block:
+    movw    D(SWAP_FULL_PARAGRAPHS), %bx
+    movb    $0x48, %ah
+    int     $0x21
+    jc      9f
+    movw    %ax, %es
+    xorw    %si, %si
+    xorw    %di, %di
+    movw    D(SWAP_IMAGE_OFFSET), %cx
+    shrw    %cx
+    /* The stack moves with the copy: nothing is pushed between the copy
+     * and the switch (an interrupt pushes below SP, on the old one). */
+    cli
+    rep movsw
+    movw    %ax, %ss
+    sti
+    pushw   %ax
+    pushw   $moved
+    lret
+moved:
+    movw    %ds, %dx            /* the old segment */
+    movw    %cs, %bx
+    movw    %bx, %ds
+    movw    %bx, %es
+    /* The PSP's end of memory (offset 2) and its handle table's address
+     * (34h), which points into the PSP itself. */
+    movw    %bx, %ax
+    addw    D(SWAP_FULL_PARAGRAPHS), %ax
+    movw    %ax, 2
+    cmpw    %dx, 0x36
+    jne     1f
+    movw    %bx, 0x36
+    /* The owners in the memory control blocks (offset 1 of the paragraph
+     * before each block): our new block, and the environment. */
+1:  leaw    -1(%bx), %ax
+    movw    %ax, %es
+    movw    %bx, %es:1
+    movw    0x2c, %ax
+    testw   %ax, %ax
+    jz      2f
+    decw    %ax
+    movw    %ax, %es
+    movw    %bx, %es:1
+2:  movb    $0x50, %ah          /* BX: the current process */
+    int     $0x21
+    movw    %dx, %es
+    movb    $0x49, %ah
+    int     $0x21
+    pushw   %ds
+    popw    %es
+    /* The image now goes back into the new segment. */
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_XMS, %al
+    jne     3f
+    movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
+3:  cmpb    $SWAP_TO_EMS, %al
+    jne     4f
+    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
+4:  clc
+9:  ret
 
 /* CF set when the image could not be stored. */
 copy_out:

@@ -19,6 +19,8 @@
 #define SWAP_OLD_24 24
 #define SWAP_MOVE_OUT 28       /* XMS 0Bh or EMS 5700h block, image to store */
 #define SWAP_MOVE_IN 46        /* and back */
+#define XMS_MOVE_DEST_SEGMENT 14  /* in an XMS 0Bh block: the far address's segment */
+#define EMS_MOVE_DEST_SEGMENT 16  /* in an EMS 5700h block */
 #define SWAP_EXEC_BLOCK 64     /* the 4B00h parameter block */
 #define SWAP_PROGRAM 78        /* the program's name, NUL-terminated */
 #define SWAP_FILE_NAME 158     /* the swap file's full name */
