@@ -47,10 +47,6 @@ int dos_exec(const char* program, const uint8_t* tail) {
     return hook(program, text);
 }
 
-int dos_exec_swapped(const char* program, const uint8_t* tail) {
-    return dos_exec(program, tail);
-}
-
 void dos_set_break_check(uint8_t on) {
     program_call();
     break_check = on ? 1 : 0;
