@@ -123,7 +123,7 @@ void sim_set_dos_heap(size_t bytes);
 // DOS's memory chain from segment 0800h to A000h: the program's block (its
 // PSP at 0800h; the PSP, start-up code and swap stub, then the image the
 // swap stores) and free memory above it. A reset gives the program
-// KELVOR's sizes, 1536 and 41472 bytes, and fills its image with a
+// about KELVOR's sizes, 1536 and 41472 bytes, and fills its image with a
 // pattern. dos_exec_swapped stores the image in the XMS model, else the
 // EMS model, else a file SWAPnnnn in the directory named by TEMP or TMP
 // (else C:\), and a swapped child is loaded over the image's place.

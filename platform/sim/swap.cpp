@@ -33,7 +33,7 @@ enum : uint32_t { ems_page_bytes = 16384 };
 
 // DOSBox's defaults with 16 MB of memory: 15 MB of XMS, 945 EMS pages.
 const uint32_t default_xms_kb = 15360, default_ems_pages = 945;
-// KELVOR's figures: the PSP, start-up code and stub; the image above them.
+// About KELVOR's sizes: the PSP, start-up code and stub; the image above them.
 const uint32_t default_stub_bytes = 1536, default_image_bytes = 41472;
 
 swap_store xms, ems;
