@@ -28,6 +28,7 @@ SECTIONS
         *(.text.swap_stub)
         . = ALIGN(16);
         __swap_image_start = .;
+        KEEP(*(.text.crt0_start_up))
         *(.text.unlikely .text.unlikely.*)
         *(.text.startup .text.startup.*)
         *(.text .text.*)
