@@ -7,7 +7,8 @@
 // or moves to another free block large enough when a program the child
 // left resident sits above it; when the image cannot come back the
 // program prints one line and ends with status 0. When nothing can take
-// the image the child runs with the program in memory.
+// the image, or an interrupt vector points into it, the child runs with
+// the program in memory.
 #include <string.h>
 
 #include <map>
@@ -53,6 +54,15 @@ void place_program() {
     image_at_start.resize(image_bytes);
     for (uint32_t i = 0; i < image_bytes; ++i) image_at_start[i] = (uint8_t)(i * 131 + i / 256 + 7);
     memcpy(memory + image_address(), image_at_start.data(), image_bytes);
+}
+
+// An interrupt vector into the image would lead into the child's memory.
+bool vectors_clear_of_image() {
+    for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t at = ((uint32_t)rd16(v * 4 + 2) << 4) + rd16(v * 4);
+        if (at >= image_address() && at < image_address() + image_bytes) return false;
+    }
+    return true;
 }
 
 enum target { to_none, to_xms, to_ems, to_file };
@@ -128,7 +138,9 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     target t = to_none;
     uint16_t handle = 0;
     std::string file;
-    if ((handle = reserve(&xms, xms_units())) != 0)
+    if (!vectors_clear_of_image())
+        t = to_none;
+    else if ((handle = reserve(&xms, xms_units())) != 0)
         t = to_xms;
     else if ((handle = reserve(&ems, ems_units())) != 0)
         t = to_ems;

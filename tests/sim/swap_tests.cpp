@@ -141,6 +141,17 @@ TEST_F(swap, the_swap_file_holds_the_image_while_the_child_runs) {
     EXPECT_EQ(bytes, std::string((const char*)sim_memory() + image, image_bytes));
 }
 
+TEST_F(swap, a_vector_into_the_image_keeps_it_in_memory) {
+    // A handler of the program's, 100 bytes into the image.
+    far_ptr into_image = {(uint16_t)(stub_bytes + 100), 0x0800};
+    dos_set_vector(0x0B, into_image);
+    EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
+    EXPECT_EQ(exec_status, 42);
+    EXPECT_EQ(child.free, unswapped_child);
+    EXPECT_EQ(child.xms, 0);
+    EXPECT_TRUE(sim_program_image_intact());
+}
+
 TEST_F(swap, a_resident_program_above_the_stub_moves_the_program_to_a_free_block) {
     in_child = [] { sim_leave_resident(4096); };
     EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
