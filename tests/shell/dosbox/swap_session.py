@@ -3,7 +3,8 @@
 Memory: MEMFREE.COM runs as BIPATH.COM under KELVOR (key E) with DOSBox's
 default XMS and EMS (the image goes to XMS), with XMS off (EMS), with both
 off (a swap file in C:\\) and with both off and TEMP on a full floppy (no
-swap). Each run must end with status 0 and leave no swap file behind; the
+swap). Each run must end with status 0 and leave no swap file behind (in
+C:, nor on the full floppy, where the file could not be written whole); the
 three swapped children get the same memory, and that is the unswapped
 child's plus exactly the image (the paragraphs from __swap_image_start to
 the top of the stack).
@@ -78,6 +79,10 @@ def main():
         if "MEMFREE.TXT" in left:
             child[name] = m.parse(os.path.join(c_dir, "MEMFREE.TXT"))["child block"]
             print("  the child got %d bytes" % child[name])
+    # The file that could not be written whole is gone from the full disk.
+    listing = m.subprocess.run(["mdir", "-b", "-i", floppy, "::"], capture_output=True, text=True).stdout.split()
+    if [os.path.basename(f).upper() for f in listing] != ["FILL.DAT"]:
+        failures.append("unswapped: the full floppy holds %s" % listing)
     if len(child) == 4:
         image = ((symbol(a.elf, "__stack_end", a.nm) + 15) // 16 - symbol(a.elf, "__swap_image_start", a.nm) // 16) * 16
         for name in ("ems", "disk"):
