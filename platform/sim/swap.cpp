@@ -9,6 +9,7 @@
 // program prints one line and ends with status 0. When nothing can take
 // the image, or an interrupt vector points into it, the child runs with
 // the program in memory.
+#include <stdio.h>
 #include <string.h>
 
 #include <map>
