@@ -12,7 +12,9 @@ the top of the stack).
 Coming back: J's shell loads ORBLAX, which stays resident above the stub,
 so KELVOR comes back in the free memory above it and its menu works on
 (a second J, then ESC); and J's shell keeps all but 29 KB with LOADFIX,
-so no block can take KELVOR: it prints its one line and ends with 0."""
+so no block can take KELVOR: it prints its one line and ends with 0; and
+with XMS and EMS off, J's shell deletes the swap file: KELVOR says its
+image is lost and ends with 0."""
 
 import argparse
 import os
@@ -105,6 +107,8 @@ def main():
         if not os.path.exists(path) or not any("Kelvor v 1.3" in row for row in screen_text(path)):
             failures.append("resident: no main menu after ORBLAX stayed resident (capture %s)" % capture)
 
+    # LOADFIX keeps 575 KB of the 605 KB J's shell has: the rest is less
+    # than KELVOR's 43 KB, and enough for the feeder's final capture.
     lost = "idle 1\nkey j\nidle 1\nline loadfix -575\nline exit\nidle 1\nkey esc\n"
     run = os.path.join(a.work, "no_room")
     result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(lost).code),
@@ -117,6 +121,21 @@ def main():
     rows = screen_text(final) if os.path.exists(final) else []
     if line not in rows:
         failures.append("no room: the final screen lacks %r" % line)
+
+    # The swap file (DOS names it, without an extension) deleted from J's
+    # shell: the image cannot come back.
+    gone = "idle 1\nkey j\nidle 1\nline del *.\nline exit\nidle 1\nkey esc\n"
+    run = os.path.join(a.work, "file_deleted")
+    result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(gone).code),
+                            [], "2 9600", a.timeout, conf=m.conf_with(False, False))
+    print("file deleted: %s" % result)
+    if result != "exit 0":
+        failures.append("file deleted: KELVOR ended with %r" % result)
+    final = os.path.join(run, "rig", "FINAL.BIN")
+    line = "KELVOR could not come back: its swapped-out image is lost."
+    rows = screen_text(final) if os.path.exists(final) else []
+    if line not in rows:
+        failures.append("file deleted: the final screen lacks %r" % line)
 
     for f in failures:
         print("FAIL: " + f)
