@@ -13,3 +13,9 @@ for part in text data bss heap stack; do
     printf '  %-6s %04X-%04X %6d bytes\n' "$part" $((0x$start)) $((0x$end)) $((0x$end - 0x$start))
   fi
 done
+# A program that swaps itself out keeps only its PSP, the start of the
+# start-up code and the swap stub while a child runs.
+if [ -n "$(sym swap_stub)" ]; then
+  printf '  %-6s 0000-%04X %6d bytes stay while a child runs swapped out\n' stub \
+    $((0x$(sym __swap_image_start))) $((0x$(sym __swap_image_start)))
+fi

@@ -3,7 +3,9 @@
 #include "console/console.h"
 #include "platform/pc.h"
 
-int run_command(const char* line) {
+namespace {
+
+int run_through_comspec(const char* line, bool swapped) {
     const char* comspec = dos_getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
     int length = 0;
@@ -18,7 +20,19 @@ int run_command(const char* line) {
     tail[3] = ' ';
     for (int i = 0; i < length; ++i) tail[4 + i] = (uint8_t)line[i];
     tail[4 + length] = '\r';
-    return dos_exec(comspec, tail);
+    return swapped ? dos_exec_swapped(comspec, tail) : dos_exec(comspec, tail);
+}
+
+}  // namespace
+
+int run_command(const char* line) {
+    return run_through_comspec(line, true);
+}
+
+// A program that stays resident would sit where our image has to come
+// back: it runs with us in memory.
+int run_resident_command(const char* line) {
+    return run_through_comspec(line, false);
 }
 
 void set_break_check(int flag) {

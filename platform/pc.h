@@ -98,6 +98,12 @@ char dos_switch_char();                             // 3700h, normally '/'
 // carriage return; 128 bytes at most) and our environment. Returns the
 // child's exit code (4Dh) or -1 when it could not be started.
 int dos_exec(const char* program, const uint8_t* tail);
+// The same with the program's image swapped out while the child runs (to
+// XMS, else EMS, else a file in TEMP, TMP or the current directory), so
+// that the child gets nearly all memory; unswapped when none can take it.
+// If the image cannot come back, it says so in one line and ends the
+// program with status 0.
+int dos_exec_swapped(const char* program, const uint8_t* tail);
 
 void dos_set_break_check(uint8_t on);               // 3301h
 uint8_t dos_get_break_check();                      // 3300h

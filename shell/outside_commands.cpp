@@ -25,7 +25,8 @@ void empty_path_file() {
 }
 
 void load_tagger() {
-    run_command("orblax");
+    // ORBLAX stays resident where KELVOR's swapped image would come back.
+    run_resident_command("orblax");
     // The current window is still the main clock window.
     clear_window();
     restore_main_menu();

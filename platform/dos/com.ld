@@ -1,7 +1,9 @@
 /* A tiny-model .COM: one 64 KB segment with CS = DS = ES = SS = the PSP.
  * DOS loads the file at offset 0x100, after the 256-byte PSP.
  *
- *   0x100         code
+ *   0x100         start-up code, the swap stub (KELVOR only)
+ *   __swap_image_start  what the swap stores while a child runs:
+ *                 code
  *                 read-only data, constructors, data   (end of the file)
  *                 BSS                                   (zeroed by crt0)
  *                 heap                                  (mem_alloc)
@@ -23,6 +25,10 @@ SECTIONS
     __text_start = .;
     .text : {
         KEEP(*(.text.crt0))
+        *(.text.swap_stub)
+        . = ALIGN(16);
+        __swap_image_start = .;
+        KEEP(*(.text.crt0_start_up))
         *(.text.unlikely .text.unlikely.*)
         *(.text.startup .text.startup.*)
         *(.text .text.*)
@@ -62,3 +68,4 @@ SECTIONS
 ASSERT(__heap_end >= __heap_start, "program does not fit its 64 KB segment: no room left for the heap")
 ASSERT(__stack_end <= 0x10000, "program does not fit its 64 KB segment")
 ASSERT(__stack_bytes >= 512, "stack below 512 bytes")
+ASSERT(__swap_image_start <= 0x800, "the swap stub has grown: the PSP, start-up code and stub must stay within 2048 bytes")

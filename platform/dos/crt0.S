@@ -67,7 +67,12 @@ before_386:
     int     $0x21
     .globl cpu_check_end
 cpu_check_end:
+    /* The rest runs once: it lies above what a program that swaps
+     * itself out keeps in memory (com.ld places the swap stub here). */
+    jmp     start_up
 
+    .section .text.crt0_start_up, "ax"
+start_up:
     .code16gcc
     cld
     /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and

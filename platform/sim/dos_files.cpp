@@ -156,6 +156,15 @@ int deliver(uint32_t id, dos_find_data* data) {
 
 }  // namespace
 
+bool delete_file(const std::string& dos_name) {
+    std::vector<std::string> parts;
+    std::string path;
+    bool exists;
+    if (!split_dos_path(dos_name, &parts) || has_wildcard(parts) || !host_path(parts, &path, &exists) || !exists)
+        return false;
+    return unlink(path.c_str()) == 0;
+}
+
 void reset_files() {
     for (int h = 0; h < handle_count; ++h) {
         if (handles[h].fd >= 0) close(handles[h].fd);

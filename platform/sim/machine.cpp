@@ -66,6 +66,7 @@ void sim_reset() {
     reset_files();
     reset_console_io();
     reset_heap();
+    reset_swap();
     reset_processor();
     text_files_reset();
     update_ticks();

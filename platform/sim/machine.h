@@ -86,6 +86,11 @@ int console_write(const void* buffer, uint16_t n);
 void close_run_handles(int depth);
 void reset_heap();
 extern int run_depth;
+// Deletes a file of the folder (41h); false when there is none.
+bool delete_file(const std::string& dos_name);
+// The memory chain, the XMS and EMS models and the program's image
+// (platform/sim/swap.cpp).
+void reset_swap();
 
 // The processor (platform/sim/processor.cpp).
 void reset_processor();

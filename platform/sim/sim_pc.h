@@ -123,6 +123,34 @@ void sim_set_heap_limit(size_t bytes);
 // header each, sizes rounded up to 4). Set before the program allocates.
 void sim_set_dos_heap(size_t bytes);
 
+// ---- Conventional memory and the swapped exec -------------------------
+// DOS's memory chain from segment 0800h to A000h: the program's block (its
+// PSP at 0800h; the PSP, start-up code and swap stub, then the image the
+// swap stores) and free memory above it. A reset gives the program
+// about KELVOR's sizes, 1536 and 41472 bytes, and fills its image with a
+// pattern. dos_exec_swapped stores the image in the XMS model, else the
+// EMS model, else a file SWAPnnnn in the directory named by TEMP or TMP
+// (else C:\), and a swapped child is loaded over the image's place.
+void sim_set_program_memory(uint32_t stub_bytes, uint32_t image_bytes);
+uint16_t sim_program_segment();
+// The image holds what it held after the reset.
+bool sim_program_image_intact();
+// The largest free block in bytes: what EXEC gives a child; in an exec
+// hook, what the running child got.
+uint32_t sim_free_memory();
+// In an exec hook: the child leaves a resident program of that many bytes
+// at the start of the block it got.
+void sim_leave_resident(uint32_t bytes);
+// The drivers (a reset: both installed, 15360 KB of XMS and 945 pages of
+// EMS free, as in DOSBox with 16 MB), and the blocks they hold for us.
+void sim_set_xms(bool installed, uint32_t free_kb);
+void sim_set_ems(bool installed, uint32_t free_pages);
+int sim_xms_blocks();
+int sim_ems_handles();
+// In an exec hook: every XMS and EMS block is freed (a child that freed
+// what it did not own).
+void sim_lose_swap_blocks();
+
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in
 // every directory); several names may be set.

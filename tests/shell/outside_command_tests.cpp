@@ -36,6 +36,36 @@ INSTANTIATE_TEST_SUITE_P(
                       command_case{"j", "command"}, command_case{"J", "command"},
                       command_case{"t", "orblax"}, command_case{"T", "orblax"}));
 
+struct swap_case {
+    const char* keys;
+    bool swapped;
+};
+
+class swap_of_test : public shell_test, public ::testing::WithParamInterface<swap_case> {};
+
+// KELVOR's image is in XMS while the outside program runs, except while
+// T loads ORBLAX, which stays resident where the image would come back.
+TEST_P(swap_of_test, SwapsOutForEveryCommandButTheTagger) {
+    uint32_t free_in_child = 0;
+    int xms_in_child = -1;
+    on_command = [&](const command_run&) {
+        free_in_child = sim_free_memory();
+        xms_in_child = sim_xms_blocks();
+    };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type(GetParam().keys).passes(1)), sim_stopped);
+    ASSERT_EQ(commands.size(), 1u);
+    const uint32_t stub = 1536, image = 41472, above_dos = (0xA000 - 0x0800) * 16;
+    EXPECT_EQ(xms_in_child, GetParam().swapped ? 1 : 0);
+    EXPECT_EQ(free_in_child, above_dos - stub - (GetParam().swapped ? 0 : image));
+    EXPECT_EQ(sim_xms_blocks(), 0);
+    EXPECT_TRUE(sim_program_image_intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, swap_of_test,
+                         ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
+                                           swap_case{"oc", true}, swap_case{"oox", true},
+                                           swap_case{"t", false}));
+
 TEST_F(outside_command_test, EditLeavesWhatBipathDrewOutsideTheRestoredRectangles) {
     on_command = [](const command_run&) { paint_screen('B', 0x1E); };
     EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1)), sim_stopped);

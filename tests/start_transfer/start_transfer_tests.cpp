@@ -60,6 +60,18 @@ TEST_F(start_transfer_test, wakes_the_remote_end_and_runs_bimodem_with_the_port_
     EXPECT_TRUE(uart_sent(1).empty());
 }
 
+// With the port given back no vector leads into KELVOR, so its image can
+// leave memory while BIMODEM runs.
+TEST_F(start_transfer_test, runs_bimodem_with_kelvor_swapped_out) {
+    int xms_at_run = -1;
+    on_command = [&](const command_run&) { xms_at_run = sim_xms_blocks(); };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().key(key_escape)), 0);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(xms_at_run, 1);
+    EXPECT_EQ(sim_xms_blocks(), 0);
+    EXPECT_TRUE(sim_program_image_intact());
+}
+
 TEST_F(start_transfer_test, raises_dtr_with_out2_before_the_b) {
     EXPECT_EQ(run_kelvor({"2", "9600"}, press_s().key(key_escape)), 0);
     uint64_t dtr_at = 0, rts_or_other = 0;

@@ -160,11 +160,15 @@ def _kill_group(proc):
 STOPPED_TEXT = b"stopped\r\n"  # what the feeder writes into STOPPED.TXT
 
 
-def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=(), after=()):
+def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=(), after=(),
+        conf=None):
     """Runs the program; returns 'exit N', 'stopped', 'timeout' or an
     'error ...' text. Captures are left in work/rig, files in work/c.
     before and after: DOS command lines run around the program (see
-    _batch), e.g. programs among the files that set up or check a port."""
+    _batch), e.g. programs among the files that set up or check a port.
+    conf: the dosbox.conf text (CONF as it is at the call when None)."""
+    if conf is None:
+        conf = CONF
     for file_arg in files:
         name, _ = folder_file(file_arg)
         if not _dos_name_ok(name):
@@ -173,14 +177,14 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
         batch = _batch(dos_name, args, before, after)
     except ValueError as e:
         return "error: %s" % e
-    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout)
+    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout, conf)
     if result != "not started":
         return result
     log = os.path.join(work, "dosbox.log")
     output = open(log, "rb").read().decode("utf-8", "replace")
     print("DOSBox ended before its batch file began; its output:\n%s\nstarting it once more" % output)
     kept = output
-    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout)
+    result = _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout, conf)
     with open(os.path.join(work, "dosbox-first.log"), "w") as f:
         f.write(kept)
     if result == "not started":
@@ -188,7 +192,7 @@ def run(work, com, dos_name, keyfeed, script_code, files, args, timeout, before=
     return result
 
 
-def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout):
+def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout, conf):
     if os.path.exists(work):
         shutil.rmtree(work)
     c_dir = os.path.join(work, "c")
@@ -204,12 +208,12 @@ def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout):
         f.write(script_code)
     with open(os.path.join(rig, "RUN.BAT"), "w", newline="") as f:
         f.write(batch)
-    conf = os.path.join(work, "dosbox.conf")
-    with open(conf, "w") as f:
-        f.write(CONF)
+    conf_file = os.path.join(work, "dosbox.conf")
+    with open(conf_file, "w") as f:
+        f.write(conf)
 
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    command = ["timeout", "-k", "3", str(timeout), "dosbox", "-conf", conf,
+    command = ["timeout", "-k", "3", str(timeout), "dosbox", "-conf", conf_file,
                "-c", 'mount c "%s"' % c_dir, "-c", 'mount d "%s"' % rig,
                "-c", "c:", "-c", "D:\\RUN.BAT", "-c", "exit"]
     stopped_file = os.path.join(rig, "STOPPED.TXT")

@@ -2,12 +2,13 @@
 # Prints what the programs cost, from a build dir made with the DOS programs
 # (cmake -S . -B <dir> && cmake --build <dir>):
 #   the sizes of KELVOR.COM and ORBLAX.COM, the memory KELVOR keeps while
-#   a child runs, ORBLAX's resident size, the list view's first-page and
-#   paging figures on a 200 MB listing, the conventional memory left for a
-#   child of KELVOR (with and without the rig's key feeder resident) and
-#   for a program loaded after ORBLAX, and KELVOR's deepest stack use (in
-#   DOSBox, when it is installed), and the instructions per received byte
-#   of the serial interrupt service (on the simulated PC under callgrind, when valgrind
+#   a child runs (swapped out and not), ORBLAX's resident size, the list
+#   view's first-page and paging figures on a 200 MB listing, the
+#   conventional memory left for a child of KELVOR (with and without the
+#   rig's key feeder resident, for each swap target) and for a program
+#   loaded after ORBLAX, and KELVOR's deepest stack use (in DOSBox, when it
+#   is installed), and the instructions per received byte of the serial
+#   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
@@ -28,7 +29,9 @@ if [ -f "$elf" ]; then
   heap=$((0x$(sym "$elf" __heap_start)))
   stack=$((0x$(sym "$elf" __stack_start)))
   top=$((0x$(sym "$elf" __stack_end)))
-  printf 'KELVOR keeps %d bytes while a child runs: prefix, code and static data %d, heap %d, stack %d\n' \
+  stub=$((0x$(sym "$elf" __swap_image_start)))
+  printf 'KELVOR keeps %d bytes while a child runs swapped out: prefix, start-up code and swap stub\n' "$stub"
+  printf 'KELVOR keeps %d bytes while a child runs unswapped: prefix, code and static data %d, heap %d, stack %d\n' \
     $(((top + 15) / 16 * 16)) "$heap" $((stack - heap)) $((top - stack))
 fi
 if [ -f "$dir/dos_obj/orblax/orblax.elf" ]; then
@@ -47,13 +50,23 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
     END {
       if (!("kelvor" in child)) exit
       print "conventional memory for a child (DOSBox 0.74, MEMFREE.COM: largest free block plus its own block):"
-      printf "  under KELVOR (E, through COMSPEC), keys typed ahead, no feeder resident: %d bytes (%s)\n",
+      printf "  under KELVOR (E, through COMSPEC; swapped to XMS, DOSBox's default), keys typed ahead, no feeder resident: %d bytes (%s)\n",
         child["bare"], kb(child["bare"])
-      printf "  under KELVOR with the rig'"'"'s key feeder resident: %d bytes (%s)\n", child["kelvor"], kb(child["kelvor"])
       printf "  at the DOS prompt: %d bytes (%s); with the rig'"'"'s key feeder resident: %d bytes (%s)\n",
         child["prompt"], kb(child["prompt"]), child["feeder"], kb(child["feeder"])
-      printf "  KELVOR and the command interpreter it starts take %d bytes (%d with the feeder in both runs)\n",
-        child["prompt"] - child["bare"], child["feeder"] - child["kelvor"]
+      printf "  KELVOR and the command interpreter it starts take %d bytes (no feeder, swapped to XMS)\n",
+        child["prompt"] - child["bare"]
+      split("kelvor kelvor_ems kelvor_disk kelvor_unswapped", runs, " ")
+      what["kelvor"] = "KELVOR swapped to XMS (DOSBox default)"
+      what["kelvor_ems"] = "KELVOR swapped to EMS (xms=false)"
+      what["kelvor_disk"] = "KELVOR swapped to a file (xms=false ems=false)"
+      what["kelvor_unswapped"] = "KELVOR unswapped (xms=false ems=false, TEMP on a full disk)"
+      for (i = 1; i <= 4; ++i) {
+        r = runs[i]
+        if (!(r in child)) continue
+        printf "  with the rig'"'"'s key feeder resident, under %s, E through COMSPEC: %d bytes (%s); KELVOR and the command interpreter take %d bytes\n",
+          what[r], child[r], kb(child[r]), child["feeder"] - child[r]
+      }
       if ("orblax" in child)
         printf "  after ORBLAX is loaded at the DOS prompt: %d bytes (%s); ORBLAX costs a later program %d bytes\n",
           child["orblax"], kb(child["orblax"]), child["prompt"] - child["orblax"]

@@ -1,9 +1,16 @@
 """Conventional memory for a child, measured in DOSBox with MEMFREE.COM.
 
-Five runs, each headless and bounded in time:
+The runs, each headless and bounded in time:
   kelvor  KELVOR.COM 2 9600 under the rig's key feeder, with MEMFREE.COM
           in the folder as BIPATH.COM; the keys E (KELVOR runs
-          "bipath bimodem.pth" through COMSPEC) and ESC.
+          "bipath bimodem.pth" through COMSPEC) and ESC. DOSBox's default
+          XMS and EMS are on: KELVOR's image goes to XMS.
+  kelvor_ems, kelvor_disk, kelvor_unswapped
+          the same with XMS off (the image goes to EMS), with XMS and EMS
+          off (to a swap file in the current directory, as no TEMP is
+          set), and with both off and TEMP naming a full 360 KB FAT
+          floppy (nothing can take the image: the child runs with KELVOR
+          in memory).
   feeder  MEMFREE.COM at the DOS prompt under the same key feeder, so the
           difference to the first run is what KELVOR (and the command
           interpreter it starts) costs.
@@ -32,6 +39,35 @@ import dosbox_run  # noqa: E402
 import key_script  # noqa: E402
 
 KELVOR_KEYS = "idle 1\nkey e\nidle 1\nkey esc\n"
+
+
+def conf_with(xms, ems, autoexec=()):
+    """The rig's dosbox.conf with XMS and EMS on or off and lines added to
+    its [autoexec] section (its last)."""
+    conf = dosbox_run.CONF
+    for name, on in (("xms", xms), ("ems", ems)):
+        line = "%s=true" % name
+        assert line in conf, line
+        conf = conf.replace(line, "%s=%s" % (name, "true" if on else "false"))
+    return conf + "".join(line + "\n" for line in autoexec)
+
+
+def full_floppy(path):
+    """A 360 KB FAT image with no free cluster left, or None without the
+    tools (mkfs.fat, mtools)."""
+    if not all(shutil.which(t) for t in ("mkfs.fat", "mcopy", "mdir")):
+        return None
+    if os.path.exists(path):
+        os.remove(path)
+    subprocess.run(["mkfs.fat", "-C", path, "360"], check=True, stdout=subprocess.DEVNULL)
+    listing = subprocess.run(["mdir", "-i", path], capture_output=True, text=True, check=True).stdout
+    free = int(listing.split("bytes free")[0].splitlines()[-1].replace(" ", ""))
+    filler = path + ".fill"
+    with open(filler, "wb") as f:
+        f.write(b"\xF6" * free)
+    subprocess.run(["mcopy", "-i", path, filler, "::FILL.DAT"], check=True)
+    os.remove(filler)
+    return path
 
 
 def parse(path):
@@ -113,11 +149,21 @@ def main():
     os.makedirs(files, exist_ok=True)
     bipath = os.path.join(files, "BIPATH.COM")
     shutil.copyfile(memfree, bipath)
-    run = os.path.join(work, "kelvor")
-    result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed,
-                            bytes(key_script.compile_script(KELVOR_KEYS).code),
-                            [bipath], "2 9600", timeout)
-    report("kelvor", os.path.join(run, "c"), result)
+    keys = bytes(key_script.compile_script(KELVOR_KEYS).code)
+    floppy = full_floppy(os.path.join(work, "full.img"))
+    runs = [("kelvor", conf_with(True, True)),
+            ("kelvor_ems", conf_with(False, True)),
+            ("kelvor_disk", conf_with(False, False))]
+    if floppy:
+        runs.append(("kelvor_unswapped", conf_with(False, False, [
+            'imgmount e "%s" -t floppy' % floppy, "set TEMP=E:\\"])))
+    else:
+        print("kelvor_unswapped failed: mkfs.fat and mcopy (dosfstools, mtools) are not installed")
+    for name, conf in runs:
+        run = os.path.join(work, name)
+        result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, keys, [bipath], "2 9600",
+                                timeout, conf=conf)
+        report(name, os.path.join(run, "c"), result)
 
     run = os.path.join(work, "feeder")
     result = dosbox_run.run(run, memfree, "MEMFREE", keyfeed,

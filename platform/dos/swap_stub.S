@@ -1,0 +1,320 @@
+/*
+ * The swap stub: stores KELVOR's image (everything above this stub, up
+ * to the top of the stack) in XMS, EMS or a file, shrinks our block to
+ * the PSP and this stub with 4Ah, runs the child with 4B00h, grows the
+ * block back and loads the image again. swap.cpp fills the data block
+ * (swap_stub.h) and calls swap_stub_run; com.ld places this section
+ * right after the start-up code, below the image.
+ *
+ * While the stub stores or loads the image, Ctrl-C and Ctrl-Break do
+ * nothing and a critical error fails the DOS call that met it (our own
+ * int 23h and 24h): DOS can never end us with the image half loaded.
+ * The child gets the handlers we were started with.
+ *
+ * When a program the child left resident keeps our block from growing
+ * back, the program moves to another free block large enough
+ * (move_block). If the image cannot come back at all (no such block; the
+ * XMS or EMS block or the file is gone or unreadable), the stub releases
+ * what holds the image, prints one line and ends the program with status
+ * 0; nothing runs in memory we do not own.
+ *
+ * Plain 16-bit code (IRET, PUSH and POP are the 16-bit forms unless
+ * suffixed); every address is in our segment, CS = DS = ES = SS.
+ */
+#include "platform/dos/swap_stub.h"
+
+    .code16
+    .section .text.swap_stub, "ax"
+
+    .globl swap_stub
+swap_stub:
+    .space  SWAP_DATA_BYTES
+
+#define D(field) (swap_stub + field)
+
+/* swap_stub_run, called from g++ code (calll, 32-bit return address);
+ * returns the child's exit code, SWAP_EXEC_FAILED or SWAP_NOT_OUT in EAX.
+ * Our caller's stack is part of the image, so the stub works on its own.
+ * Stack at the switch (from the saved SP):
+ *   0 EDI ESI EBP ESP EBX EDX ECX EAX(28) | 32 return
+ * DS and ES come back as CS, which may be another segment than at the
+ * call (move_block); g++ code uses FS and GS only through the helpers
+ * that load them. */
+    .globl swap_stub_run
+    .type swap_stub_run, @function
+swap_stub_run:
+    pushal
+    movw    %sp, D(SWAP_SAVED_SP)
+    movw    $stub_stack_top, %sp
+    call    hook_breaks
+    call    copy_out
+    jnc     1f
+    call    unhook_breaks
+    movw    $SWAP_NOT_OUT, %ax
+    jmp     back
+
+1:  call    unhook_breaks
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+    movb    $0x4a, %ah
+    int     $0x21
+    movw    $D(SWAP_PROGRAM), %dx
+    movw    $D(SWAP_EXEC_BLOCK), %bx
+    movw    $0x4b00, %ax
+    int     $0x21
+    /* DOS 2 keeps no register across EXEC but CS:IP. */
+    movw    %cs, %bx
+    cli
+    movw    %bx, %ss
+    movw    $stub_stack_top, %sp
+    sti
+    movw    %bx, %ds
+    movw    %bx, %es
+    cld
+    movw    $SWAP_EXEC_FAILED, D(SWAP_STATUS)
+    jc      2f
+    movb    $0x4d, %ah
+    int     $0x21
+    xorb    %ah, %ah
+    movw    %ax, D(SWAP_STATUS)
+2:  call    hook_breaks
+    movw    D(SWAP_FULL_PARAGRAPHS), %bx
+    movb    $0x4a, %ah
+    int     $0x21
+    jnc     3f
+    call    move_block
+    movw    $place_lost_text, %dx
+    jc      lost
+3:  call    copy_in
+    movw    $image_lost_text, %dx
+    jc      lost
+    call    unhook_breaks
+    movw    D(SWAP_STATUS), %ax
+
+back:
+    movw    D(SWAP_SAVED_SP), %sp
+    movzwl  %sp, %esp
+    movw    %sp, %bp
+    movswl  %ax, %eax
+    movl    %eax, 28(%bp)
+    movw    %cs, %ax
+    movw    %ax, %ds
+    movw    %ax, %es
+    popal
+    retl
+
+/* The image cannot come back: DX is the line to print. */
+lost:
+    pushw   %dx
+    call    release
+    call    unhook_breaks
+    popw    %dx
+    movb    $0x09, %ah
+    int     $0x21
+    /* As KELVOR leaves it when it ends by ESC. */
+    movw    $0x3301, %ax
+    movb    $1, %dl
+    int     $0x21
+    movw    $0x4c00, %ax
+    int     $0x21
+
+/* Our block cannot grow back: a program the child left resident sits
+ * above it. A tiny-model program keeps no segment of its own anywhere
+ * (CS = DS = ES = SS, near pointers only, no vector of ours is hooked),
+ * so it can go on in any free block large enough: the PSP and this stub
+ * are copied there (the image is loaded there next), the new block
+ * becomes the current process and owns the environment, and the old one
+ * is freed. CF set when no block is large enough. */
+move_block:
+    movw    D(SWAP_FULL_PARAGRAPHS), %bx
+    movb    $0x48, %ah
+    int     $0x21
+    jc      9f
+    movw    %ax, %es
+    xorw    %si, %si
+    xorw    %di, %di
+    movw    D(SWAP_IMAGE_OFFSET), %cx
+    shrw    %cx
+    /* The stack moves with the copy: nothing is pushed between the copy
+     * and the switch (an interrupt pushes below SP, on the old one). */
+    cli
+    rep movsw
+    movw    %ax, %ss
+    sti
+    pushw   %ax
+    pushw   $moved
+    lret
+moved:
+    movw    %ds, %dx            /* the old segment */
+    movw    %cs, %bx
+    movw    %bx, %ds
+    movw    %bx, %es
+    /* The PSP's end of memory (offset 2) and its handle table's address
+     * (34h), which points into the PSP itself. */
+    movw    %bx, %ax
+    addw    D(SWAP_FULL_PARAGRAPHS), %ax
+    movw    %ax, 2
+    cmpw    %dx, 0x36
+    jne     1f
+    movw    %bx, 0x36
+    /* The owners in the memory control blocks (offset 1 of the paragraph
+     * before each block): our new block, and the environment. */
+1:  leaw    -1(%bx), %ax
+    movw    %ax, %es
+    movw    %bx, %es:1
+    movw    0x2c, %ax
+    testw   %ax, %ax
+    jz      2f
+    decw    %ax
+    movw    %ax, %es
+    movw    %bx, %es:1
+2:  movb    $0x50, %ah          /* BX: the current process */
+    int     $0x21
+    movw    %dx, %es
+    movb    $0x49, %ah
+    int     $0x21
+    pushw   %ds
+    popw    %es
+    /* The image now goes back into the new segment. */
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_XMS, %al
+    jne     3f
+    movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
+3:  cmpb    $SWAP_TO_EMS, %al
+    jne     4f
+    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
+4:  clc
+9:  ret
+
+/* CF set when the image could not be stored. */
+copy_out:
+    movw    $D(SWAP_MOVE_OUT), %si
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_FILE, %al
+    jne     move
+    movw    D(SWAP_HANDLE), %bx
+    movw    D(SWAP_IMAGE_BYTES), %cx
+    movw    D(SWAP_IMAGE_OFFSET), %dx
+    movb    $0x40, %ah
+    int     $0x21
+    movw    $1, %si
+    jc      3f
+    cmpw    %cx, %ax            /* a short write: the disk is full */
+    jne     3f
+    decw    %si
+3:  movb    $0x3e, %ah          /* a full disk may show only at the close */
+    int     $0x21
+    adcw    $0, %si
+    negw    %si                 /* CF = SI != 0 */
+    ret
+
+/* CF set when the image could not be loaded. */
+copy_in:
+    movw    $D(SWAP_MOVE_IN), %si
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_FILE, %al
+    jne     move
+    movw    $D(SWAP_FILE_NAME), %dx
+    movw    $0x3d00, %ax
+    int     $0x21
+    jc      4f
+    movw    %ax, %bx
+    movw    D(SWAP_IMAGE_BYTES), %cx
+    movw    D(SWAP_IMAGE_OFFSET), %dx
+    movb    $0x3f, %ah
+    int     $0x21
+    movw    $1, %si
+    jc      5f
+    cmpw    %cx, %ax
+    jne     5f
+    decw    %si
+5:  movb    $0x3e, %ah
+    int     $0x21
+    movw    $D(SWAP_FILE_NAME), %dx
+    movb    $0x41, %ah
+    int     $0x21
+    negw    %si
+4:  ret
+
+/* XMS 0Bh or EMS 5700h on the block at SI (AL: the target); CF on failure. */
+move:
+    cmpb    $SWAP_TO_XMS, %al
+    jne     6f
+    movb    $0x0b, %ah
+    lcallw  *D(SWAP_XMS_ENTRY)
+    cmpw    $1, %ax             /* AX = 1: moved; CF = AX == 0 */
+    ret
+6:  movw    $0x5700, %ax
+    int     $0x67
+    cmpb    $1, %ah             /* AH = 0: moved */
+    cmc
+    ret
+
+/* Frees the XMS or EMS block, or deletes the file. */
+release:
+    movw    D(SWAP_HANDLE), %dx
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_XMS, %al
+    jne     7f
+    movb    $0x0a, %ah
+    lcallw  *D(SWAP_XMS_ENTRY)
+    ret
+7:  cmpb    $SWAP_TO_EMS, %al
+    jne     8f
+    movb    $0x45, %ah
+    int     $0x67
+    ret
+8:  movw    $D(SWAP_FILE_NAME), %dx
+    movb    $0x41, %ah
+    int     $0x21
+    ret
+
+hook_breaks:
+    movw    $0x3523, %ax
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_23)
+    movw    %es, D(SWAP_OLD_23 + 2)
+    movb    $0x24, %al
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_24)
+    movw    %es, D(SWAP_OLD_24 + 2)
+    pushw   %ds
+    popw    %es
+    movw    $ignore_break, %dx
+    movw    $0x2523, %ax
+    int     $0x21
+    movw    $fail_critical, %dx
+    movb    $0x24, %al
+    int     $0x21
+    ret
+
+unhook_breaks:
+    pushw   %ds
+    ldsw    D(SWAP_OLD_23), %dx
+    movw    $0x2523, %ax
+    int     $0x21
+    popw    %ds
+    pushw   %ds
+    ldsw    D(SWAP_OLD_24), %dx
+    movb    $0x24, %al
+    int     $0x21
+    popw    %ds
+    ret
+
+ignore_break:
+    iret
+
+/* AL = 3: fail the call (DOS 3.1 and later). */
+fail_critical:
+    movb    $3, %al
+    iret
+
+place_lost_text:
+    .ascii  "KELVOR could not come back: a resident program took its memory.\r\n$"
+image_lost_text:
+    .ascii  "KELVOR could not come back: its swapped-out image is lost.\r\n$"
+
+/* Our stack while the image is out: hardware interrupts, resident
+ * programs' hooks and DOS's entry use it. */
+    .balign 2
+    .space  384
+stub_stack_top:

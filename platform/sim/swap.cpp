@@ -1,0 +1,229 @@
+// The swapped exec on the simulated PC, as the DOS build does it
+// (platform/dos/swap.cpp and swap_stub.S): the program's image, the bytes
+// of its block above the swap stub, goes to the XMS driver's model, else
+// the EMS driver's, else a file in the directory named by TEMP or TMP
+// (else C:\), and the block shrinks to the stub while the child runs; the
+// child is loaded where the image was. Coming back, the block grows again,
+// or moves to another free block large enough when a program the child
+// left resident sits above it; when the image cannot come back the
+// program prints one line and ends with status 0. When nothing can take
+// the image, or an interrupt vector points into it, the child runs with
+// the program in memory.
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sim/machine.h"
+#include "platform/sim/memory_chain.h"
+
+namespace sim {
+
+namespace {
+
+// A driver's blocks by handle, and what it has left.
+struct swap_store {
+    bool installed;
+    uint32_t free_units;                      // KB for XMS, 16 KB pages for EMS
+    std::map<uint16_t, std::vector<uint8_t>> blocks;
+    uint16_t next_handle;
+};
+
+enum : uint32_t { ems_page_bytes = 16384 };
+
+// DOSBox's defaults with 16 MB of memory: 15 MB of XMS, 945 EMS pages.
+const uint32_t default_xms_kb = 15360, default_ems_pages = 945;
+// About KELVOR's sizes: the PSP, start-up code and stub; the image above them.
+const uint32_t default_stub_bytes = 1536, default_image_bytes = 41472;
+
+swap_store xms, ems;
+uint32_t stub_bytes, image_bytes;
+std::vector<uint8_t> image_at_start;
+
+const char place_lost_text[] = "KELVOR could not come back: a resident program took its memory.\r\n";
+const char image_lost_text[] = "KELVOR could not come back: its swapped-out image is lost.\r\n";
+
+uint16_t paragraphs(uint32_t bytes) { return (uint16_t)((bytes + 15) / 16); }
+uint32_t image_address() { return ((uint32_t)program_segment() << 4) + stub_bytes; }
+
+void place_program() {
+    reset_memory_chain();
+    resize_program_block(paragraphs(stub_bytes + image_bytes));
+    // Something of each byte value, so that an image put back wrong shows.
+    image_at_start.resize(image_bytes);
+    for (uint32_t i = 0; i < image_bytes; ++i) image_at_start[i] = (uint8_t)(i * 131 + i / 256 + 7);
+    memcpy(memory + image_address(), image_at_start.data(), image_bytes);
+}
+
+// An interrupt vector into the image would lead into the child's memory.
+bool vectors_clear_of_image() {
+    for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t at = ((uint32_t)rd16(v * 4 + 2) << 4) + rd16(v * 4);
+        if (at >= image_address() && at < image_address() + image_bytes) return false;
+    }
+    return true;
+}
+
+enum target { to_none, to_xms, to_ems, to_file };
+
+uint16_t reserve(swap_store* s, uint32_t units) {
+    if (!s->installed || s->free_units < units) return 0;
+    s->free_units -= units;
+    uint16_t h = ++s->next_handle;
+    s->blocks[h].assign(memory + image_address(), memory + image_address() + image_bytes);
+    return h;
+}
+
+void release(swap_store* s, uint32_t units, uint16_t handle) {
+    if (s->blocks.erase(handle)) s->free_units += units;
+}
+
+uint32_t xms_units() { return (image_bytes + 1023) / 1024; }
+uint32_t ems_units() { return (image_bytes + ems_page_bytes - 1) / ems_page_bytes; }
+
+// The swap file: a new name in the directory, the image written whole.
+std::string write_swap_file() {
+    const char* dir = dos_getenv("TEMP");
+    if (!dir || !*dir) dir = dos_getenv("TMP");
+    std::string d = dir && *dir ? dir : "C:\\";
+    if (d.back() != '\\') d += '\\';
+    std::string name;
+    for (int n = 0;; ++n) {
+        char tail[16];
+        snprintf(tail, sizeof tail, "SWAP%04d", n);
+        name = d + tail;
+        int h = dos_open(name.c_str(), 0);
+        if (h < 0) break;
+        dos_close(h);
+    }
+    int h = dos_create(name.c_str());
+    if (h < 0) return "";
+    bool whole = dos_write(h, memory + image_address(), (uint16_t)image_bytes) == (int)image_bytes;
+    if (dos_close(h) != 0 || !whole) {
+        delete_file(name);
+        return "";
+    }
+    return name;
+}
+
+bool read_swap_file(const std::string& name) {
+    int h = dos_open(name.c_str(), 0);
+    if (h < 0) return false;
+    std::vector<uint8_t> back(image_bytes);
+    bool whole = dos_read(h, back.data(), (uint16_t)image_bytes) == (int)image_bytes;
+    dos_close(h);
+    delete_file(name);
+    if (whole) memcpy(memory + image_address(), back.data(), image_bytes);
+    return whole;
+}
+
+}  // namespace
+
+void reset_swap() {
+    xms = {true, default_xms_kb, {}, 0};
+    ems = {true, default_ems_pages, {}, 0};
+    stub_bytes = default_stub_bytes;
+    image_bytes = default_image_bytes;
+    place_program();
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+int dos_exec_swapped(const char* program, const uint8_t* tail) {
+    program_call();
+    std::string name = program;  // dos_getenv's value may be replaced below
+    target t = to_none;
+    uint16_t handle = 0;
+    std::string file;
+    if (!vectors_clear_of_image())
+        t = to_none;
+    else if ((handle = reserve(&xms, xms_units())) != 0)
+        t = to_xms;
+    else if ((handle = reserve(&ems, ems_units())) != 0)
+        t = to_ems;
+    else if (!(file = write_swap_file()).empty())
+        t = to_file;
+    if (t == to_none) return dos_exec(name.c_str(), tail);
+
+    auto release_store = [&] {
+        if (t == to_xms) release(&xms, xms_units(), handle);
+        if (t == to_ems) release(&ems, ems_units(), handle);
+        if (t == to_file) delete_file(file);
+    };
+    auto lost = [&](const char* text) {
+        release_store();
+        console_write(text, (uint16_t)strlen(text));
+        dos_set_break_check(1);
+        throw exit_signal{0};
+    };
+
+    resize_program_block(paragraphs(stub_bytes));
+    // The child is loaded where the image was.
+    memset(memory + image_address(), 0xF6, image_bytes);
+    int status = dos_exec(name.c_str(), tail);
+
+    uint32_t old_base = (uint32_t)program_segment() << 4;
+    uint16_t full = paragraphs(stub_bytes + image_bytes);
+    if (!resize_program_block(full)) {
+        if (!move_program_block(full)) lost(place_lost_text);
+        memmove(memory + ((uint32_t)program_segment() << 4), memory + old_base, stub_bytes);
+    }
+    bool back = false;
+    if (t == to_file) {
+        back = read_swap_file(file);
+    } else {
+        swap_store& s = t == to_xms ? xms : ems;
+        auto it = s.blocks.find(handle);
+        if (it != s.blocks.end()) {
+            memcpy(memory + image_address(), it->second.data(), image_bytes);
+            back = true;
+        }
+    }
+    if (!back) lost(image_lost_text);
+    release_store();
+    return status;
+}
+
+void sim_set_xms(bool installed, uint32_t free_kb) {
+    xms.installed = installed;
+    xms.free_units = free_kb;
+}
+
+void sim_set_ems(bool installed, uint32_t free_pages) {
+    ems.installed = installed;
+    ems.free_units = free_pages;
+}
+
+int sim_xms_blocks() { return (int)xms.blocks.size(); }
+int sim_ems_handles() { return (int)ems.blocks.size(); }
+
+void sim_lose_swap_blocks() {
+    for (swap_store* s : {&xms, &ems}) s->blocks.clear();
+}
+
+void sim_set_program_memory(uint32_t stub, uint32_t image) {
+    stub_bytes = stub;
+    image_bytes = image;
+    place_program();
+}
+
+uint32_t sim_free_memory() {
+    uint16_t at;
+    return (uint32_t)largest_free_block(&at) * 16;
+}
+
+void sim_leave_resident(uint32_t bytes) {
+    uint16_t at;
+    largest_free_block(&at);
+    take_block(at, paragraphs(bytes), owner_resident);
+}
+
+uint16_t sim_program_segment() { return program_segment(); }
+
+bool sim_program_image_intact() {
+    return memcmp(memory + image_address(), image_at_start.data(), image_bytes) == 0;
+}
