@@ -6,6 +6,8 @@
 // 10h, a file 20h (archive), plus read-only (01h) when the host file lacks
 // the owner's write permission; hidden (02h) and system (04h) exist only
 // as the simulation records them (sim_set_file_attributes).
+#include "platform/sim/dos_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,8 @@
 
 #include "platform/sim/dos_names.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/dos_console.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 

@@ -9,6 +9,8 @@
 // program prints one line and ends with status 0. When nothing can take
 // the image, or an interrupt vector points into it, the child runs with
 // the program in memory.
+#include "platform/sim/swap.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/dos_console.h"
+#include "platform/sim/dos_files.h"
+#include "platform/sim/virtual_time.h"
 #include "platform/sim/memory_chain.h"
 
 namespace sim {

@@ -6,7 +6,6 @@
 #include <deque>
 
 #include "platform/sim/io_trace.h"
-#include "platform/sim/irq_entry_sim.h"
 #include "platform/sim/pic_8259.h"
 #include "platform/sim/sim_pc.h"
 
@@ -309,10 +308,7 @@ void serial_chips_tick() {
     in_tick = false;
 }
 
-void sim_serial_reset() {
-    pic_8259_reset();
-    irq_entry_sim_reset();
-    sim_io_trace_clear();
+void uart_8250_reset() {
     chip_clock = sim_now_us();
     in_tick = false;
     for (int i = 0; i < 4; ++i) {
@@ -323,7 +319,6 @@ void sim_serial_reset() {
         sim_attach_ports(u.base, (uint16_t)(u.base + 7), {port_read, port_write});
     }
     update_lines();
-    sim_set_tick_hook(serial_chips_tick);
 }
 
 const std::vector<uart_line_byte>& uart_sent(int port) { return port_of(port).sent; }

@@ -11,11 +11,10 @@
 #include <functional>
 #include <vector>
 
-// The PC's serial hardware after power-on and BIOS start-up: the 8259 and
-// the four UARTs reset and claiming their ports, the tick hook set to
-// serial_chips_tick. sim_reset() clears the tick hook and all port claims,
-// so this comes after it.
-void sim_serial_reset();
+// The four UARTs after power-on and BIOS start-up, claiming their ports
+// and driving their IRQ lines of the 8259 (reset before them). The
+// machine's reset then sets the tick hook to serial_chips_tick.
+void uart_8250_reset();
 
 // Advances the UARTs to the current virtual time event by event and lets
 // the 8259 deliver each interrupt as it arises, nested inside a handler

@@ -5,9 +5,14 @@
 // page, 80 columns: 4096). Modes 4 and 13h are graphics modes, there for
 // programs that must refuse or leave them; their pixels are not modelled
 // beyond being cleared by a mode set.
+#include "platform/sim/video.h"
+
 #include <string.h>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/speaker.h"
+#include "platform/sim/time_of_day.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
