@@ -5,7 +5,8 @@
 // Channel 2 takes the divisor the program writes (low only, high only, or
 // low then high, as the control word says) and hands it to the speaker;
 // after a control word the counter stands still until its count is
-// written. Ports 0x41 and the control word read as nothing answers (0xFF).
+// written. Channel 1 and the control word are not modelled: ports 0x41 to
+// 0x43 read 0xFF, as ports nobody answers do.
 #include "platform/sim/pit_8253.h"
 
 #include "platform/sim/sim_pc.h"
