@@ -99,7 +99,7 @@ std::string write_swap_file() {
         char tail[16];
         snprintf(tail, sizeof tail, "SWAP%04d", n);
         name = d + tail;
-        int h = dos_open(name.c_str(), 0);
+        int h = dos_open(name.c_str(), dos_open_read);
         if (h < 0) break;
         dos_close(h);
     }
@@ -114,7 +114,7 @@ std::string write_swap_file() {
 }
 
 bool read_swap_file(const std::string& name) {
-    int h = dos_open(name.c_str(), 0);
+    int h = dos_open(name.c_str(), dos_open_read);
     if (h < 0) return false;
     std::vector<uint8_t> back(image_bytes);
     bool whole = dos_read(h, back.data(), (uint16_t)image_bytes) == (int)image_bytes;
