@@ -3,6 +3,8 @@
 #include "picking/list_view.h"
 
 #include "console/console.h"
+#include "picking/list_navigation.h"
+#include "picking/page_starts.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -25,11 +27,15 @@ const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
 
-enum list_action { next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view };
+enum list_action {
+    next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view,
+    page_back, last_page, find_text,
+};
 
 struct list_key_entry {
     uint8_t key;
     list_action action;
+    bool extended_only;  // only as the scan code after the zero byte
 };
 
 // get_char hands an extended key over as 0 and then its scan code, and the
@@ -37,6 +43,7 @@ struct list_key_entry {
 // (Down 0x50, Up 0x48), and why P and H move the cursor too and Insert
 // (0x52, the code of R) rewinds.
 const list_key_entry list_key_table[] = {
+    {'/', find_text},
     {13, next_page},
     {0x50, cursor_down},
     {0x48, cursor_up},
@@ -44,11 +51,17 @@ const list_key_entry list_key_table[] = {
     {'r', rewind_listing},
     {'R', rewind_listing},
     {27, leave_view},
+    // The paging keys act only as extended keys: the letters of the same
+    // codes (I, Q, G and O) are no keys of the view.
+    {0x49, page_back, true},       // PgUp
+    {0x51, next_page, true},       // PgDn
+    {0x47, rewind_listing, true},  // Home
+    {0x4F, last_page, true},       // End
 };
 
-bool find_action(uint8_t key, list_action* action) {
+bool find_action(uint8_t key, bool extended, list_action* action) {
     for (const list_key_entry& entry : list_key_table) {
-        if (entry.key == key) {
+        if (entry.key == key && (extended || !entry.extended_only)) {
             *action = entry.action;
             return true;
         }
@@ -56,12 +69,16 @@ bool find_action(uint8_t key, list_action* action) {
     return false;
 }
 
+void rewind_listing_file() {
+    if (listing_file) file_seek(listing_file, 0);
+}
+
+}  // namespace
+
 int next_listing_char() {
     return listing_file ? file_getc(listing_file) : -1;
 }
 
-// Collects one line of at most 80 characters into line_buffer, starting with
-// the character in hand. Returns false when the end of the listing was met.
 bool collect_line(int c) {
     int held = 0;
     while (held < line_width && c != '\n' && c != -1) {
@@ -78,12 +95,6 @@ bool collect_line(int c) {
     return true;
 }
 
-void rewind_listing_file() {
-    if (listing_file) file_seek(listing_file, 0);
-}
-
-}  // namespace
-
 void list_view_start(list_view_owner owner, void (*tag_action)()) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
@@ -98,6 +109,7 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
     for (char& c : line_buffer) c = 0;
     for (uint8_t& b : capture_buffer) b = 0;
     for (char& c : listing_name) c = 0;
+    page_starts_reset();
 }
 
 void draw_help_bar() {
@@ -108,6 +120,7 @@ void draw_help_bar() {
 }
 
 void show_page() {
+    note_page_start();
     if (list_owner == put_pick_view) set_text_color(3);
     set_window(1, 1, 80, list_window_rows);
     clear_window();
@@ -140,8 +153,10 @@ void list_keys() {
         bool restart = false;
         while (!restart) {
             list_key = (uint8_t)get_char();
+            bool extended = list_key == 0;
+            if (extended) list_key = (uint8_t)get_char();
             list_action action;
-            if (!find_action(list_key, &action)) continue;
+            if (!find_action(list_key, extended, &action)) continue;
             switch (action) {
             case next_page:
                 page_line_count = 0;
@@ -170,6 +185,15 @@ void list_keys() {
                 page_line_count = 0;
                 show_page();
                 restart = true;
+                break;
+            case page_back:
+                restart = show_page_before();
+                break;
+            case last_page:
+                restart = show_last_page();
+                break;
+            case find_text:
+                restart = find_and_show();
                 break;
             case leave_view:
                 return;

@@ -38,6 +38,12 @@ void draw_help_bar();
 
 // Shows the next page of listing_file. Returns; list_keys takes over.
 void show_page();
+// The next character of listing_file, -1 at its end (or when it is not open).
+int next_listing_char();
+// Collects one line as a page shows it, at most 80 characters, into
+// line_buffer, starting with the character in hand c; the rest of a longer
+// line is left for the next. False when the end of the listing was met.
+bool collect_line(int c);
 // Takes keys until ESC; ENTER, R and each tag come back into the loop.
 // Returns when the user leaves the view; the owner then closes it.
 void list_keys();

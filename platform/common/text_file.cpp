@@ -6,6 +6,13 @@
 #include "platform/common/text_file_reset.h"
 #include "platform/pc.h"
 
+#include <stddef.h>
+
+// The system code has no C library: the DOS platform provides these, over
+// rep movsb and repne scasb.
+extern "C" void* memchr(const void* s, int c, size_t n);
+extern "C" void* memmove(void* dest, const void* src, size_t n);
+
 enum { buffer_size = 512, end_of_text = 0x1A };
 
 enum direction { idle, reading, writing };
@@ -235,4 +242,56 @@ int file_seek(text_file* f, int32_t offset) {
     f->pushed = -1;
     f->at_end = false;
     return dos_seek(f->handle, offset, 0) == offset ? 0 : -1;
+}
+
+int32_t file_tell(text_file* f) {
+    int32_t at = dos_seek(f->handle, 0, 1);
+    if (at < 0) return -1;
+    if (f->dir == writing) return at + f->length;
+    if (f->dir == reading) at -= f->length - f->position;
+    return f->pushed >= 0 ? at - 1 : at;
+}
+
+static uint8_t folded(uint8_t c) {
+    return c >= 'a' && c <= 'z' ? (uint8_t)(c - 'a' + 'A') : c;
+}
+
+static const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
+    return p ? p : end;
+}
+
+int32_t file_find(text_file* f, const char* text) {
+    int length = 0;
+    while (text[length]) ++length;
+    int32_t at = file_tell(f);
+    if (length == 0 || length > buffer_size || !f->can_read || f->at_end) return -1;
+    uint8_t upper = folded((uint8_t)text[0]);
+    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+    for (;;) {
+        // Blocks overlap by length - 1 bytes: a text that begins near the
+        // end of one is found in the next.
+        if (file_seek(f, at) != 0) break;
+        int n = dos_read(f->handle, f->buffer, buffer_size);
+        const uint8_t* block = f->buffer;
+        const uint8_t* text_end = find_byte(block, block + (n > 0 ? n : 0), end_of_text);
+        const uint8_t* end = text_end - block >= length ? text_end - length + 1 : block;
+        for (const uint8_t* p = block;; ++p) {
+            const uint8_t* u = find_byte(p, end, upper);
+            p = find_byte(p, u, lower);
+            if (p == end) break;
+            int k = 1;
+            while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
+            if (k == length) {
+                // Read on after the text, as if it had come through file_getc.
+                at += (int32_t)(p - block);
+                file_seek(f, at + length);
+                return at;
+            }
+        }
+        if (n < buffer_size || text_end < block + n) break;
+        at += (int32_t)(end - block);
+    }
+    f->at_end = true;
+    return -1;
 }
