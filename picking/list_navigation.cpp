@@ -112,7 +112,7 @@ bool show_page_before() {
 }
 
 bool show_last_page() {
-    show_page_at(start_of_lines_before(INT32_MAX));
+    show_page_at(start_of_lines_before(end_of_listing()));
     return true;
 }
 

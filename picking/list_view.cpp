@@ -17,6 +17,7 @@ char line_buffer[line_width + 1];
 uint8_t list_key;
 uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
+uint8_t view_work_area[80 * 25 * 2];
 
 static int tag_file = -1;
 static void (*owner_tag_row)();

@@ -239,17 +239,17 @@ TEST_P(list_navigation_find, shows_the_line_that_holds_the_text) {
 INSTANTIATE_TEST_SUITE_P(cases, list_navigation_find, ::testing::ValuesIn(find_cases),
                          [](const ::testing::TestParamInfo<find_case>& info) { return info.param.name; });
 
-TEST_F(list_navigation, text_across_the_file_buffer_is_found) {
-    // The search reads 512-byte blocks from the line after the cursor's:
-    // the text lies across the end of the first one.
-    std::string listing = padded_lines(40, 60);
-    std::string text = "row 10" + std::string(20, '.');
-    size_t from = listing.find("row 2"), at = listing.find(text);
-    ASSERT_LT(at, from + 512);
-    ASSERT_GT(at + text.size(), from + 512);
-    run_get_pick(listing, find("ROW 10" + std::string(20, '.')));
-    EXPECT_EQ(row_text(1), "row 10" + std::string(54, '.'));
-    EXPECT_EQ(row_text(2), "row 11" + std::string(54, '.'));
+TEST_F(list_navigation, text_across_the_end_of_a_block_is_found) {
+    // The search reads blocks of view_work_area's size from the line after
+    // the cursor's: the text lies across the end of the first one.
+    std::string listing = padded_lines(100, 60);
+    size_t from = listing.find("row 2"), edge = from + sizeof view_work_area;
+    size_t line_start = listing.rfind("row ", edge);
+    std::string text = listing.substr(line_start, 50);
+    ASSERT_LT(line_start, edge);
+    ASSERT_GT(line_start + text.size(), edge);
+    run_get_pick(listing, find(text));
+    EXPECT_EQ(row_text(1), listing.substr(line_start, 60));
 }
 
 TEST_F(list_navigation, miss_message_stays_until_a_key_that_does_nothing_else) {
