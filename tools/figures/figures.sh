@@ -4,8 +4,9 @@
 #   the sizes of KELVOR.COM and ORBLAX.COM, the memory KELVOR keeps while
 #   a child runs, ORBLAX's resident size, the list view's first-page and
 #   paging figures on a 200 MB listing, the conventional memory left for a
-#   child of KELVOR and KELVOR's deepest stack use (in DOSBox, when it is
-#   installed), and the instructions per received byte of the serial
+#   child of KELVOR, KELVOR's deepest stack use and the list view's time
+#   to find a name and to reach the end of a 6,250-line listing (in DOSBox,
+#   when it is installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
@@ -57,6 +58,12 @@ if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v 
   python3 tools/figures/stack_dosbox.py "$dir" "$dir/figures/stack" 60 | awk '
     $1 == "failed:" { print "KELVOR stack use " $0; next }
     $1 == "deepest" { printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", $2, $4 }'
+fi
+if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+  python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" 3 | awk '
+    $1 == "failed:" { print "list view in DOSBox " $0; next }
+    $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
+    $1 == "end" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: End: %s s\n", $3, $4, $2 }'
 fi
 echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then

@@ -5,10 +5,11 @@ name near the end of a long listing and to show its last page (End).
 
 The listing is the one of the list view's DOSBox session (6,250 lines,
 430 KB, tests/picking/dosbox/make_long_listing.py). Get-Pick takes
-"/file6240" and ENTER, then End; the rig's key feeder writes a capture at
+"/file6240" (the name on line 6241) and ENTER, then End; the rig's key feeder writes a capture at
 the wait before each of those keys and at the wait after it, and the time
 between two captures is what the key took, the drawing of the page
-included. Prints one line per figure (best of the runs), or "failed: ...".
+included. Prints "find SECONDS LINES BYTES LINE_FOUND" and "end SECONDS
+LINES BYTES" (best of the runs), or "failed: ...".
 
     list_view_dosbox.py <build dir> <work dir> [runs, 3 unless given]
 """
@@ -27,7 +28,7 @@ import session_compare  # noqa: E402
 
 KEYS = """\
 line LONG.LST
-text /file6240
+text /file%04d
 capture before_find
 key enter
 capture found
@@ -47,7 +48,7 @@ def one_run(build, work, listing):
         dosbox_run.CONF = dosbox_run.CONF.replace(FAST, DEFAULT_SPEED)
     if DEFAULT_SPEED not in dosbox_run.CONF:
         return "the rig's DOSBox settings are not the ones expected"
-    script = key_script.compile_script(KEYS)
+    script = key_script.compile_script(KEYS % make_long_listing.FOUND)
     result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.COM"), "KELVOR",
                             os.path.join(build, "dos", "KEYFEED.COM"), bytes(script.code),
                             [listing], "g /", 120)
@@ -59,7 +60,8 @@ def one_run(build, work, listing):
         return "captures missing"
     found = session_compare._row_text(open(caps[1], "rb").read(), 0)
     last = session_compare._row_text(open(caps[2], "rb").read(), 22)
-    if not found.startswith("FILE6240.ZIP") or not last.startswith("FILE6249.ZIP"):
+    if (not found.startswith("FILE%04d.ZIP" % make_long_listing.FOUND) or
+            not last.startswith("FILE%04d.ZIP" % (make_long_listing.LINES - 1))):
         return "wrong pages: found %r, end %r" % (found, last)
     times = [os.stat(c).st_mtime_ns for c in caps]
     return (times[1] - times[0]) / 1e9, (times[2] - times[1]) / 1e9
@@ -82,8 +84,9 @@ def main():
             return
         best = got if best is None else (min(best[0], got[0]), min(best[1], got[1]))
     size = os.path.getsize(listing)
-    print("find %.3f s %d lines %d bytes" % (best[0], make_long_listing.LINES, size))
-    print("end %.3f s %d lines %d bytes" % (best[1], make_long_listing.LINES, size))
+    # FILE6240.ZIP stands on line 6241.
+    print("find %.3f %d %d %d" % (best[0], make_long_listing.LINES, size, make_long_listing.FOUND + 1))
+    print("end %.3f %d %d" % (best[1], make_long_listing.LINES, size))
 
 
 if __name__ == "__main__":
