@@ -84,7 +84,7 @@ void show_page_at(int32_t at) {
 int32_t line_after_cursor(page_start page_end) {
     int32_t next_start[page_line_limit];
     int16_t rows_through[page_line_limit];
-    int lines = page_line_count < page_line_limit ? page_line_count : page_line_limit;
+    int lines = page_line_count < page_line_limit ? page_line_count : (int)page_line_limit;
     int rows = 0;
     go_to(shown_page_start());
     for (int i = 0; i < lines; ++i) {

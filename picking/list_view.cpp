@@ -35,7 +35,7 @@ enum list_action {
 
 struct list_key_entry {
     uint8_t key;
-    list_action action;
+    uint8_t action;      // a list_action, in a byte: the table stays small
     bool extended_only;  // only as the scan code after the zero byte
 };
 
@@ -44,14 +44,14 @@ struct list_key_entry {
 // (Down 0x50, Up 0x48), and why P and H move the cursor too and Insert
 // (0x52, the code of R) rewinds.
 const list_key_entry list_key_table[] = {
-    {'/', find_text},
-    {13, next_page},
-    {0x50, cursor_down},
-    {0x48, cursor_up},
-    {0x20, tag_row},
-    {'r', rewind_listing},
-    {'R', rewind_listing},
-    {27, leave_view},
+    {13, next_page, false},
+    {0x50, cursor_down, false},
+    {0x48, cursor_up, false},
+    {0x20, tag_row, false},
+    {'r', rewind_listing, false},
+    {'R', rewind_listing, false},
+    {27, leave_view, false},
+    {'/', find_text, false},
     // The paging keys act only as extended keys: the letters of the same
     // codes (I, Q, G and O) are no keys of the view.
     {0x49, page_back, true},       // PgUp
@@ -63,7 +63,7 @@ const list_key_entry list_key_table[] = {
 bool find_action(uint8_t key, bool extended, list_action* action) {
     for (const list_key_entry& entry : list_key_table) {
         if (entry.key == key && (extended || !entry.extended_only)) {
-            *action = entry.action;
+            *action = (list_action)entry.action;
             return true;
         }
     }
