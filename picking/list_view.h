@@ -27,6 +27,10 @@ extern char line_buffer[line_width + 1];
 extern uint8_t list_key;               // the last byte taken from the keyboard
 extern uint8_t capture_buffer[put_pick_capture_columns * 2];
 extern char listing_name[128];         // the file name typed at Get-Pick's prompt
+// The view's one large buffer, used by one thing at a time: the screen
+// under Put-Pick's description dialogue, or the blocks of the listing that
+// End and find read.
+extern uint8_t view_work_area[80 * 25 * 2];
 
 // Puts every piece of the view's state to its starting value. tag_action is
 // the owner's tag: it captures its columns of cursor_row and writes its
@@ -38,6 +42,12 @@ void draw_help_bar();
 
 // Shows the next page of listing_file. Returns; list_keys takes over.
 void show_page();
+// The next character of listing_file, -1 at its end (or when it is not open).
+int next_listing_char();
+// Collects one line as a page shows it, at most 80 characters, into
+// line_buffer, starting with the character in hand c; the rest of a longer
+// line is left for the next. False when the end of the listing was met.
+bool collect_line(int c);
 // Takes keys until ESC; ENTER, R and each tag come back into the loop.
 // Returns when the user leaves the view; the owner then closes it.
 void list_keys();
