@@ -101,7 +101,7 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
 }
 
 void draw_help_bar() {
-    goto_xy(1, 25);
+    goto_xy(1, help_bar_row());
     set_text_color(13);
     print_text(help_bar);
     goto_xy(1, 1);
@@ -109,12 +109,12 @@ void draw_help_bar() {
 
 void show_page() {
     if (list_owner == put_pick_view) set_text_color(3);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
-    while (more && page_line_count < page_line_limit) {
+    while (more && page_line_count < page_line_limit()) {
         int c = next_listing_char();
         if (c == -1) {
             set_text_color(11);
@@ -132,8 +132,8 @@ void show_page() {
 
 void list_keys() {
     for (;;) {
-        set_window(1, 1, 80, list_window_rows);
-        if (cursor_row < list_window_rows) ++cursor_row;
+        set_window(1, 1, 80, list_window_rows());
+        if (cursor_row < list_window_rows()) ++cursor_row;
         goto_xy(1, cursor_row);
         open_tag_file_anew();
 
@@ -149,7 +149,7 @@ void list_keys() {
                 restart = true;
                 break;
             case cursor_down:
-                if (cursor_row < list_window_rows) {
+                if (cursor_row < list_window_rows()) {
                     ++cursor_row;
                     goto_xy(1, cursor_row);
                 }

@@ -30,7 +30,7 @@ bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
 char description[128];
-uint8_t screen_buffer[rect_cells(whole_screen) * 2];
+uint8_t screen_buffer[rect_cells(largest_screen) * 2];
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.
