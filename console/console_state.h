@@ -8,7 +8,7 @@ struct console_state {
     uint8_t mode;                  // BIOS video mode the layer believes in
     uint8_t columns;               // screen width reported by the BIOS
     uint16_t video_segment;        // B000 in mode 7, B800 otherwise
-    int rows;                      // the screen's height, 25 to 50
+    int rows;                      // the screen's height: 25 to 50, 2 to 50 under a pop-up
     uint16_t screen_start;         // byte offset of the screen's first cell in video memory
     uint8_t cursor_page;           // the display page whose cursor the console moves
     uint8_t cursor_row_shift;      // BIOS cursor row of screen row 1

@@ -28,7 +28,8 @@ void scroll_window_up(int lines) {
     for (int y = console.top; y <= console.bottom; ++y)
         for (int x = console.left; x <= console.right; ++x) {
             int from = y + lines;
-            uint16_t cell = from <= console.bottom ? far_read16(console.video_segment, cell_offset(x, from)) : blank;
+            uint16_t cell =
+                from <= console.bottom ? far_read16(console.video_segment, cell_offset(x, from)) : blank;
             far_write16(console.video_segment, cell_offset(x, y), cell);
         }
 }

@@ -21,7 +21,8 @@ void save_cursor() {
 }
 
 void restore_cursor() {
-    bios_video_set_cursor((uint8_t)active_page, (uint8_t)(saved_cursor_position >> 8), (uint8_t)saved_cursor_position);
+    bios_video_set_cursor((uint8_t)active_page, (uint8_t)(saved_cursor_position >> 8),
+                          (uint8_t)saved_cursor_position);
     bios_video_set_cursor_shape(saved_cursor_shape);
 }
 

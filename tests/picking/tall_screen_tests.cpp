@@ -100,7 +100,8 @@ TEST_P(tall_screen, put_pick_lists_over_every_row_but_the_last) {
     for (int i = 1; i <= 60; ++i) write_file("UP/F" + std::to_string(100 + i) + ".TXT", "x");
     run_kelvor({"p", "/"}, key_script().enter().then([&c] {
         for (int r = 0; r < c.page_lines; ++r)
-            EXPECT_EQ(trimmed(sim_row_text(r)), "C:\\UP\\F" + std::to_string(101 + r) + ".TXT") << "row " << r + 1;
+            EXPECT_EQ(trimmed(sim_row_text(r)), "C:\\UP\\F" + std::to_string(101 + r) + ".TXT")
+                << "row " << r + 1;
         EXPECT_EQ(trimmed(sim_row_text(c.page_lines)), "");
         EXPECT_EQ(trimmed(sim_row_text(c.rows - 1)), help_bar_text());
     }));

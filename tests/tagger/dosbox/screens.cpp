@@ -117,7 +117,8 @@ void draw(const char* list) {
             continue;
         }
         if (col < 80)
-            far_write16(0xB800, (uint16_t)(shown_start + (row * 80 + col) * 2), (uint16_t)(0x0700 | (uint8_t)text[i]));
+            far_write16(0xB800, (uint16_t)(shown_start + (row * 80 + col) * 2),
+                        (uint16_t)(0x0700 | (uint8_t)text[i]));
         ++col;
     }
     // Column 1 of the last row shown: the BIOS counts the row from where it
