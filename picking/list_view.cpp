@@ -17,7 +17,7 @@ char line_buffer[line_width + 1];
 uint8_t list_key;
 uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
-uint8_t view_work_area[80 * 25 * 2];
+uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 static int tag_file = -1;
 static void (*owner_tag_row)();
@@ -114,7 +114,7 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
 }
 
 void draw_help_bar() {
-    goto_xy(1, 25);
+    goto_xy(1, help_bar_row());
     set_text_color(13);
     print_text(help_bar);
     goto_xy(1, 1);
@@ -123,12 +123,12 @@ void draw_help_bar() {
 void show_page() {
     note_page_start();
     if (list_owner == put_pick_view) set_text_color(3);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
-    while (more && page_line_count < page_line_limit) {
+    while (more && page_line_count < page_line_limit()) {
         int c = next_listing_char();
         if (c == -1) {
             set_text_color(11);
@@ -146,8 +146,8 @@ void show_page() {
 
 void list_keys() {
     for (;;) {
-        set_window(1, 1, 80, list_window_rows);
-        if (cursor_row < list_window_rows) ++cursor_row;
+        set_window(1, 1, 80, list_window_rows());
+        if (cursor_row < list_window_rows()) ++cursor_row;
         goto_xy(1, cursor_row);
         open_tag_file_anew();
 
@@ -165,7 +165,7 @@ void list_keys() {
                 restart = true;
                 break;
             case cursor_down:
-                if (cursor_row < list_window_rows) {
+                if (cursor_row < list_window_rows()) {
                     ++cursor_row;
                     goto_xy(1, cursor_row);
                 }

@@ -1,6 +1,6 @@
 // Scans of the open listing for End, for PgUp beyond the table of page
 // starts, and for find. They go from line end to line end, or to the text,
-// with file_find, which reads 4000-byte blocks into view_work_area and
+// with file_find, which reads blocks of view_work_area's size into it and
 // searches them with memchr (repne scasb on DOS): half a megabyte takes
 // well under a second on a slow PC, where a byte at a time through
 // file_getc would take several. Each leaves listing_file anywhere: the

@@ -30,7 +30,7 @@ bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
 char description[128];
-static_assert(sizeof view_work_area == rect_cells(whole_screen) * 2, "the dialogue saves the whole screen");
+static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.

@@ -49,8 +49,11 @@ bool text_mode(uint8_t mode);
 uint32_t video_base();          // linear address of page 0 for the current mode
 uint32_t page_bytes();
 int columns();
-enum { rows = 25 };
+int rows();                     // 0040:0084 plus one
 uint32_t cell_address(int page, int row, int col);
+// The CRT controller's index and data ports (3D4h/3D5h, 3B4h/3B5h).
+uint8_t crtc_port_in(uint16_t port, bool* handled);
+bool crtc_port_out(uint16_t port, uint8_t value);
 // Teletype output as BIOS 0Eh does it on the active page: the cell keeps
 // its attribute; CR, LF, BS and bell are controls; wrap and scroll.
 void teletype(uint8_t ch);

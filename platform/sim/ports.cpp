@@ -43,8 +43,7 @@ uint8_t builtin_port_in(uint16_t port, bool* handled) {
     case 0x61:
         return speaker_port_value();
     default:
-        *handled = false;
-        return 0xFF;
+        return crtc_port_in(port, handled);
     }
 }
 
@@ -58,7 +57,7 @@ bool builtin_port_out(uint16_t port, uint8_t value) {
         speaker_port_write(value);
         return true;
     default:
-        return false;
+        return crtc_port_out(port, value);
     }
 }
 
