@@ -2,9 +2,10 @@
 // from a remote board, so its bytes are outside input. Input layout: the
 // first byte gives the number of keys, each following byte chooses one
 // (an unknown selector takes a raw key code from the next two bytes), the
-// rest is the listing. After the keys comes ESC.
+// rest is the listing. After the keys come ESCs until the view is left.
 //
-// Checked: no fault; the help bar stays on row 25; the tag file is empty
+// Checked: no fault; the help bar stays on row 25 (but for find's prompt
+// and its message, while they wait for a key); the tag file is empty
 // whenever the view waits for a key; every page shows what the listing's
 // lines give in a 24-row window (while only known keys were pressed);
 // BIMODEM.PTH ends up with one whole 248-byte entry per tag, each naming
@@ -144,9 +145,18 @@ void expect_tag(session& s) {
 // Mode 3, page 0: the text buffer at B800:0000.
 const uint8_t* screen() { return sim_memory() + 0xB8000; }
 
+bool bar_row_starts(const char* text, int n) {
+    for (int col = 0; col < n; ++col)
+        if (screen()[(24 * 80 + col) * 2] != (uint8_t)text[col]) return false;
+    return true;
+}
+
 void check_waiting_view(session& s) {
-    // The help bar, drawn once, is never overwritten.
-    for (int col = 0; col < 79; ++col) FUZZ_CHECK(screen()[(24 * 80 + col) * 2] == (uint8_t)help_bar[col]);
+    // Row 25 holds the help bar, drawn once, or while find asks for its
+    // text (a raw key may be /) or says that it found none, the prompt or
+    // that message.
+    FUZZ_CHECK(bar_row_starts(help_bar, 79) || bar_row_starts("Find ==>> ", 10) ||
+               bar_row_starts("===>> not found", 15));
     struct stat tag_file;
     if (stat((fuzz_folder() + "/kelvor0.lst").c_str(), &tag_file) == 0) FUZZ_CHECK(tag_file.st_size == 0);
     if (!s.oracle) return;
@@ -169,7 +179,9 @@ bool press_next_key() {
         return true;
     }
     check_waiting_view(s);
-    if (s.next_key > s.keys.size()) return false;
+    // Then up to three ESCs: a raw key may have left find asking for its
+    // text or saying that it found none, and each of those takes one.
+    if (s.next_key > s.keys.size() + 2) return false;
     uint16_t key = s.next_key < s.keys.size() ? s.keys[s.next_key] : key_escape;
     ++s.next_key;
     sim_push_key(key);
@@ -240,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     now = &s;
     sim_set_idle_hook(press_next_key);
     int status = sim_run(run_get_pick, {"KELVOR"});
-    // ESC always leaves the view (a raw key may have been ESC already).
+    // The ESCs always leave the view (a raw key may have been ESC already).
     FUZZ_CHECK(status == 0);
 
     std::string path_file;

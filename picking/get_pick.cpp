@@ -49,7 +49,7 @@ void get_pick() {
     // Read a page at a time straight from the file, so that a listing of any
     // length shows at once. One that cannot be opened shows as empty.
     listing_file = file_open(listing_name, "r");
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();
     list_keys();

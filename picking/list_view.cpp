@@ -3,6 +3,8 @@
 #include "picking/list_view.h"
 
 #include "console/console.h"
+#include "picking/list_navigation.h"
+#include "picking/page_starts.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -15,6 +17,7 @@ char line_buffer[line_width + 1];
 uint8_t list_key;
 uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
+uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 static int tag_file = -1;
 static void (*owner_tag_row)();
@@ -25,11 +28,15 @@ const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
 
-enum list_action { next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view };
+enum list_action {
+    next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view,
+    page_back, last_page, find_text,
+};
 
 struct list_key_entry {
     uint8_t key;
-    list_action action;
+    uint8_t action;      // a list_action, in a byte: the table stays small
+    bool extended_only;  // only as the scan code after the zero byte
 };
 
 // get_char hands an extended key over as 0 and then its scan code, and the
@@ -37,31 +44,42 @@ struct list_key_entry {
 // (Down 0x50, Up 0x48), and why P and H move the cursor too and Insert
 // (0x52, the code of R) rewinds.
 const list_key_entry list_key_table[] = {
-    {13, next_page},
-    {0x50, cursor_down},
-    {0x48, cursor_up},
-    {0x20, tag_row},
-    {'r', rewind_listing},
-    {'R', rewind_listing},
-    {27, leave_view},
+    {13, next_page, false},
+    {0x50, cursor_down, false},
+    {0x48, cursor_up, false},
+    {0x20, tag_row, false},
+    {'r', rewind_listing, false},
+    {'R', rewind_listing, false},
+    {27, leave_view, false},
+    {'/', find_text, false},
+    // The paging keys act only as extended keys: the letters of the same
+    // codes (I, Q, G and O) are no keys of the view.
+    {0x49, page_back, true},       // PgUp
+    {0x51, next_page, true},       // PgDn
+    {0x47, rewind_listing, true},  // Home
+    {0x4F, last_page, true},       // End
 };
 
-bool find_action(uint8_t key, list_action* action) {
+bool find_action(uint8_t key, bool extended, list_action* action) {
     for (const list_key_entry& entry : list_key_table) {
-        if (entry.key == key) {
-            *action = entry.action;
+        if (entry.key == key && (extended || !entry.extended_only)) {
+            *action = (list_action)entry.action;
             return true;
         }
     }
     return false;
 }
 
+void rewind_listing_file() {
+    if (listing_file) file_seek(listing_file, 0);
+}
+
+}  // namespace
+
 int next_listing_char() {
     return listing_file ? file_getc(listing_file) : -1;
 }
 
-// Collects one line of at most 80 characters into line_buffer, starting with
-// the character in hand. Returns false when the end of the listing was met.
 bool collect_line(int c) {
     int held = 0;
     while (held < line_width && c != '\n' && c != -1) {
@@ -78,12 +96,6 @@ bool collect_line(int c) {
     return true;
 }
 
-void rewind_listing_file() {
-    if (listing_file) file_seek(listing_file, 0);
-}
-
-}  // namespace
-
 void list_view_start(list_view_owner owner, void (*tag_action)()) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
@@ -98,23 +110,25 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
     for (char& c : line_buffer) c = 0;
     for (uint8_t& b : capture_buffer) b = 0;
     for (char& c : listing_name) c = 0;
+    page_starts_reset();
 }
 
 void draw_help_bar() {
-    goto_xy(1, 25);
+    goto_xy(1, help_bar_row());
     set_text_color(13);
     print_text(help_bar);
     goto_xy(1, 1);
 }
 
 void show_page() {
+    note_page_start();
     if (list_owner == put_pick_view) set_text_color(3);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
-    while (more && page_line_count < page_line_limit) {
+    while (more && page_line_count < page_line_limit()) {
         int c = next_listing_char();
         if (c == -1) {
             set_text_color(11);
@@ -132,16 +146,18 @@ void show_page() {
 
 void list_keys() {
     for (;;) {
-        set_window(1, 1, 80, list_window_rows);
-        if (cursor_row < list_window_rows) ++cursor_row;
+        set_window(1, 1, 80, list_window_rows());
+        if (cursor_row < list_window_rows()) ++cursor_row;
         goto_xy(1, cursor_row);
         open_tag_file_anew();
 
         bool restart = false;
         while (!restart) {
             list_key = (uint8_t)get_char();
+            bool extended = list_key == 0;
+            if (extended) list_key = (uint8_t)get_char();
             list_action action;
-            if (!find_action(list_key, &action)) continue;
+            if (!find_action(list_key, extended, &action)) continue;
             switch (action) {
             case next_page:
                 page_line_count = 0;
@@ -149,7 +165,7 @@ void list_keys() {
                 restart = true;
                 break;
             case cursor_down:
-                if (cursor_row < list_window_rows) {
+                if (cursor_row < list_window_rows()) {
                     ++cursor_row;
                     goto_xy(1, cursor_row);
                 }
@@ -170,6 +186,15 @@ void list_keys() {
                 page_line_count = 0;
                 show_page();
                 restart = true;
+                break;
+            case page_back:
+                restart = show_page_before();
+                break;
+            case last_page:
+                restart = show_last_page();
+                break;
+            case find_text:
+                restart = find_and_show();
                 break;
             case leave_view:
                 return;

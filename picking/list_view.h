@@ -1,14 +1,22 @@
 // The list view that Get-Pick and Put-Pick share: pages read straight from
-// the open listing into the list window (rows 1-24), the help bar on row
-// 25, and the key loop that moves the row cursor and tags rows.
+// the open listing into the list window (rows 1-24 of 25), the help bar on
+// the last row, and the key loop that moves the row cursor and tags rows.
 #pragma once
 #include <stdint.h>
 
+#include "console/console.h"
+
 struct text_file;
 
+// The help bar stands on the screen's last row, the list window takes every
+// row above it, and a page holds one line fewer than the window has rows:
+// 23 lines on 25 rows, 41 on 43, 48 on 50.
+inline int help_bar_row() { return screen_rows(); }
+inline int list_window_rows() { return help_bar_row() - 1; }
+inline int page_line_limit() { return help_bar_row() - 2; }
+enum { most_page_lines = most_screen_rows - 2 };
+
 enum {
-    list_window_rows = 24,
-    page_line_limit = 23,
     line_width = 80,
     get_pick_capture_columns = 12,
     put_pick_capture_columns = 40,
@@ -21,23 +29,34 @@ enum list_view_owner { get_pick_view, put_pick_view };
 // One set of state serves both views.
 extern list_view_owner list_owner;
 extern text_file* listing_file;        // null when the listing could not be opened
-extern int16_t page_line_count;        // lines shown on the current page, 0-23
-extern int16_t cursor_row;             // 1-24 while keys are taken, 0 between pages
+extern int16_t page_line_count;        // lines shown on the current page, 0-23 on 25 rows
+extern int16_t cursor_row;             // 1-24 of 25 while keys are taken, 0 between pages
 extern char line_buffer[line_width + 1];
 extern uint8_t list_key;               // the last byte taken from the keyboard
 extern uint8_t capture_buffer[put_pick_capture_columns * 2];
 extern char listing_name[128];         // the file name typed at Get-Pick's prompt
+// The view's one large buffer, used by one thing at a time: the screen
+// under Put-Pick's description dialogue, or the blocks of the listing that
+// End and find read.
+extern uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 // Puts every piece of the view's state to its starting value. tag_action is
 // the owner's tag: it captures its columns of cursor_row and writes its
 // entry; the key loop then starts again one row down.
 void list_view_start(list_view_owner owner, void (*tag_action)());
 // "===>> ", down arrow, blank, up arrow, then the key legend: 79 characters
-// from column 1 of row 25 so that the full-screen window does not scroll.
+// from column 1 of the help bar row so that the full-screen window does not
+// scroll.
 void draw_help_bar();
 
 // Shows the next page of listing_file. Returns; list_keys takes over.
 void show_page();
+// The next character of listing_file, -1 at its end (or when it is not open).
+int next_listing_char();
+// Collects one line as a page shows it, at most 80 characters, into
+// line_buffer, starting with the character in hand c; the rest of a longer
+// line is left for the next. False when the end of the listing was met.
+bool collect_line(int c);
 // Takes keys until ESC; ENTER, R and each tag come back into the loop.
 // Returns when the user leaves the view; the owner then closes it.
 void list_keys();

@@ -30,7 +30,7 @@ bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
 char description[128];
-uint8_t screen_buffer[rect_cells(whole_screen) * 2];
+static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.
@@ -105,7 +105,7 @@ void put_pick_tag_row() {
     write_stdout(shown_name);
     delay_ms(500);
 
-    save_rect(whole_screen, screen_buffer);
+    save_rect(whole_screen, view_work_area);
     clear_window();
     set_text_color(14);
     print_text("   =======>> %s \r\n\r\n", shown_name);
@@ -114,7 +114,7 @@ void put_pick_tag_row() {
     read_line(description);
     cut_text(description, description_field);
     append_upload_entry(upload_name, description);
-    restore_rect(whole_screen, screen_buffer);
+    restore_rect(whole_screen, view_work_area);
 }
 
 }  // namespace

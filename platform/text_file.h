@@ -20,6 +20,17 @@ int file_puts(const char* s, text_file* f);
 // which is consumed); returns the length or -1 at the end of the file.
 int file_read_line(char* buffer, int max, text_file* f);
 int file_seek(text_file* f, int32_t offset); // from the start; drops pushback
+// The offset in the file of the byte file_getc takes next (a pushed-back
+// byte counts as the byte read just before), or -1.
+int32_t file_tell(text_file* f);
+// Looks for text from file_tell on, up to the end of the file's text (the
+// first 0x1A), ASCII letters of either case alike, reading the file a block
+// at a time into the caller's block (the longer, the fewer DOS calls; the
+// text at most half of it). Returns the offset where the text begins, and
+// file_getc goes on after it, or -1. The empty text finds the end of the
+// text, and the file stands there. The bytes are compared as they stand: a
+// text without CR or line feed is only found within a line.
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size);
 int file_flush(text_file* f);
 bool file_failed(text_file* f);               // a write or flush came up short
 void file_flush_all();

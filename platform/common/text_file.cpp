@@ -6,6 +6,12 @@
 #include "platform/common/text_file_reset.h"
 #include "platform/pc.h"
 
+#include <stddef.h>
+
+// The system code has no C library: the DOS platform provides memchr over
+// repne scasb.
+extern "C" void* memchr(const void* s, int c, size_t n);
+
 enum { buffer_size = 512, end_of_text = 0x1A };
 
 enum direction { idle, reading, writing };
@@ -235,4 +241,71 @@ int file_seek(text_file* f, int32_t offset) {
     f->pushed = -1;
     f->at_end = false;
     return dos_seek(f->handle, offset, 0) == offset ? 0 : -1;
+}
+
+int32_t file_tell(text_file* f) {
+    int32_t at = dos_seek(f->handle, 0, 1);
+    if (at < 0) return -1;
+    if (f->dir == writing) return at + f->length;
+    if (f->dir == reading) at -= f->length - f->position;
+    return f->pushed >= 0 ? at - 1 : at;
+}
+
+static uint8_t folded(uint8_t c) {
+    return c >= 'a' && c <= 'z' ? (uint8_t)(c - 'a' + 'A') : c;
+}
+
+static const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
+    return p ? p : end;
+}
+
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size) {
+    int length = 0;
+    while (text[length]) ++length;
+    int32_t at = file_tell(f);
+    if (at < 0 || !f->can_read || f->at_end || length > block_size / 2) return -1;
+    // The empty text looks for the end of the text itself.
+    uint8_t upper = length ? folded((uint8_t)text[0]) : end_of_text;
+    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+    int keep = length > 0 ? length - 1 : 0;
+    for (;;) {
+        if (file_seek(f, at) != 0) return -1;
+        int n = dos_read(f->handle, block, (uint16_t)block_size);
+        if (n < 0) n = 0;
+        // Candidates begin where the whole text still fits; blocks overlap
+        // by length - 1 bytes, so a text near the end of one is in the next.
+        const uint8_t* end = n > keep ? block + n - keep : block;
+        // The next candidate of each case, each byte scanned once for each.
+        const uint8_t* next_upper = find_byte(block, end, upper);
+        const uint8_t* next_lower = lower == upper ? end : find_byte(block, end, lower);
+        for (;;) {
+            const uint8_t* p = next_upper < next_lower ? next_upper : next_lower;
+            if (p == end) break;
+            int k = 1;
+            while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
+            if (k >= length) {
+                // Nothing after the first 0x1A belongs to the text: looked
+                // for only in front of a find, the bytes are scanned once.
+                const uint8_t* text_end = length ? find_byte(block, p + length, end_of_text) : p;
+                at += (int32_t)((text_end < p + length ? text_end : p + length) - block);
+                file_seek(f, at);
+                if (text_end < p + length) {
+                    f->at_end = true;
+                    return -1;
+                }
+                // Read on after the text, as if it had come through file_getc.
+                return at - length;
+            }
+            if (p == next_upper) next_upper = find_byte(p + 1, end, upper);
+            else next_lower = find_byte(p + 1, end, lower);
+        }
+        if (n < block_size) {
+            // The end of the file: the file stands there.
+            file_seek(f, at + n);
+            f->at_end = true;
+            return -1;
+        }
+        at += (int32_t)(end - block);
+    }
 }

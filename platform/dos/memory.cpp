@@ -1,5 +1,5 @@
 // The C functions that g++ emits calls to even in freestanding code, and
-// strlen. DS = ES throughout our code, which rep movs and stos need.
+// strlen and memchr. DS = ES throughout our code, which rep movs and stos need.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -33,6 +33,17 @@ int memcmp(const void* a, const void* b, size_t n) {
     for (; n; --n, ++p, ++q)
         if (*p != *q) return *p < *q ? -1 : 1;
     return 0;
+}
+
+// The first n bytes of s searched for the byte c. repne scasb costs a few
+// clocks a byte where a loop costs a dozen instructions: whole-file scans
+// rely on it.
+void* memchr(const void* s, int c, size_t n) {
+    if (n == 0) return nullptr;
+    const void* p = s;
+    bool found;
+    asm volatile("repne scasb" : "+D"(p), "+c"(n), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? (void*)((const char*)p - 1) : nullptr;
 }
 
 size_t strlen(const char* s) {

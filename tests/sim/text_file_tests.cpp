@@ -282,3 +282,72 @@ TEST_F(text_files, programs_do_not_share_open_files) {
 }
 
 }  // namespace
+
+namespace {
+
+// file_find over small blocks, so that texts lie across their ends, and
+// file_tell before and after.
+struct find_case {
+    const char* name;
+    std::string bytes;
+    int skip;           // bytes taken with file_getc first
+    const char* text;
+    int block;
+    int32_t found;      // -1: not found
+    int after;          // the next byte file_getc gives, -1 at the end
+    int32_t tell_after;
+};
+
+const find_case find_cases[] = {
+    {"at_the_start", "needle and more", 0, "needle", 16, 0, ' ', 6},
+    {"either_case", "a NeEdLe b", 0, "nEeDlE", 16, 2, ' ', 8},
+    {"across_block_ends", "0123456789abcdefghij", 0, "89abc", 10, 8, 'd', 13},
+    {"in_the_last_bytes", "0123456789abcdefghij", 0, "hij", 8, 17, -1, 20},
+    {"from_the_position", "ab ab ab", 3, "ab", 4, 3, ' ', 5},
+    {"missing", "abcdef", 0, "xyz", 8, -1, -1, 6},
+    {"not_over_a_line_end", "ab\r\ncd", 0, "bc", 8, -1, -1, 6},
+    {"not_after_0x1A", "abc\x1A" "needle", 0, "needle", 16, -1, -1, 3},
+    {"over_0x1A", "abc\x1A" "def", 0, "c\x1A" "d", 8, -1, -1, 3},
+    {"empty_text_finds_the_end", "abc\x1A" "def", 0, "", 4, 3, -1, 3},
+    {"empty_text_at_the_file_end", "abcdefghij", 0, "", 4, -1, -1, 10},
+    {"line_end", "one\r\ntwo\r\n", 0, "\n", 4, 4, 't', 5},
+};
+
+class text_file_find : public sim_fixture, public ::testing::WithParamInterface<find_case> {};
+
+TEST_P(text_file_find, finds_and_reads_on) {
+    const find_case& c = GetParam();
+    write_file("in.txt", c.bytes);
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < c.skip; ++i) file_getc(f);
+    std::vector<uint8_t> block(c.block + 2, 0xEE);  // a canary after the block
+    EXPECT_EQ(file_find(f, c.text, block.data(), c.block), c.found);
+    EXPECT_EQ(block[c.block], 0xEE);
+    EXPECT_EQ(file_tell(f), c.tell_after);
+    EXPECT_EQ(file_getc(f), c.after);
+    EXPECT_EQ(file_close(f), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, text_file_find, ::testing::ValuesIn(find_cases),
+                         [](const ::testing::TestParamInfo<find_case>& info) { return info.param.name; });
+
+TEST_F(text_files, tell_counts_a_pushed_back_byte_as_unread) {
+    write_file("in.txt", "ab\r\ncd");
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_tell(f), 0);
+    EXPECT_EQ(file_getc(f), 'a');
+    EXPECT_EQ(file_tell(f), 1);
+    EXPECT_EQ(file_getc(f), 'b');
+    EXPECT_EQ(file_getc(f), '\n');  // the CR is dropped
+    EXPECT_EQ(file_tell(f), 4);
+    int c = file_getc(f);
+    file_ungetc(c, f);
+    EXPECT_EQ(file_tell(f), 4);
+    EXPECT_EQ(file_seek(f, file_tell(f)), 0);
+    EXPECT_EQ(file_getc(f), 'c');
+    file_close(f);
+}
+
+}  // namespace

@@ -6,8 +6,9 @@
 #   view's first-page and paging figures on a 200 MB listing, the
 #   conventional memory left for a child of KELVOR (with and without the
 #   rig's key feeder resident, for each swap target) and for a program
-#   loaded after ORBLAX, and KELVOR's deepest stack use (in DOSBox, when it
-#   is installed), and the instructions per received byte of the serial
+#   loaded after ORBLAX, KELVOR's deepest stack use and the list view's
+#   time to find a name and to reach the end of a 6,250-line listing (in
+#   DOSBox, when it is installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
@@ -76,6 +77,12 @@ if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v 
   python3 tools/figures/stack_dosbox.py "$dir" "$dir/figures/stack" 60 | awk '
     $1 == "failed:" { print "KELVOR stack use " $0; next }
     $1 == "deepest" { printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", $2, $4 }'
+fi
+if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+  python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" 3 | awk '
+    $1 == "failed:" { print "list view in DOSBox " $0; next }
+    $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
+    $1 == "end" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: End: %s s\n", $3, $4, $2 }'
 fi
 echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
