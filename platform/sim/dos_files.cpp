@@ -6,6 +6,8 @@
 // 10h, a file 20h (archive), plus read-only (01h) when the host file lacks
 // the owner's write permission; hidden (02h) and system (04h) exist only
 // as the simulation records them (sim_set_file_attributes).
+#include "platform/sim/dos_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +18,10 @@
 #include <map>
 #include <set>
 
+#include "platform/sim/dos_console.h"
 #include "platform/sim/dos_names.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
@@ -26,6 +30,12 @@ std::string folder;
 namespace {
 
 enum { first_file_handle = 5, handle_count = 20 };
+enum : uint8_t {
+    // What a host file cannot hold, so the simulation records it.
+    recorded_bits = dos_attr_hidden | dos_attr_system,
+    // What an entry shows only to a search that names it.
+    searched_bits = dos_attr_hidden | dos_attr_system | dos_attr_directory,
+};
 
 struct open_file {
     int fd = -1;
@@ -83,10 +93,10 @@ open_file* file_of(int handle) {
 }
 
 uint8_t attributes_of(const std::string& host, const struct stat& st, const std::string& joined_name) {
-    uint8_t a = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
-    if (!(st.st_mode & S_IWUSR)) a |= 0x01;
+    uint8_t a = S_ISDIR(st.st_mode) ? dos_attr_directory : dos_attr_archive;
+    if (!(st.st_mode & S_IWUSR)) a |= dos_attr_read_only;
     auto it = recorded_attributes.find(joined_name);
-    if (it != recorded_attributes.end()) a |= it->second & 0x06;
+    if (it != recorded_attributes.end()) a |= it->second & recorded_bits;
     return a;
 }
 
@@ -193,8 +203,8 @@ using namespace sim;
 
 int dos_open(const char* name, uint8_t access) {
     program_call();
-    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (access > 2) return -1;
+    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};  // by dos_open_mode
+    if (access > dos_open_read_write) return -1;
     return open_host(name, flags[access], false);
 }
 
@@ -250,12 +260,10 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
     program_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
-    if (!f || whence > 2) return -1;
-    static const int how[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!f || whence > dos_seek_end) return -1;
     off_t now = lseek(f->fd, 0, SEEK_CUR);
     off_t end = lseek(f->fd, 0, SEEK_END);
-    off_t base = whence == 0 ? 0 : whence == 1 ? now : end;
-    (void)how;
+    off_t base = whence == dos_seek_start ? 0 : whence == dos_seek_current ? now : end;
     if (base + offset < 0) {
         lseek(f->fd, now, SEEK_SET);
         return -1;
@@ -278,7 +286,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
         if (!host_path(parts, &dir, &exists) || !exists) return -1;
     }
     // Attribute 08h alone asks for the volume label, which drive C: has none of.
-    if (attribute == 0x08) return -1;
+    if (attribute == dos_attr_volume_label) return -1;
     std::string want = fcb_form(last);
     search s;
     s.next = 0;
@@ -296,7 +304,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
         uint8_t a = attributes_of(host, st, joined(full));
         // Hidden, system and directory entries need their bit in the
         // search attribute; read-only and archive ones always match.
-        if (a & 0x16 & ~attribute) continue;
+        if (a & searched_bits & ~attribute) continue;
         if (!fcb_match(want, fcb_form(dos_name))) continue;
         dos_find_data entry;
         fill_entry(&entry, dos_name, a, st);
@@ -305,13 +313,13 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     // A subdirectory starts with its "." and ".." entries.
-    if (!parts.empty() && (attribute & 0x10)) {
+    if (!parts.empty() && (attribute & dos_attr_directory)) {
         struct stat st;
         stat(dir.c_str(), &st);
         for (const char* dots : {"..", "."}) {
             if (!fcb_match(want, fcb_form(dots))) continue;
             dos_find_data entry;
-            fill_entry(&entry, dots, 0x10, st);
+            fill_entry(&entry, dots, dos_attr_directory, st);
             found.insert(found.begin(), {dots, entry});
         }
     }
@@ -340,13 +348,13 @@ void sim_fail_read_after(long bytes) { read_left = bytes; }
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;
     if (!split_dos_path(dos_name, &parts)) return;
-    recorded_attributes[joined(parts)] = attributes & 0x06;
+    recorded_attributes[joined(parts)] = attributes & recorded_bits;
     std::string path;
     bool exists;
     if (host_path(parts, &path, &exists) && exists) {
         struct stat st;
         if (stat(path.c_str(), &st) == 0) {
-            mode_t m = (attributes & 0x01) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+            mode_t m = (attributes & dos_attr_read_only) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
             chmod(path.c_str(), m & 07777);
         }
     }

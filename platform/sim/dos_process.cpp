@@ -1,8 +1,11 @@
 // DOS process services: environment, switch character, program execution,
 // Ctrl-Break checking and ending the program.
+#include "platform/sim/dos_process.h"
+
 #include <map>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 

@@ -8,9 +8,14 @@
 // starts; the BIOS sets it with the page. Modes 4 and 13h are graphics
 // modes, there for programs that must refuse or leave them; their pixels
 // are not modelled beyond being cleared by a mode set.
+#include "platform/sim/video.h"
+
 #include <string.h>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/speaker.h"
+#include "platform/sim/time_of_day.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
@@ -107,21 +112,22 @@ uint32_t page_bytes() {
     return current()->columns == 40 ? 0x800 : 0x1000;
 }
 
-uint8_t crtc_port_in(uint16_t port, bool* handled) {
-    *handled = port == 0x3D4 || port == 0x3D5 || port == 0x3B4 || port == 0x3B5;
+// The CRT controller's index and data ports, at 3D4h/3D5h and at 3B4h/3B5h
+// (mode 7's) alike.
+enum : uint16_t { crtc_colour_index = 0x3D4, crtc_mono_index = 0x3B4 };
+
+static uint8_t crtc_read(uint16_t port) {
     // Write-only on an EGA: the bus floats.
-    if (!*handled || adapter == sim_ega) return 0xFF;
+    if (adapter == sim_ega) return 0xFF;
     if ((port & 1) == 0) return crtc.index;
     return crtc.index < crtc_registers ? crtc.reg[crtc.index] : 0xFF;
 }
 
-bool crtc_port_out(uint16_t port, uint8_t value) {
-    if (port != 0x3D4 && port != 0x3D5 && port != 0x3B4 && port != 0x3B5) return false;
+static void crtc_write(uint16_t port, uint8_t value) {
     if ((port & 1) == 0)
         crtc.index = value;
     else if (crtc.index < crtc_registers)
         crtc.reg[crtc.index] = value;
-    return true;
 }
 
 uint32_t cell_address(int page, int row, int col) {
@@ -163,6 +169,8 @@ void reset_video() {
     crtc = {};
     adapter = sim_vga;
     next_scan_lines = 400;
+    sim_attach_ports(crtc_mono_index, crtc_mono_index + 1, {crtc_read, crtc_write});
+    sim_attach_ports(crtc_colour_index, crtc_colour_index + 1, {crtc_read, crtc_write});
     bda_wr8(bda_video_mode, 3);
     set_mode(3);
 }

@@ -21,10 +21,11 @@ started once more on a fresh X server.
 import os
 import select
 import shutil
-import signal
 import struct
 import subprocess
 import time
+
+from process_group import stop_group
 
 # The 16 text colours as DOSBox's VGA palette draws them.
 PALETTE = [
@@ -239,21 +240,6 @@ class x_server:
         if self.proc and self.proc.poll() is None:
             stop_group(self.proc)
         self.log.close()
-
-
-def stop_group(proc):
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    try:
-        proc.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        proc.wait()
 
 
 class dosbox_window:
