@@ -3,6 +3,8 @@
 // Nothing here looks at what run_command returns: the command interpreter
 // reports a missing program in its own words and the menu comes back.
 #include "console/console.h"
+#include "picking/path_append.h"
+#include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -19,9 +21,16 @@ void any_key_prompt() {
 }
 
 void empty_path_file() {
-    // Truncating rather than deleting keeps the file's creation time.
-    text_file* f = file_open(PATH_FILE_NAME, "w");
-    if (f) file_close(f);
+    save_outcome emptied = empty_whole_path_file();
+    if (emptied == saved) return;
+    // Row 25 comes back as it was once the message has been read.
+    uint8_t row[rect_cells(message_row) * 2];
+    save_rect(message_row, row);
+    draw_not_saved(empty_path_file_subject, emptied);
+    take_any_key();
+    restore_rect(message_row, row);
+    take_down_not_saved();
+    set_window(menu_clock_rows);
 }
 
 void load_tagger() {

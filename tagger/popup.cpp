@@ -15,7 +15,7 @@ enum { tag_columns = 12 };
 
 void close_tag_stream() {
     if (tag_stream < 0) return;
-    dos_close(tag_stream);
+    close_tag_record(tag_stream);
     tag_stream = -1;
 }
 

@@ -125,6 +125,12 @@ void sim_set_dos_heap(size_t bytes);
 void sim_fail_open(const std::string& dos_name);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
+// How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)
+// gives a short count. DOSBox on a host folder mounted as a drive buffers
+// the writes: each reports its full count, the file keeps only what fitted,
+// and the handle's close fails (carry set). The short count after a reset.
+enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
+void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).
 void sim_fail_read_after(long bytes);
 // That many more allocations succeed, then every one fails (-1: no fault).
