@@ -7,6 +7,7 @@
 #include "platform/text_file.h"
 #include "serial/com.h"
 #include "shell/menu_layout.h"
+#include "shell/port_failure_cause.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,6 +45,15 @@ int open_port() {
     bool second_opened = open_port() >= 0;
     if (!second_opened) set_text_color(15);
     print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
+    // Under the clock window, which would scroll: the cause, and the
+    // command line that names a port and a speed.
+    if (!second_opened) {
+        set_window(whole_screen);
+        goto_xy(1, 20);
+        put_string(port_failure_cause());
+        goto_xy(1, 21);
+        put_string(command_line_form);
+    }
     // Taken whole: DOS would hand an arrow's scan code to the prompt that
     // comes after KELVOR.
     take_any_key();

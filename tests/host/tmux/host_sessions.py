@@ -133,15 +133,16 @@ def usage_stays(s):
 
 
 def port_failure_stays(s):
-    """S without a port: the two messages, a key, and the program's last
-    screen stays above the prompt."""
+    """S without a port: the two messages, the cause and the command line's
+    form under them, a key, and the program's last screen stays above the
+    prompt."""
     s.start_kelvor("3 9600")  # no port 3: port_number stays 0
     s.pane.keys("s")
-    s.pane.wait_for_text("Kelvor detects memory error -Restarting will correct this.")
+    s.pane.wait_for_text(PORT_FORM)
     s.pane.keys("x")
 
     def ended(screen, rows):
-        place = find_text(rows, "Kelvor detects memory error")
+        place = find_text(rows, PORT_FORM)
         return place and place[0] + 1 < len(rows) and rows[place[0] + 1].startswith("$")
 
     screen = s.pane.wait_for("the messages and the prompt under them", ended)
@@ -150,8 +151,15 @@ def port_failure_stays(s):
     second = find_text(rows, "Kelvor detects memory error -Restarting will correct this.")
     check(first is not None and second == (first[0] + 1, 0), "both messages, one under the other")
     check(second and cell_at(screen, second).fg == 15, "the second in white")
+    cause = find_text(rows, "No port or speed on the command line.")
+    form = find_text(rows, PORT_FORM)
+    check(cause is not None and form is not None and cause[0] > second[0] and form == (cause[0] + 1, 0),
+          "the cause and the form under them")
     check(find_text(rows, MENU_TITLE) is not None, "the menu above them")
-    check(rows[second[0] + 1].rstrip() == "$", "the prompt right under them")
+    check(rows[form[0] + 1].rstrip() == "$", "the prompt right under them")
+
+
+PORT_FORM = "KELVOR 2 9600 = COM2 at 9600 bits per second; speeds 1, 2, 9 and 0 = 19200"
 
 
 def view_path_file(s):
