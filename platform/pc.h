@@ -99,6 +99,12 @@ char dos_switch_char();                             // 3700h, normally '/'
 // child's exit code (4Dh) or -1 when it could not be started.
 int dos_exec(const char* program, const uint8_t* tail);
 
+// Whether the command interpreter would find the command `name` (no
+// extension): NAME.COM, NAME.EXE or NAME.BAT in the current directory, then
+// in each directory of PATH. What exec runs on the simulated PC's host
+// front end are host programs: there it asks the host.
+bool dos_find_program(const char* name);
+
 void dos_set_break_check(uint8_t on);               // 3301h
 uint8_t dos_get_break_check();                      // 3300h
 

@@ -1,7 +1,8 @@
 // The commands that run another program through the command interpreter,
 // the empty-path-file command, the any-key prompt and the program's end.
-// Nothing here looks at what run_command returns: the command interpreter
-// reports a missing program in its own words and the menu comes back.
+// A program that is not where the command interpreter would find it is
+// not run, and one that DOS cannot start is reported (outside_programs.h);
+// either way the menu comes back as after the program.
 #include "console/console.h"
 #include "picking/path_append.h"
 #include "picking/save_message.h"
@@ -10,6 +11,7 @@
 #include "platform/text_file.h"
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
+#include "shell/outside_programs.h"
 #include "shell/shell.h"
 
 void any_key_prompt() {
@@ -34,14 +36,13 @@ void empty_path_file() {
 }
 
 void load_tagger() {
-    run_command("orblax");
     // The current window is still the main clock window.
-    clear_window();
+    if (program_found("ORBLAX") && run_outside("orblax")) clear_window();
     restore_main_menu();
 }
 
 void edit_path_file() {
-    run_command("bipath bimodem.pth");
+    if (program_found("BIPATH")) run_outside("bipath bimodem.pth");
     restore_main_menu();
 }
 
@@ -49,8 +50,8 @@ void show_path_file() {
     set_window(whole_screen);
     clear_window();
     goto_xy(1, 1);
-    run_command("type bimodem.pth");
-    any_key_prompt();
+    // TYPE is the command interpreter's own.
+    if (run_outside("type bimodem.pth")) any_key_prompt();
     clear_window();
     restore_main_menu();
 }
@@ -58,22 +59,21 @@ void show_path_file() {
 void dos_shell() {
     set_window(whole_screen);
     clear_window();
-    run_command("command");
+    run_outside("command");
     // The screen takes the colour the shell left under the cursor.
     clear_full_screen();
     restore_main_menu();
 }
 
 void configure_bimodem() {
-    run_command("bimodem /i");
+    if (program_found("BIMODEM")) run_outside("bimodem /i");
     restore_options_menu();
 }
 
 void show_bimodem_syntax() {
     set_window(whole_screen);
     clear_window();
-    run_command("bimodem /?");
-    any_key_prompt();
+    if (program_found("BIMODEM") && run_outside("bimodem /?")) any_key_prompt();
     clear_window();
     restore_options_menu();
 }

@@ -7,6 +7,7 @@
 #include "platform/text_file.h"
 #include "serial/com.h"
 #include "shell/menu_layout.h"
+#include "shell/outside_programs.h"
 #include "shell/port_failure_cause.h"
 #include "shell/shell.h"
 
@@ -75,13 +76,13 @@ void wake_remote() {
     com_close(port_number);
 }
 
-void run_bimodem() {
+bool run_bimodem() {
     set_window(whole_screen);
     clear_window();
     goto_xy(1, 25);
     set_text_color(11);
     print_text(banner);
-    run_command(transfer_command);
+    return run_outside(transfer_command);
 }
 
 void put_menu_back() {
@@ -116,10 +117,14 @@ void sound_alarm() {
 }  // namespace
 
 void start_transfer() {
+    // Without BIMODEM here the board's BIMODEM would wait for nothing: the
+    // port stays closed and the board is sent nothing.
+    if (!program_found("BIMODEM")) return;
     if (open_port() < 0) port_failure();
     wake_remote();
-    run_bimodem();
+    bool ran = run_bimodem();
     put_menu_back();
-    sound_alarm();
+    // The alarm tells that BIMODEM has ended: only when it ran.
+    if (ran) sound_alarm();
     // Returning restarts the main menu loop at its first step.
 }

@@ -2,6 +2,7 @@
 // Ctrl-Break checking and ending the program.
 #include <map>
 
+#include "platform/common/program_search.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
@@ -10,6 +11,7 @@ namespace {
 
 std::map<std::string, std::string> environment;
 std::function<int(const std::string&, const std::string&)> exec_hook;
+std::function<bool(const std::string&)> program_lookup;
 uint8_t break_check;
 
 }  // namespace
@@ -17,6 +19,7 @@ uint8_t break_check;
 void reset_dos() {
     environment.clear();
     exec_hook = nullptr;
+    program_lookup = nullptr;
     break_check = 0;
 }
 
@@ -47,6 +50,15 @@ int dos_exec(const char* program, const uint8_t* tail) {
     return hook(program, text);
 }
 
+bool dos_find_program(const char* name) {
+    program_call();
+    if (program_lookup) {
+        auto lookup = program_lookup;
+        return lookup(name);
+    }
+    return search_command_path(name);
+}
+
 void dos_set_break_check(uint8_t on) {
     program_call();
     break_check = on ? 1 : 0;
@@ -66,6 +78,10 @@ void sim_set_env(const std::string& name, const std::string& value) { environmen
 
 void sim_set_exec_hook(std::function<int(const std::string&, const std::string&)> hook) {
     exec_hook = std::move(hook);
+}
+
+void sim_set_program_lookup(std::function<bool(const std::string&)> lookup) {
+    program_lookup = std::move(lookup);
 }
 
 uint8_t sim_break_check() { return break_check; }

@@ -110,6 +110,10 @@ void sim_set_env(const std::string& name, const std::string& value);
 // What program execution runs: (program, command tail text without its
 // count byte and carriage return). Its result is the exit code.
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
+// Where dos_find_program looks: by default as DOS does, in the folder and
+// the directories of the environment's PATH; a host front end whose exec
+// runs host programs answers for the host instead.
+void sim_set_program_lookup(std::function<bool(const std::string& name)> lookup);
 uint8_t sim_break_check();
 // Free conventional memory for the program's heap, in bytes (mem_alloc
 // fails beyond it; 32768 after a reset).

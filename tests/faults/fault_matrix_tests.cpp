@@ -163,6 +163,10 @@ protected:
         std::filesystem::create_directory(folder + "/UP");
         write_file("UP/A.TXT", "a");
         write_file("UP/B.TXT", "b");
+        // ORBLAX where the command interpreter finds it (T).
+        std::filesystem::create_directory(folder + "/BIN");
+        write_file("BIN/ORBLAX.COM", "");
+        sim_set_env("PATH", "C:\\BIN");
     }
 
     void make_folder_read_only() {

@@ -136,6 +136,7 @@ def port_failure_stays(s):
     """S without a port: the two messages, the cause and the command line's
     form under them, a key, and the program's last screen stays above the
     prompt."""
+    put_script(s.folder, "bimodem", "exit 0\n")  # found, so S goes on to the port
     s.start_kelvor("3 9600")  # no port 3: port_number stays 0
     s.pane.keys("s")
     s.pane.wait_for_text(PORT_FORM)
@@ -204,21 +205,20 @@ def bimodem_syntax(s):
 
 
 def bipath_missing(s):
-    """E without BIPATH: the shell's report inside the PC screen."""
+    """E without BIPATH: KELVOR's own message names it and where it was
+    looked for, waits for a key, and the menu comes back."""
     s.start_kelvor()
     s.pane.keys("e")
-    screen = s.pane.wait_for_text("not found")
+    screen = s.pane.wait_for_text("Any key to continue")
     rows = s.pane.rows_text(screen)
-    place = find_text(rows, "not found")
-    # The report starts where the menu loop left the cursor (column 38 of
-    # the clock's row); the menu, repainted, covers what fell into its
-    # rectangle (columns 5-49), as on DOS.
-    check(place[1] > 49 and rows[place[0]][49:place[1]].strip() != "",
-          "the report's end beside the menu: %r" % rows[place[0]][49:].strip())
-    check(rows[place[0]][15:39].count(":") == 2, "on the clock's row")
-    check(s.pane.raw_shows(b"bipath: not found"), "the whole report was on the screen")
-    check(MENU_TITLE in "".join(rows), "beside the menu")
-    check(cell_at(screen, place).fg == 7 and cell_at(screen, place).bg == 0, "in grey on black")
+    place = find_text(rows, "BIPATH was not found. Looked for BIPATH.COM, BIPATH.EXE and BIPATH.BAT")
+    check(place == (20, 0), "the message on row 21: %r" % (place,))
+    check(rows[21].startswith("in the current directory and in each directory of PATH:"), "where it looked")
+    check(rows[22].startswith("PATH="), "the PATH it looked along")
+    check(cell_at(screen, place).bg == 4, "on red")
+    check(not s.pane.raw_shows(b"bipath: not found", seconds=1), "no shell ran to report it")
+    s.pane.keys("x")
+    s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
     s.pane.keys("p")  # the menu goes on taking keys
     s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
 
