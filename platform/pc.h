@@ -90,6 +90,10 @@ struct dos_datetime {
 };
 void dos_get_datetime(dos_datetime* now);           // 2Ah then 2Ch
 
+// 36h for the current drive: the bytes of one cluster and the clusters
+// free. False when DOS does not know the drive.
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters);
+
 // The value of a variable of our environment, or a null pointer.
 const char* dos_getenv(const char* name);
 char dos_switch_char();                             // 3700h, normally '/'

@@ -262,6 +262,24 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
     return (int32_t)lseek(f->fd, base + offset, SEEK_SET);
 }
 
+// Function 36h. Without a disk-full fault, and on a full disk that fails
+// at the close (DOSBox on a host folder, which reports a fixed free space
+// whatever the host has), as many 512-byte clusters as BX can hold. On a
+// full disk that gives short counts, what is left exactly, as clusters of
+// one byte each (at most BX's 65535).
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
+    program_call();
+    enum { folder_cluster = 512, most_clusters = 0xFFFF };
+    if (disk_left < 0 || full_style == sim_full_fails_at_close) {
+        *cluster_bytes = folder_cluster;
+        *free_clusters = most_clusters;
+    } else {
+        *cluster_bytes = 1;
+        *free_clusters = disk_left < most_clusters ? (uint32_t)disk_left : most_clusters;
+    }
+    return true;
+}
+
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
     program_call();
     std::vector<std::string> parts;

@@ -133,6 +133,8 @@ void sim_disk_full_after(long bytes);
 // gives a short count. DOSBox on a host folder mounted as a drive buffers
 // the writes: each reports its full count, the file keeps only what fitted,
 // and the handle's close fails (carry set). The short count after a reset.
+// Function 36h (dos_disk_free) tells the room left in the first case,
+// and a fixed large free space in the second, as DOSBox does.
 enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
 void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).

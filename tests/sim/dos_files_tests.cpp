@@ -178,6 +178,19 @@ TEST_F(dos_files, disk_full_at_close_reports_whole_writes_and_fails_the_close) {
     EXPECT_EQ(file_bytes("b.bin"), "ab");
 }
 
+TEST_F(dos_files, free_space_is_what_a_short_writing_full_disk_has_left) {
+    uint32_t cluster = 0, clusters = 0;
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 512u * 0xFFFF);
+    sim_disk_full_after(300);
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 300u);
+    // DOSBox on a host folder reports its fixed free space, full or not.
+    sim_set_disk_full_style(sim_full_fails_at_close);
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 512u * 0xFFFF);
+}
+
 TEST_F(dos_files, a_directory_in_a_files_place_cannot_be_opened_or_created) {
     std::filesystem::create_directory(folder + "/bimodem.pth");
     for (uint8_t access : {0, 1, 2}) EXPECT_EQ(dos_open("BIMODEM.PTH", access), -1);
