@@ -108,15 +108,11 @@ save_outcome append_whole_entry(const char* entry) {
 }
 
 save_outcome empty_whole_path_file() {
-    // Truncating rather than deleting keeps the file's creation time.
-    int handle = dos_open(PATH_FILE_NAME, 1);
-    if (handle >= 0) {
-        dos_write(handle, chunk, 0);
-    } else {
-        if (path_file_exists()) return not_saved_path_file_locked;
-        handle = dos_create(PATH_FILE_NAME);
-        if (handle < 0) return not_saved_path_file_uncreatable;
-    }
+    // Created anew: DOS truncates the file in place (its directory entry
+    // stays), which every FAT code does, where a write of no bytes is not
+    // understood by all. A read-only file or a directory is refused.
+    int handle = dos_create(PATH_FILE_NAME);
+    if (handle < 0) return path_file_exists() ? not_saved_path_file_locked : not_saved_path_file_uncreatable;
     bool closed = dos_close(handle) == 0;
     int check = dos_open(PATH_FILE_NAME, 0);
     bool empty = check >= 0 && dos_seek(check, 0, 2) == 0;
