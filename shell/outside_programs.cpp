@@ -10,9 +10,11 @@ namespace {
 
 enum { message_colour = 0x4F, line_width = 79 };  // white on red, as the not-saved messages
 
-// Rows 20-25: the message and the prompt, put back once read.
+// Rows 20-25: the message and the prompt, put back once read. Their cells
+// are kept on the heap, which holds nothing between commands, so that the
+// memory KELVOR keeps while BIMODEM runs does not grow by them; without
+// room they are blanked instead.
 constexpr screen_rect message_rows = {1, 20, 80, 25};
-uint8_t rows_under[rect_cells(message_rows) * 2];
 
 struct line {
     char text[line_width + 1];
@@ -30,7 +32,8 @@ void add(line* l, const char* text) {
 }
 
 void show(const line* lines, int count) {
-    save_rect(message_rows, rows_under);
+    uint8_t* rows_under = (uint8_t*)mem_alloc(rect_cells(message_rows) * 2);
+    if (rows_under) save_rect(message_rows, rows_under);
     int attr = text_attr();
     set_window(whole_screen);
     set_text_attr(message_colour);
@@ -42,8 +45,15 @@ void show(const line* lines, int count) {
     }
     set_text_attr(attr);
     any_key_prompt();
-    restore_rect(message_rows, rows_under);
     set_text_attr(attr);
+    if (rows_under) {
+        restore_rect(message_rows, rows_under);
+        mem_free(rows_under);
+    } else {
+        set_window(message_rows);
+        clear_window();
+        set_window(whole_screen);
+    }
 }
 
 bool comspec_is_there(const char* comspec) {
