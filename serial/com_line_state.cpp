@@ -10,7 +10,9 @@ void save_line_state(uint16_t base, com_line_state* state) {
     state->ier = port_in(base + uart_ier);
     state->mcr = port_in(base + uart_mcr);
     port_out(base + uart_lcr, (uint8_t)(state->lcr | lcr_dlab));
-    state->divisor = (uint16_t)(port_in(base + uart_dll) | port_in(base + uart_dlm) << 8);
+    uint8_t low = port_in(base + uart_dll);
+    uint8_t high = port_in(base + uart_dlm);
+    state->divisor = (uint16_t)(low | high << 8);
     port_out(base + uart_lcr, state->lcr);
     cpu_restore_flags(flags);
 }

@@ -45,7 +45,8 @@ int record_line() {
     uint8_t modem = port_in(base + mcr);
     uint8_t enabled = port_in(base + ier);
     port_out(base + lcr, (uint8_t)(format | lcr_dlab));
-    unsigned divisor = port_in(base + dll) | port_in(base + dlm) << 8;
+    unsigned low = port_in(base + dll);
+    unsigned divisor = low | (unsigned)port_in(base + dlm) << 8;
     port_out(base + lcr, format);
     char text[64];
     char* p = put_text(text, "DIV ");
