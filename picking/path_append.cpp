@@ -89,7 +89,7 @@ save_outcome append_whole_entry(const char* entry) {
     uint32_t old_sum = 0;
     if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum)) {
         dos_close(handle);
-        return not_saved_path_file_locked;
+        return not_saved_path_file_unreadable;
     }
     if (old_length % path_entry_size != 0) {
         dos_close(handle);

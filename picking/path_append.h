@@ -9,6 +9,7 @@ enum save_outcome {
     not_saved_drive_full,
     not_saved_path_file_locked,       // read-only, or a directory in its place
     not_saved_path_file_damaged,      // not whole entries: BIMODEM would misread it
+    not_saved_path_file_unreadable,   // its bytes could not be read to check the append
     not_saved_path_file_uncreatable,  // absent, and DOS would not make it
     not_saved_name_unread,            // the tag or name file could not be written or read
     not_saved_listing_unwritten,      // kelvor.dir could not be created

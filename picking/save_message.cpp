@@ -20,6 +20,7 @@ const cause_text cause_texts[] = {
     {not_saved_drive_full, "the drive is full"},
     {not_saved_path_file_locked, "BIMODEM.PTH is read-only or not a file"},
     {not_saved_path_file_damaged, "BIMODEM.PTH is damaged (not whole entries); D empties it"},
+    {not_saved_path_file_unreadable, "BIMODEM.PTH cannot be read"},
     {not_saved_path_file_uncreatable, "BIMODEM.PTH cannot be created here"},
     {not_saved_name_unread, "the tag or name file could not be written"},
     {not_saved_listing_unwritten, "KELVOR.DIR cannot be created here"},

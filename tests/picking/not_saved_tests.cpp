@@ -162,3 +162,21 @@ TEST_F(put_pick_not_saved, a_file_list_cut_short_by_a_full_drive_is_emptied_and_
 }
 
 }  // namespace
+
+namespace {
+
+// The append reads the path file back; a read error stops it first.
+TEST_F(get_pick_not_saved, a_path_file_that_cannot_be_read_is_not_appended_to) {
+    write_file("list.txt", "readme.txt\n");
+    write_file("BIMODEM.PTH", download_entry("OLD.ZIP"));
+    std::string bar;
+    key_script script = key_script().line("list.txt");
+    // Room for the tag record, the filter's reads and the name's read-back.
+    script.then([] { sim_fail_read_after(24 + 10); });
+    script.space().then([&] { bar = sim_row_text(24); });
+    run_kelvor({"g", "/"}, script);
+    EXPECT_EQ(bar.substr(0, 43), "Pick not saved: BIMODEM.PTH cannot be read ");
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("OLD.ZIP"));
+}
+
+}  // namespace
