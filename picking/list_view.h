@@ -65,12 +65,10 @@ void list_keys();
 // is empty while a key is awaited; at most one handle is ever open.
 void open_tag_file_anew();
 // The first `columns` captured cells, every one whatever its bytes.
-void write_tag_record(int columns);
-void close_tag_file();
+// False when the record did not go in whole, or the close failed.
+bool write_tag_record(int columns);
+bool close_tag_file();
 void close_listing_file();
-// The name file's first line, at most max characters, into name (max + 1
-// bytes). An empty name when the file cannot be read.
-void read_name_file(char* name, int max);
 
 // Small text helpers: the system code has no C library.
 int text_length(const char* s);

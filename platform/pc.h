@@ -92,6 +92,10 @@ struct dos_datetime {
 };
 void dos_get_datetime(dos_datetime* now);           // 2Ah then 2Ch
 
+// 36h for the current drive: the bytes of one cluster and the clusters
+// free. False when DOS does not know the drive.
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters);
+
 // The value of a variable of our environment, or a null pointer.
 const char* dos_getenv(const char* name);
 char dos_switch_char();                             // 3700h, normally '/'
@@ -106,6 +110,12 @@ int dos_exec(const char* program, const uint8_t* tail);
 // If the image cannot come back, it says so in one line and ends the
 // program with status 0.
 int dos_exec_swapped(const char* program, const uint8_t* tail);
+
+// Whether the command interpreter would find the command `name` (no
+// extension): NAME.COM, NAME.EXE or NAME.BAT in the current directory, then
+// in each directory of PATH. What exec runs on the simulated PC's host
+// front end are host programs: there it asks the host.
+bool dos_find_program(const char* name);
 
 void dos_set_break_check(uint8_t on);               // 3301h
 uint8_t dos_get_break_check();                      // 3300h

@@ -23,7 +23,7 @@ screen_rect help_row() {
 
 void close_tag_stream() {
     if (tag_stream < 0) return;
-    dos_close(tag_stream);
+    close_tag_record(tag_stream);
     tag_stream = -1;
 }
 

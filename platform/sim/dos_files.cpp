@@ -39,13 +39,15 @@ enum : uint8_t {
 
 struct open_file {
     int fd = -1;
-    int depth = 0;  // the run that opened it
+    int depth = 0;        // the run that opened it
+    bool lost_bytes = false;  // a write reported whole that the disk did not hold
 };
 
 open_file handles[handle_count];
 std::set<std::string> failing_names;       // joined upper-case paths
 std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
+sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
 
 struct search {
@@ -185,6 +187,7 @@ void reset_files() {
     failing_names.clear();
     recorded_attributes.clear();
     disk_left = -1;
+    full_style = sim_full_short_write;
     read_left = -1;
     searches.clear();
 }
@@ -218,9 +221,12 @@ int dos_close(int handle) {
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f) return -1;
+    bool lost = f->lost_bytes;
     close(f->fd);
     *f = open_file{};
-    return 0;
+    // DOS reports the disk full with carry set on function 3Eh, after it
+    // has given the handle back.
+    return lost ? -1 : 0;
 }
 
 int dos_read(int handle, void* buffer, uint16_t n) {
@@ -249,11 +255,13 @@ int dos_write(int handle, const void* buffer, uint16_t n) {
     }
     uint16_t fits = n;
     if (disk_left >= 0 && (long)fits > disk_left) fits = (uint16_t)disk_left;
-    if (fits == 0) return 0;
+    bool reports_whole = full_style == sim_full_fails_at_close;
+    if (fits < n && reports_whole) f->lost_bytes = true;
+    if (fits == 0) return reports_whole ? n : 0;
     ssize_t put = write(f->fd, buffer, fits);
     if (put < 0) return -1;
     if (disk_left >= 0) disk_left -= put;
-    return (int)put;
+    return reports_whole ? n : (int)put;
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
@@ -269,6 +277,24 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
         return -1;
     }
     return (int32_t)lseek(f->fd, base + offset, SEEK_SET);
+}
+
+// Function 36h. Without a disk-full fault, and on a full disk that fails
+// at the close (DOSBox on a host folder, which reports a fixed free space
+// whatever the host has), as many 512-byte clusters as BX can hold. On a
+// full disk that gives short counts, what is left exactly, as clusters of
+// one byte each (at most BX's 65535).
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
+    program_call();
+    enum { folder_cluster = 512, most_clusters = 0xFFFF };
+    if (disk_left < 0 || full_style == sim_full_fails_at_close) {
+        *cluster_bytes = folder_cluster;
+        *free_clusters = most_clusters;
+    } else {
+        *cluster_bytes = 1;
+        *free_clusters = disk_left < most_clusters ? (uint32_t)disk_left : most_clusters;
+    }
+    return true;
 }
 
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
@@ -342,6 +368,8 @@ void sim_fail_open(const std::string& dos_name) {
 }
 
 void sim_disk_full_after(long bytes) { disk_left = bytes; }
+
+void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
 
 void sim_fail_read_after(long bytes) { read_left = bytes; }
 

@@ -134,6 +134,10 @@ void sim_set_env(const std::string& name, const std::string& value);
 // What program execution runs: (program, command tail text without its
 // count byte and carriage return). Its result is the exit code.
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
+// Where dos_find_program looks: by default as DOS does, in the folder and
+// the directories of the environment's PATH; a host front end whose exec
+// runs host programs answers for the host instead.
+void sim_set_program_lookup(std::function<bool(const std::string& name)> lookup);
 uint8_t sim_break_check();
 // DOS 3701h for tests: the switch character that 3700h reports from then on
 // (some users set "-").
@@ -180,6 +184,14 @@ void sim_lose_swap_blocks();
 void sim_fail_open(const std::string& dos_name);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
+// How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)
+// gives a short count. DOSBox on a host folder mounted as a drive buffers
+// the writes: each reports its full count, the file keeps only what fitted,
+// and the handle's close fails (carry set). The short count after a reset.
+// Function 36h (dos_disk_free) tells the room left in the first case,
+// and a fixed large free space in the second, as DOSBox does.
+enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
+void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).
 void sim_fail_read_after(long bytes);
 // That many more allocations succeed, then every one fails (-1: no fault).

@@ -41,6 +41,7 @@ struct uart {
     std::function<void(uint8_t)> sink;
     std::function<int()> source;
     uint64_t next_poll_us;
+    uart_model model;
 };
 
 const uint16_t bases[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
@@ -259,7 +260,10 @@ uint8_t port_read(uint16_t port) {
     take_nested_interrupts();
     for (uart& u : ports)
         if (port >= u.base && port < u.base + uart_register_count) {
-            uint8_t value = read_register(u, port - u.base);
+            // Nothing drives the data bus: the ISA bus reads all ones. An
+            // 8250 has no register at offset 7.
+            bool floating = u.model == uart_missing || (u.model == uart_8250_no_scratch && port - u.base == uart_reg_scr);
+            uint8_t value = floating ? 0xFF : read_register(u, port - u.base);
             update_lines();
             sim_io_trace_record(false, port, value);
             return value;
@@ -273,6 +277,7 @@ void port_write(uint16_t port, uint8_t value) {
     sim_io_trace_record(true, port, value);
     for (uart& u : ports)
         if (port >= u.base && port < u.base + uart_register_count) {
+            if (u.model == uart_missing) return;
             write_register(u, port - u.base, value);
             update_lines();
             return;
@@ -314,6 +319,8 @@ void uart_8250_reset() {
 const std::vector<uart_line_byte>& uart_sent(int port) { return port_of(port).sent; }
 
 void uart_clear_sent(int port) { port_of(port).sent.clear(); }
+
+void uart_set_model(int port, uart_model model) { port_of(port).model = model; }
 
 void uart_receive(int port, uint8_t byte, uint64_t at_us, uint8_t error_flags) {
     uart& u = port_of(port);

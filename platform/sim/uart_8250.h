@@ -54,6 +54,13 @@ void uart_set_modem_inputs(int port, uint8_t msr_bits);
 void uart_set_sink(int port, std::function<void(uint8_t)> sink);
 void uart_set_source(int port, std::function<int()> source);
 
+// What answers at a port's addresses: a 16450 (after a reset), an 8250,
+// which has no scratch register (offset 7 reads 0xFF, writes vanish), or
+// no UART at all (every register reads 0xFF and takes no writes, as the
+// ISA bus does where no card decodes the address).
+enum uart_model { uart_16450, uart_8250_no_scratch, uart_missing };
+void uart_set_model(int port, uart_model model);
+
 // Registers as they stand, read without the side effects of a real read.
 struct uart_registers {
     uint8_t ier, iir, lcr, mcr, lsr, msr, dll, dlm, rbr;
