@@ -7,6 +7,7 @@
 #include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/text_file.h"
+#include "picking/pick_colours.h"
 
 static char download_name[get_pick_capture_columns + 1];
 
@@ -36,14 +37,14 @@ void get_pick() {
 
     // On black whatever screen KELVOR was started over, like Put-Pick's
     // list: the view's colours are then the ones it was drawn for.
-    set_text_background(0);
+    set_text_background(pick_background);
     set_window(whole_screen);
     clear_window();
     draw_help_bar();
-    set_text_color(15);
+    set_text_color(prompt_colour);
     goto_xy(5, 5);
     print_text("Enter filename to load ==>>\r\n ");
-    set_text_color(12);
+    set_text_color(quit_hint_colour);
     print_text("       <ENTER> quits");
     goto_xy(34, 5);
     read_line(listing_name);

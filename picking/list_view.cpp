@@ -9,6 +9,7 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
+#include "picking/pick_colours.h"
 
 list_view_owner list_owner;
 text_file* listing_file;
@@ -28,7 +29,7 @@ namespace {
 const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
-enum { help_bar_attr = 13 };  // light magenta on black
+enum { help_bar_attr = pick_background * 16 + help_bar_colour };
 
 enum list_action {
     next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view,
@@ -135,14 +136,14 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
 
 void draw_help_bar() {
     goto_xy(1, help_bar_row());
-    set_text_color(13);
+    set_text_color(help_bar_colour);
     print_text(help_bar);
     goto_xy(1, 1);
 }
 
 void show_page() {
     note_page_start();
-    if (list_owner == put_pick_view) set_text_color(3);
+    if (list_owner == put_pick_view) set_text_color(upload_view_colour);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     page_line_count = 0;
@@ -151,11 +152,11 @@ void show_page() {
     while (more && page_line_count < page_line_limit()) {
         int c = next_listing_char();
         if (c == -1) {
-            set_text_color(11);
+            set_text_color(end_of_listing_colour);
             print_text(list_owner == put_pick_view ? "end of list\r\n" : "end of file\r\n");
         }
         more = collect_line(c);
-        set_text_color(10);
+        set_text_color(listing_colour);
         // The listing comes from a remote board: its bytes are shown as they
         // stand, never read as a format.
         put_string(line_buffer);

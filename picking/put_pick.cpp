@@ -9,6 +9,7 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
+#include "picking/pick_colours.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ void cut_text(char* text, int n) {
 
 void ask_mask() {
     set_window(mask_box);
-    set_text_color(15);
-    set_text_background(4);
+    set_text_color(prompt_colour);
+    set_text_background(mask_box_background);
     clear_window();
     print_text("Default Directory is ===>> %s\r\n", prefix);
     print_text("Default Mask is ===>> *.*\r\n");
@@ -108,7 +109,7 @@ void put_pick_tag_row() {
     if (!read_filtered_name(upload_name, upload_name_field)) {
         // No name, so no description to ask for; the view goes on in the
         // colours the description dialogue leaves.
-        set_text_color(3);
+        set_text_color(upload_view_colour);
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
@@ -120,9 +121,9 @@ void put_pick_tag_row() {
 
     save_rect(whole_screen, view_work_area);
     clear_window();
-    set_text_color(14);
+    set_text_color(upload_name_colour);
     print_text("   =======>> %s \r\n\r\n", shown_name);
-    set_text_color(3);
+    set_text_color(upload_view_colour);
     print_text("\r\nEnter a description for your Upload File: \r\n===>>");
     read_line(description);
     cut_text(description, description_field);
@@ -145,8 +146,8 @@ void put_pick() {
     set_window(whole_screen);
     clear_window();
     set_window(directory_box);
-    set_text_color(15);
-    set_text_background(1);
+    set_text_color(prompt_colour);
+    set_text_background(directory_box_background);
     clear_window();
     read_upload_directory(default_directory);
     default_directory[path_field] = 0;
@@ -167,8 +168,8 @@ void put_pick() {
     }
 
     set_window(whole_screen);
-    set_text_color(3);
-    set_text_background(0);
+    set_text_color(upload_view_colour);
+    set_text_background(pick_background);
     clear_window();
     save_outcome listed = write_directory_listing();
 

@@ -25,7 +25,7 @@ bool is_name_character(uint8_t c, bool keep_blank) {
 }
 
 void filter_cells(bool keep_blank) {
-    int tags = dos_open(TAG_FILE_NAME, 0);
+    int tags = dos_open(TAG_FILE_NAME, dos_open_read);
     text_file* name = file_open(NAME_FILE_NAME, "w");
     // A missing tag file gives an empty name, never the one before.
     state.name_whole = false;

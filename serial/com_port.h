@@ -7,31 +7,10 @@
 #include "serial/com.h"
 #include "serial/com_line_state.h"
 
-// Register offsets from a UART's base address (8250/16450 layout).
 enum {
-    uart_rbr = 0,  // read: receiver buffer; write: THR; DLAB: DLL
-    uart_thr = 0,
-    uart_dll = 0,
-    uart_ier = 1,  // DLAB: DLM
-    uart_dlm = 1,
-    uart_iir = 2,
-    uart_lcr = 3,
-    uart_mcr = 4,
-    uart_lsr = 5,
-    uart_msr = 6,
-};
-
-enum {
-    ier_all = 0x0F,        // received data, THR empty, line status, modem status
-    ier_thr_empty = 0x02,
-    lcr_dlab = 0x80,
-    mcr_dtr = 0x01,
-    mcr_rts = 0x02,
-    mcr_out2 = 0x08,       // on the PC, OUT2 connects INTRPT to the 8259
-    lsr_break = 0x10,
-    lsr_errors = 0x0E,     // overrun, parity, framing
-    lsr_tx_empty = 0x40,   // holding and shift register both empty
-    iir_none = 0x01,       // bit 0 set: nothing pending
+    // The line status bits a port keeps as its line errors (a break is
+    // kept apart).
+    line_error_bits = uart_lsr_overrun | uart_lsr_parity | uart_lsr_framing,
     pic_mask_port = 0x21,
     pic_command_port = 0x20,
     pic_eoi = 0x20,        // non-specific end of interrupt

@@ -6,6 +6,7 @@
 #include "serial/com.h"
 #include "shell/menu_layout.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ const char* const usage_detail_lines[] = {
 [[noreturn]] void show_usage() {
     set_window(whole_screen);
     // The background stays the one found at start-up.
-    set_text_color(15);
+    set_text_color(usage_heading_colour);
     clear_window();
     goto_xy(3, 3);
     put_string("  Usage: ===>> KELVOR {port} {baud}\r\n");
-    set_text_color(3);
+    set_text_color(plain_text_colour);
     for (const char* line : usage_detail_lines) put_string(line);
     dos_exit(0);
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 void print_double_box(int width, int lines, const char* title) {
     char line[81];
@@ -47,7 +48,7 @@ const menu_key* take_menu_key(const menu_key* keys, int count, char* clock_text)
 void refresh_clock(const char* clock_text, int x, int rest_x) {
     if (clock_pass_count < 18) return;
     goto_xy(x, 1);
-    set_text_color(6);
+    set_text_color(clock_colour);
     put_string(clock_text);
     goto_xy(rest_x, 1);
     clock_pass_count = 0;

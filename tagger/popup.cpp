@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "platform/resident.h"
 #include "tagger/orblax.h"
+#include "tagger/tagger_colours.h"
 
 namespace {
 
@@ -96,14 +97,14 @@ void tsr_popup() {
     save_rect(whole_screen, screen_save);
 
     set_window(whole_screen);
-    set_text_color(15);
-    set_text_background(1);
+    set_text_color(key_bar_colour);
+    set_text_background(key_bar_background);
     goto_xy(1, screen_row_count);
     save_rect(help_row(), help_row_save);
     put_string(help_bar);
 
-    set_text_color(3);
-    set_text_background(0);
+    set_text_color(popup_text_colour);
+    set_text_background(popup_background);
     set_window(1, 1, 80, last_list_row());
     tag_row = (int16_t)(tag_row + 1);
     goto_xy(1, tag_row);

@@ -6,12 +6,12 @@
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "tagger/orblax.h"
+#include "tagger/tagger_colours.h"
 
 namespace {
 
 enum {
-    confirmation_colour = 12,   // light red on the pop-up's black
-    not_saved_mark_attr = 0x4F, // white on red
+    not_saved_mark_attr = failure_attr,
     bell = 7,
 };
 
