@@ -1,15 +1,16 @@
-// The two file-name filters over any tag file: KELVOR's (filter_tag_file)
-// and ORBLAX's, which keeps the blank. The tag file holds whatever cells a
+// The two file-name filters over any tag file: KELVOR's, which drops the
+// blank, and ORBLAX's, which keeps it. The tag file holds whatever cells a
 // screen row held, a character and an attribute byte each, so every
 // character must come through as the filter's table says and no attribute
 // ever, whatever the bytes and the length.
 #include <stddef.h>
 #include <stdint.h>
 
+#include <cctype>
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 #include "platform/sim/sim_pc.h"
 #include "tagger/orblax.h"
 
@@ -18,22 +19,27 @@ namespace {
 bool keeping_blanks;
 
 int run_filter(int, char**) {
-    if (keeping_blanks)
-        filter_tag_file_keeping_blanks();
-    else
-        filter_tag_file();
+    filter_tag_file(keeping_blanks ? blanks_kept : blanks_dropped);
     return 0;
 }
 
+// What may stand in a name, written out one by one: the printable ASCII
+// characters but the blank, with upper-case letters only.
+constexpr char name_characters[] =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`{|}~";
+static_assert(sizeof name_characters - 1 == 94 - 26,
+              "every printable character but the blank and the lower-case letters");
+
 // The characters are the bytes at even offsets, the attributes those
-// between them; a last byte without its attribute is a character.
+// between them; a last byte without its attribute is a character. Each
+// one, in the C library's upper case, goes into the name when it is one of
+// the name characters (or, keeping blanks, the blank); nothing else does.
 std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
+    const std::string kept = std::string(name_characters) + (keep_blank ? " " : "");
     std::string out;
     for (size_t i = 0; i < size; i += 2) {
-        unsigned char c = data[i];
-        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E;
-        if (kept) out.push_back((char)c);
+        char c = (char)std::toupper(data[i]);
+        if (kept.find(c) != std::string::npos) out.push_back(c);
     }
     return out;
 }

@@ -2,24 +2,22 @@
 // turns the first 12 columns of a row into a download entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking/path_file.h"
+#include "picking_files/path_file.h"
 #include "picking/pick.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/tag_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/text_file.h"
 #include "picking/pick_colours.h"
 
-static char download_name[get_pick_capture_columns + 1];
+static char download_name[download_name_width + 1];
 
 static void get_pick_tag_row() {
     save_rect(1, cursor_row, get_pick_capture_columns, cursor_row, capture_buffer);
     write_tag_record(get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
-    filter_tag_file();
-    save_outcome outcome = not_saved_name_unread;
-    if (read_filtered_name(download_name, get_pick_capture_columns))
-        outcome = append_download_entry(download_name);
+    save_outcome outcome = tag_to_download_entry(blanks_dropped, download_name);
     // A pick that did not land leaves its row as it was: only what went
     // into the path file is echoed.
     if (outcome != saved) {
@@ -28,7 +26,7 @@ static void get_pick_tag_row() {
     }
     // Standard output keeps each cell's attribute: the row shows the name as
     // it went into the path file, in the row's own colours.
-    write_stdout(fit_to_length(download_name, get_pick_capture_columns));
+    write_stdout(fit_to_length(download_name, download_name_width));
 }
 
 void get_pick() {

@@ -6,7 +6,7 @@
 #include "picking/list_navigation.h"
 #include "picking/page_starts.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 #include "picking/pick_colours.h"

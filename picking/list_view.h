@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "console/console.h"
+#include "picking_files/path_entry.h"
 
 struct text_file;
 
@@ -18,7 +19,7 @@ enum { most_page_lines = most_screen_rows - 2 };
 
 enum {
     line_width = 80,
-    get_pick_capture_columns = 12,
+    get_pick_capture_columns = download_name_width,
     put_pick_capture_columns = 40,
 };
 

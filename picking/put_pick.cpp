@@ -3,10 +3,11 @@
 // appends an upload entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking/path_file.h"
+#include "picking_files/path_file.h"
 #include "picking/pick.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/tag_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 #include "picking/pick_colours.h"
@@ -15,9 +16,9 @@ namespace {
 
 enum {
     path_field = 80,          // directory, prefix and pattern
-    description_field = 80,
-    upload_name_field = 78,   // what an upload name can hold: 79 with its blank
-    shown_name_width = 79,
+    description_field = description_width,
+    upload_name_field = upload_name_max,
+    shown_name_width = upload_name_width,
 };
 
 // The two prompt boxes: the directory (on blue), then the mask (on red).
@@ -105,8 +106,7 @@ void put_pick_tag_row() {
     write_tag_record(put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
-    filter_tag_file();
-    if (!read_filtered_name(upload_name, upload_name_field)) {
+    if (!name_from_tag(blanks_dropped, upload_name, upload_name_field)) {
         // No name, so no description to ask for; the view goes on in the
         // colours the description dialogue leaves.
         set_text_color(upload_view_colour);

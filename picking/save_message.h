@@ -2,7 +2,7 @@
 // thing that was not saved and why, in a colour of its own.
 #pragma once
 #include "console/console.h"
-#include "picking/path_append.h"
+#include "picking_files/path_append.h"
 
 enum { not_saved_colour = failure_attr };
 

@@ -2,7 +2,8 @@
 // its last row, a row cursor over the rows above, Space tagging the row, K
 // keeping ORBLAX, ESC removing it.
 #include "console/console.h"
-#include "picking/work_files.h"
+#include "picking_files/path_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/resident.h"
 #include "tagger/orblax.h"
@@ -12,7 +13,7 @@ namespace {
 
 enum : uint16_t { key_down = 0x5000, key_up = 0x4800 };
 
-enum { tag_columns = 12 };
+enum { tag_columns = download_name_width };
 
 int last_list_row() {
     return screen_row_count - 1;

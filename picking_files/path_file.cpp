@@ -1,9 +1,9 @@
 // BIMODEM's files: the upload directory read out of BIMODEM.CFG, and the
 // 248-byte entries appended to BIMODEM.PTH.
 #include "console/console.h"
-#include "picking/path_file.h"
-#include "picking/path_append.h"
-#include "picking/work_files.h"
+#include "picking_files/path_file.h"
+#include "picking_files/path_append.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -12,12 +12,6 @@ namespace {
 enum {
     upload_directory_offset = 41,
     upload_directory_max = 80,
-    entry_kind_width = 8,       // the letter and seven blanks
-    upload_name_width = 79,     // so that a blank always follows the name
-    upload_gap_width = 81,
-    description_width = 80,
-    download_name_width = 12,
-    download_gap_width = 228,
 };
 
 // Copies at most max characters of text to out and ends them with a NUL.
@@ -27,10 +21,9 @@ void copy_text(char* out, const char* text, int max) {
     out[i] = 0;
 }
 
-char* start_entry(char* entry, char kind) {
-    entry[0] = kind;
-    for (int i = 1; i < entry_kind_width; ++i) entry[i] = ' ';
-    return entry + entry_kind_width;
+void start_entry(char* entry, char kind) {
+    entry[path_kind_offset] = kind;
+    for (int i = 1; i < path_kind_width; ++i) entry[path_kind_offset + i] = ' ';
 }
 
 }  // namespace
@@ -56,13 +49,14 @@ void read_upload_directory(char* out) {
 
 save_outcome append_upload_entry(const char* name, const char* description) {
     char entry[path_entry_size + 1];
-    char* p = start_entry(entry, 'U');
+    start_entry(entry, 'U');
+    char* p = entry + upload_name_offset;
     copy_text(p, name, upload_name_width);
     fit_to_length(p, upload_name_width);
-    p += upload_name_width;
+    p = entry + upload_gap_offset;
     p[0] = 0;
     fit_to_length(p, upload_gap_width);
-    p += upload_gap_width;
+    p = entry + description_offset;
     copy_text(p, description, description_width);
     fit_to_length(p, description_width);
     return append_whole_entry(entry);
@@ -70,10 +64,11 @@ save_outcome append_upload_entry(const char* name, const char* description) {
 
 save_outcome append_download_entry(const char* name) {
     char entry[path_entry_size + 1];
-    char* p = start_entry(entry, 'D');
+    start_entry(entry, 'D');
+    char* p = entry + download_name_offset;
     copy_text(p, name, download_name_width);
     fit_to_length(p, download_name_width);
-    p += download_name_width;
+    p = entry + download_gap_offset;
     p[0] = 0;
     fit_to_length(p, download_gap_width);
     return append_whole_entry(entry);

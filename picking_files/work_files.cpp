@@ -1,6 +1,6 @@
 // The tag record and the file-name filters: the captured cells of a row
 // become a bare file name in the name file.
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -90,10 +90,6 @@ bool read_filtered_name(char* name, int max) {
     return false;
 }
 
-void filter_tag_file() {
-    filter_cells(false);
-}
-
-void filter_tag_file_keeping_blanks() {
-    filter_cells(true);
+void filter_tag_file(blank_rule blanks) {
+    filter_cells(blanks == blanks_kept);
 }

@@ -4,10 +4,10 @@
 // does not tell: DOSBox on a host folder buffers writes, reports every byte
 // written and fails only when the file is closed, keeping part of the
 // entry. So the file is read back once it is closed.
-#include "picking/path_append.h"
+#include "picking_files/path_append.h"
 
-#include "picking/path_file.h"
-#include "picking/work_files.h"
+#include "picking_files/path_file.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 
 namespace {

@@ -25,10 +25,9 @@ bool close_tag_record(int handle);
 // file. Only each cell's character is looked at, never its attribute: a
 // lower-case letter becomes upper case, 0x21-0x7E are kept, every other
 // character (control codes, 0x7F, 0x80 and up) is dropped.
-// KELVOR's filter also drops the blank.
-void filter_tag_file();
-// ORBLAX's keeps it.
-void filter_tag_file_keeping_blanks();
+// KELVOR's filter also drops the blank, ORBLAX's keeps it.
+enum blank_rule { blanks_dropped, blanks_kept };
+void filter_tag_file(blank_rule blanks);
 // The name the last filter made, at most max characters, into name (max + 1
 // bytes). False, with an empty name, when it cannot be trusted: the tag
 // record was not written whole, the filter could not read it all or write
