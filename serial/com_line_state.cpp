@@ -52,5 +52,5 @@ bool uart_answers(uint16_t base) {
 
 bool com_uart_present(int port) {
     if (port < 1 || port > 4) return false;
-    return uart_answers(com_port_settings[port - 1].base);
+    return uart_answers(com_state.settings[port - 1].base);
 }

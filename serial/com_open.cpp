@@ -9,8 +9,8 @@ static bool same_far(far_ptr a, far_ptr b) {
 // Another open port of ours on the same IRQ line, if any.
 static com_port* sharing_irq(com_port* port) {
     for (int i = 0; i < 4; ++i)
-        if (com_ports[i] && com_ports[i] != port && com_ports[i]->irq_mask == port->irq_mask)
-            return com_ports[i];
+        if (com_state.ports[i] && com_state.ports[i] != port && com_state.ports[i]->irq_mask == port->irq_mask)
+            return com_state.ports[i];
     return 0;
 }
 
@@ -50,7 +50,7 @@ static void hook_vector(com_port* p, int index) {
 static void unhook_vector(com_port* p, int index) {
     far_ptr entry = com_entry_address(index);
     for (int i = 0; i < 4; ++i) {
-        com_port* above = com_ports[i];
+        com_port* above = com_state.ports[i];
         if (above && above != p && above->vector == p->vector && same_far(above->old_vector, entry)) {
             above->old_vector = p->old_vector;
             return;
@@ -107,13 +107,13 @@ enum { ring_size_limit = 32767 };
 int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
              unsigned rx_size, unsigned tx_size) {
     if (port < 1 || port > 4) return -1;
-    if (com_ports[port - 1]) return -1;  // one open per port
+    if (com_state.ports[port - 1]) return -1;  // one open per port
     int index = port - 1;
 
     com_port* p = (com_port*)mem_alloc(sizeof(com_port));
     if (!p) return -1;
     clear_block(p);
-    const com_settings* s = &com_port_settings[index];
+    const com_settings* s = &com_state.settings[index];
     p->base = s->base;
     p->irq_mask = (uint8_t)s->irq_mask;
     p->vector = s->vector;
@@ -158,7 +158,7 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     com_port* sharer = sharing_irq(p);
     p->saved_pic_mask = sharer ? sharer->saved_pic_mask : port_in(pic_mask_port);
 
-    com_ports[index] = p;
+    com_state.ports[index] = p;
     hook_vector(p, index);
 
     program_line(p, speed, parity, data_bits, stop_bits);
@@ -217,7 +217,7 @@ int com_close(int port) {
     }
     cpu_restore_flags(flags);
 
-    com_ports[index] = 0;
+    com_state.ports[index] = 0;
     free_block(p);
     return 0;
 }

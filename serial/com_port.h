@@ -59,16 +59,20 @@ struct com_port {
     com_line_state saved_line;  // divisor, LCR, IER and MCR as com_open found them
 };
 
-// Entry k - 1 for port k; empty while the port is closed.
-extern com_port* com_ports[4];
-
 // Where a port's UART, IRQ and vector are; COM3 and COM4 can be changed.
 struct com_settings {
     uint16_t base;
     uint16_t irq_mask;
     uint16_t vector;
 };
-extern com_settings com_port_settings[4];
+
+// The driver's state, shared by its files; com_init puts it back as a
+// program finds it at loading.
+struct com_driver_state {
+    com_port* ports[4];         // entry k - 1 for port k; empty while the port is closed
+    com_settings settings[4];
+};
+extern com_driver_state com_state;
 
 // The interrupt service that com_open hands each port's entry, with the
 // port's block: it serves every open port on the block's vector. 1 when the

@@ -57,7 +57,7 @@ static int ports_on_vector(com_port* entered, int* entered_index, com_port** gro
     int n = 1;
     group[0] = entered;
     for (int i = 0; i < 4; ++i) {
-        com_port* q = com_ports[i];
+        com_port* q = com_state.ports[i];
         if (q == entered)
             *entered_index = i;
         else if (q && q->vector == entered->vector)

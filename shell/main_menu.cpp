@@ -48,7 +48,7 @@ const menu_key main_keys[] = {
 // and the loop must start again at its first step; false when the pass
 // goes on (D).
 bool run_main_command(const menu_key& key) {
-    if (key.saves_area) save_rect(menu_area, menu_area_buffer);
+    if (key.saves_area) save_rect(menu_area, shell.menu_area_buffer);
     switch ((main_command)key.command) {
     case command_options: draw_options_menu(); return true;
     case command_edit: edit_path_file(); return true;
@@ -106,6 +106,6 @@ void restore_main_menu() {
     set_text_background(shell_background);
     set_text_color(blanked_colour);
     clear_window();
-    restore_rect(menu_area, menu_area_buffer);
+    restore_rect(menu_area, shell.menu_area_buffer);
     set_window(menu_inside);
 }

@@ -42,7 +42,7 @@ void options_menu_loop() {
             const menu_key* key =
                 take_menu_key(options_keys, sizeof options_keys / sizeof options_keys[0], clock_text);
             if (key) {
-                if (key->saves_area) save_rect(options_area, options_area_buffer);
+                if (key->saves_area) save_rect(options_area, shell.options_area_buffer);
                 switch ((options_command)key->command) {
                 case command_configure: configure_bimodem(); break;
                 case command_syntax: show_bimodem_syntax(); break;
@@ -54,7 +54,7 @@ void options_menu_loop() {
             }
             // The options clock also sets its background: the help pages
             // come back with theirs in force.
-            if (clock_pass_count >= 18) set_text_background(shell_background);
+            if (shell.clock_pass_count >= 18) set_text_background(shell_background);
             refresh_clock(clock_text, 18, 38);
         }
     }
@@ -75,5 +75,5 @@ void draw_options_menu() {
 }
 
 void restore_options_menu() {
-    restore_rect(options_area, options_area_buffer);
+    restore_rect(options_area, shell.options_area_buffer);
 }

@@ -36,7 +36,7 @@ const char banner[] = "KELVOR v 1.3 - starting BIMODEM on the path file...";
 const char transfer_command[] = "bimodem /R /\x10 kelvor.log";
 
 int open_port() {
-    return com_open(port_number, line_speed, no_parity, uart_lcr_word_8, one_stop_bit,
+    return com_open(shell.port_number, shell.line_speed, no_parity, uart_lcr_word_8, one_stop_bit,
                     rx_ring_bytes, tx_ring_bytes);
 }
 
@@ -59,21 +59,21 @@ int open_port() {
     // comes after KELVOR.
     take_any_key();
     // No interrupt vector may be left pointing into an ended program.
-    if (second_opened) com_close(port_number);
+    if (second_opened) com_close(shell.port_number);
     dos_exit(0);
 }
 
 void wake_remote() {
-    com_flush_rx(port_number);
+    com_flush_rx(shell.port_number);
     delay_ms(10);
-    com_set_mcr(port_number, uart_mcr_dtr);
+    com_set_mcr(shell.port_number, uart_mcr_dtr);
     delay_ms(100);
-    com_put(port_number, 'B');
+    com_put(shell.port_number, 'B');
     delay_ms(100);
-    com_put(port_number, '\r');
+    com_put(shell.port_number, '\r');
     // The driver's close does not wait for the ring to drain.
     delay_ms(3000);
-    com_close(port_number);
+    com_close(shell.port_number);
 }
 
 bool run_bimodem() {
@@ -91,7 +91,7 @@ void put_menu_back() {
     set_window(options_box);
     set_text_background(shell_background);
     set_text_color(blanked_colour);
-    restore_rect(menu_area, menu_area_buffer);
+    restore_rect(menu_area, shell.menu_area_buffer);
     set_window(menu_inside);
 }
 

@@ -40,5 +40,5 @@ void tag_to_path_file() {
 
     int emptied = create_tag_file();
     if (emptied >= 0) dos_close(emptied);
-    tag_stream = create_tag_file();
+    orblax.tag_stream = create_tag_file();
 }
