@@ -26,6 +26,13 @@ void start_entry(char* entry, char kind) {
     for (int i = 1; i < path_kind_width; ++i) entry[path_kind_offset + i] = ' ';
 }
 
+// One field: as much of the text as it holds (none for a null text),
+// blank-padded to its width.
+void put_field(char* entry, int offset, int width, const char* text) {
+    copy_text(entry + offset, text, width);
+    fit_to_length(entry + offset, width);
+}
+
 }  // namespace
 
 void read_upload_directory(char* out) {
@@ -50,26 +57,16 @@ void read_upload_directory(char* out) {
 save_outcome append_upload_entry(const char* name, const char* description) {
     char entry[path_entry_size + 1];
     start_entry(entry, 'U');
-    char* p = entry + upload_name_offset;
-    copy_text(p, name, upload_name_width);
-    fit_to_length(p, upload_name_width);
-    p = entry + upload_gap_offset;
-    p[0] = 0;
-    fit_to_length(p, upload_gap_width);
-    p = entry + description_offset;
-    copy_text(p, description, description_width);
-    fit_to_length(p, description_width);
+    put_field(entry, upload_name_offset, upload_name_width, name);
+    put_field(entry, upload_gap_offset, upload_gap_width, nullptr);
+    put_field(entry, description_offset, description_width, description);
     return append_whole_entry(entry);
 }
 
 save_outcome append_download_entry(const char* name) {
     char entry[path_entry_size + 1];
     start_entry(entry, 'D');
-    char* p = entry + download_name_offset;
-    copy_text(p, name, download_name_width);
-    fit_to_length(p, download_name_width);
-    p = entry + download_gap_offset;
-    p[0] = 0;
-    fit_to_length(p, download_gap_width);
+    put_field(entry, download_name_offset, download_name_width, name);
+    put_field(entry, download_gap_offset, download_gap_width, nullptr);
     return append_whole_entry(entry);
 }
