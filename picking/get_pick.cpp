@@ -2,13 +2,13 @@
 // turns the first 12 columns of a row into a download entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking_files/path_file.h"
 #include "picking/pick.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
+#include "picking_files/path_file.h"
 #include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/text_file.h"
-#include "picking/pick_colours.h"
 
 static char download_name[download_name_width + 1];
 

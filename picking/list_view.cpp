@@ -5,11 +5,11 @@
 #include "console/console.h"
 #include "picking/list_navigation.h"
 #include "picking/page_starts.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
-#include "picking/pick_colours.h"
 
 list_view_owner list_owner;
 text_file* listing_file;

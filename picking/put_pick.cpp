@@ -3,14 +3,14 @@
 // appends an upload entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking_files/path_file.h"
 #include "picking/pick.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
+#include "picking_files/path_file.h"
 #include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
-#include "picking/pick_colours.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // BIMODEM's files: the upload directory read out of BIMODEM.CFG, and the
 // 248-byte entries appended to BIMODEM.PTH.
 #include "console/console.h"
-#include "picking_files/path_file.h"
 #include "picking_files/path_append.h"
+#include "picking_files/path_file.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"

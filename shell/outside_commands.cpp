@@ -4,8 +4,8 @@
 // not run, and one that DOS cannot start is reported (outside_programs.h);
 // either way the menu comes back as after the program.
 #include "console/console.h"
-#include "picking_files/path_append.h"
 #include "picking/save_message.h"
+#include "picking_files/path_append.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
