@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "picking/capture_line.h"
+
 struct text_file;
 
 enum {
@@ -11,7 +13,8 @@ enum {
     page_line_limit = 23,
     line_width = 80,
     get_pick_capture_columns = 12,
-    put_pick_capture_columns = 40,
+    // A whole listing line: Put-Pick's entry gets the full path.
+    put_pick_capture_columns = line_width,
 };
 
 // Which dialogue owns the view: it decides the end message and the colour
@@ -23,10 +26,16 @@ extern list_view_owner list_owner;
 extern text_file* listing_file;        // null when the listing could not be opened
 extern int16_t page_line_count;        // lines shown on the current page, 0-23
 extern int16_t cursor_row;             // 1-24 while keys are taken, 0 between pages
-extern char line_buffer[line_width + 1];
+// The capture interpreter's state `capture` (colour, a sequence not yet
+// complete) is reset at the start of the listing and by R, and carried from
+// page to page; capture_row holds the row being drawn.
 extern uint8_t list_key;               // the last byte taken from the keyboard
-extern uint8_t capture_buffer[put_pick_capture_columns * 2];
-extern char listing_name[128];         // the file name typed at Get-Pick's prompt
+// A tag's captured cells go into the row buffer: no row is being drawn
+// while a tag is taken, and a row is what a tag captures.
+constexpr uint8_t* capture_buffer = capture_row;
+static_assert((int)put_pick_capture_columns <= (int)capture_row_columns, "a tag captures at most one row");
+extern char listing_name[128];         // the file name typed at Get-Pick's prompt,
+                                       // Put-Pick's answers (put_pick.cpp)
 
 // Puts every piece of the view's state to its starting value. tag_action is
 // the owner's tag: it captures its columns of cursor_row and writes its
@@ -36,7 +45,13 @@ void list_view_start(list_view_owner owner, void (*tag_action)());
 // from column 1 of row 25 so that the full-screen window does not scroll.
 void draw_help_bar();
 
-// Shows the next page of listing_file. Returns; list_keys takes over.
+// Opens the listing for the view (carriage returns kept, the kind of its
+// line ends found) and resets the capture interpreter. Get-Pick's listings
+// are captures, their codes acted on; Put-Pick's holds DOS paths, shown as
+// they stand (a name may hold "@X").
+void open_listing(const char* name);
+// Shows the next page of listing_file, one listing line a row, each drawn
+// by the capture interpreter. Returns; list_keys takes over.
 void show_page();
 // Takes keys until ESC; ENTER, R and each tag come back into the loop.
 // Returns when the user leaves the view; the owner then closes it.
