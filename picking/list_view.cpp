@@ -87,7 +87,8 @@ bool cr_line_ends() {
     bool cr = false;
     for (int n = 0; n < 4096; ++n) {
         int c = next_listing_char();
-        if (c < 0 || c == '\n') return false;
+        if (c == '\n') return false;
+        if (c < 0) break;
         if (c == '\r') cr = true;
     }
     return cr;
