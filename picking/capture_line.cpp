@@ -118,14 +118,6 @@ void capture_reset() {
     capture.attr = capture_view_attr;
 }
 
-void capture_new_row() {
-    capture.column = 0;
-}
-
-bool capture_holds_text() {
-    return capture.held != 0;
-}
-
 capture_result capture_put(int byte) {
     uint8_t c = (uint8_t)byte;
     if (capture.phase == pcboard_code) {

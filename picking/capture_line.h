@@ -48,10 +48,14 @@ extern uint8_t capture_row[capture_row_columns * 2];
 // The state at the start of a listing: its colour, nothing pending.
 void capture_reset();
 // A new row: column 1. The colour and an open sequence carry on.
-void capture_new_row();
+inline void capture_new_row() {
+    capture.column = 0;
+}
 // One byte of the listing, or -1 at its end, into capture_row. Nothing is
 // written outside its 80 cells; at the end held text is drawn and the
 // result is a line end.
 capture_result capture_put(int byte);
 // Text held back (a possible @X code) that the next row must still show.
-bool capture_holds_text();
+inline bool capture_holds_text() {
+    return capture.held != 0;
+}

@@ -59,10 +59,14 @@ int next_listing_char() {
 }
 
 // Draws one listing line into a row of the window, starting with the byte
-// in hand. The row is read first: cells the line never writes keep what the
-// page's clear gave them. Returns false when the end of the listing was met.
-bool draw_line(int c, int row) {
-    save_rect(1, row, line_width, row, capture_row);
+// in hand. The row starts as the page's clear left it (blanks in
+// clear_attr), so cells the line never writes stay so. Returns false when
+// the end of the listing was met.
+bool draw_line(int c, int row, uint8_t clear_attr) {
+    for (int i = 0; i < line_width; ++i) {
+        capture_row[2 * i] = ' ';
+        capture_row[2 * i + 1] = clear_attr;
+    }
     capture_new_row();
     bool more = true;
     for (;;) {
@@ -137,6 +141,7 @@ void show_page() {
     if (list_owner == put_pick_view) set_text_color(3);
     set_window(1, 1, 80, list_window_rows);
     clear_window();
+    uint8_t clear_attr = (uint8_t)text_attr();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
@@ -152,7 +157,7 @@ void show_page() {
         } else {
             // Each line has its own row: one that fills all 80 columns
             // leaves no empty row after it, and nothing scrolls.
-            more = draw_line(c, row);
+            more = draw_line(c, row, clear_attr);
         }
         set_text_color(10);
         ++page_line_count;
