@@ -28,7 +28,8 @@ extern int16_t page_line_count;        // lines shown on the current page, 0-23
 extern int16_t cursor_row;             // 1-24 while keys are taken, 0 between pages
 // The capture interpreter's state `capture` (colour, a sequence not yet
 // complete) is reset at the start of the listing and by R, and carried from
-// page to page; capture_row holds the row being drawn.
+// page to page: a page shows again as it did from its start's file
+// position and `capture` value. capture_row holds the row being drawn.
 extern uint8_t list_key;               // the last byte taken from the keyboard
 // A tag's captured cells go into the row buffer: no row is being drawn
 // while a tag is taken, and a row is what a tag captures.
@@ -47,8 +48,8 @@ void draw_help_bar();
 
 // Opens the listing for the view (carriage returns kept, the kind of its
 // line ends found) and resets the capture interpreter. Get-Pick's listings
-// are captures, their codes acted on; Put-Pick's holds DOS paths, shown as
-// they stand (a name may hold "@X").
+// are captures, their codes acted on; Put-Pick's holds DOS paths, where
+// "@X" and hex digits are part of a name, so @X codes are off there.
 void open_listing(const char* name);
 // Shows the next page of listing_file, one listing line a row, each drawn
 // by the capture interpreter. Returns; list_keys takes over.
