@@ -28,6 +28,7 @@ struct capture_state {
     uint8_t number;        // the CSI parameter being read, 255 at most
     uint8_t sgr_attr;      // the colour an SGR being read makes
 };
+static_assert(sizeof(capture_state) <= 16, "a place in the listing is remembered by copying the state");
 
 // The list view's own colour, light green on black: the colour at the start
 // of a listing, after R, and after SGR 0.
