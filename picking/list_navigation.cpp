@@ -88,7 +88,7 @@ int32_t line_after_cursor(page_start page_end) {
     int rows = 0;
     go_to(shown_page_start());
     for (int i = 0; i < lines; ++i) {
-        if (skip_shown_line()) rows += text_length(line_buffer) == line_width ? 2 : 1;
+        if (skip_shown_line()) rows += 1;
         else rows += 2;
         rows_through[i] = (int16_t)rows;
         next_start[i] = listing_position().offset;

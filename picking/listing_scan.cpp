@@ -53,13 +53,6 @@ int32_t end_of_listing() {
     return listing_position().offset;
 }
 
-bool skip_shown_line() {
-    int c = next_listing_char();
-    if (c == -1) return false;
-    collect_line(c);
-    return true;
-}
-
 int32_t start_of_lines_before(int32_t limit) {
     line_starts found;
     find_line_starts(&found, 0, limit);

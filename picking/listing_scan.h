@@ -20,5 +20,3 @@ int32_t start_of_lines_before(int32_t limit);
 // end, so it is only found within a line.
 int32_t find_in_listing(int32_t from, const char* text);
 
-// Reads one shown line on from listing_file's position; false at the end.
-bool skip_shown_line();

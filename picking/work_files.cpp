@@ -16,6 +16,9 @@ bool is_name_character(uint8_t c, bool keep_blank) {
     return c >= 0x21 && c <= 0x7E;
 }
 
+// A name ends at the first blank after its first character: what stands
+// beside it on the row (a size, a date) is no part of it. Blanks before it
+// are dropped, or kept where the filter keeps blanks.
 void filter_cells(bool keep_blank) {
     int tags = dos_open(TAG_FILE_NAME, 0);
     text_file* name = file_open(NAME_FILE_NAME, "w");
@@ -25,12 +28,17 @@ void filter_cells(bool keep_blank) {
         // Counted over the whole file, so that a read that comes back
         // short can never make an attribute byte look like a character.
         uint32_t at = 0;
-        for (int n; (n = dos_read(tags, chunk, sizeof chunk)) > 0;) {
-            for (int i = 0; i < n; ++i, ++at) {
+        bool begun = false, ended = false;
+        for (int n; !ended && (n = dos_read(tags, chunk, sizeof chunk)) > 0;) {
+            for (int i = 0; i < n && !ended; ++i, ++at) {
                 if (at % 2 != 0) continue;  // the cell's attribute
                 uint8_t c = chunk[i];
                 if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
-                if (is_name_character(c, keep_blank)) file_putc(c, name);
+                ended = c == ' ' && begun;
+                if (!ended && is_name_character(c, keep_blank)) {
+                    file_putc(c, name);
+                    begun |= c != ' ';
+                }
             }
         }
     }

@@ -12,7 +12,10 @@ struct text_file;
 text_file* file_open(const char* name, const char* mode);
 int file_close(text_file* f);                 // 0, or -1 when a write failed
 int file_getc(text_file* f);                  // next byte 0..255, -1 at the end
-int file_ungetc(int c, text_file* f);         // one byte pushed back
+int file_ungetc(int c, text_file* f);
+// From now on reading keeps the carriage returns (a capture's lone CR
+// means something); 0x1A still ends the file. Nothing for a null file.
+void file_keep_carriage_returns(text_file* f);         // one byte pushed back
 int file_putc(int c, text_file* f);           // c, or -1
 int file_write(const void* data, int n, text_file* f);  // bytes taken
 int file_puts(const char* s, text_file* f);

@@ -19,6 +19,7 @@ enum direction { idle, reading, writing };
 struct text_file {
     int handle;
     bool can_read, can_write;
+    bool keep_cr;     // carriage returns are read like any byte
     direction dir;
     int length;       // bytes in the buffer: read from the file, or waiting to go out
     int position;     // next byte of the buffer when reading
@@ -108,6 +109,7 @@ text_file* file_open(const char* name, const char* mode) {
     f->handle = handle;
     f->can_read = can_read;
     f->can_write = can_write;
+    f->keep_cr = false;
     f->dir = idle;
     f->length = f->position = 0;
     f->pushed = -1;
@@ -166,7 +168,7 @@ int file_getc(text_file* f) {
     if (!f->can_read || f->at_end) return -1;
     for (;;) {
         int c = raw_byte(f);
-        if (c == '\r') continue;
+        if (c == '\r' && !f->keep_cr) continue;
         if (c < 0 || c == end_of_text) {
             // The 0x1A stays in the file: stop in front of it.
             if (c == end_of_text) --f->position;
@@ -175,6 +177,10 @@ int file_getc(text_file* f) {
         }
         return c;
     }
+}
+
+void file_keep_carriage_returns(text_file* f) {
+    if (f) f->keep_cr = true;
 }
 
 int file_ungetc(int c, text_file* f) {
