@@ -114,8 +114,11 @@ void final_byte(uint8_t c) {
 }  // namespace
 
 void capture_reset() {
-    capture = capture_state{};
-    capture.attr = capture_view_attr;
+    capture = capture_start;
+}
+
+bool capture_idle() {
+    return capture.phase == plain;
 }
 
 capture_result capture_put(int byte) {

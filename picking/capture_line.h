@@ -33,6 +33,8 @@ static_assert(sizeof(capture_state) <= 16, "a place in the listing is remembered
 // The list view's own colour, light green on black: the colour at the start
 // of a listing, after R, and after SGR 0.
 enum { capture_view_attr = 0x0A };
+// The state at the start of a listing: its colour, nothing pending.
+constexpr capture_state capture_start = {capture_view_attr, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0};
 
 enum capture_result {
     capture_taken,     // the byte was used; give the next one
@@ -56,6 +58,9 @@ inline void capture_new_row() {
 // written outside its 80 cells; at the end held text is drawn and the
 // result is a line end.
 capture_result capture_put(int byte);
+// Nothing is pending: a byte other than ESC and "@" changes nothing but
+// the column.
+bool capture_idle();
 // Text held back (a possible @X code) that the next row must still show.
 inline bool capture_holds_text() {
     return capture.held != 0;

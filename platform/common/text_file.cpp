@@ -315,3 +315,16 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         at += (int32_t)(end - block);
     }
 }
+
+int file_read_text(text_file* f, uint8_t* block, int size) {
+    int32_t at = file_tell(f);
+    if (at < 0 || !f->can_read || f->at_end || file_seek(f, at) != 0) return 0;
+    int n = dos_read(f->handle, block, (uint16_t)size);
+    if (n < 0) n = 0;
+    const uint8_t* text_end = find_byte(block, block + n, end_of_text);
+    bool ended = text_end < block + n || n < size;
+    n = (int)(text_end - block);
+    file_seek(f, at + n);
+    f->at_end = ended;
+    return n;
+}
