@@ -21,7 +21,7 @@ namespace {
 // The latest file-line starts before a place, newest last in a ring: a
 // page's worth and one more, as the newest may begin no line (it is the
 // place itself, or the end).
-enum { starts_kept = page_line_limit + 1, first_window = 2048, escape_byte = 27 };
+enum { starts_kept = page_line_limit + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
 
 struct line_starts {
     int32_t start[starts_kept];
@@ -61,34 +61,78 @@ void interpret(uint8_t c) {
     while (capture_put(c) == capture_row_full) capture_new_row();
 }
 
+// The bytes from p to end through the interpreter. Bytes other than ESC
+// and "@" only move the column while nothing is pending, and the column
+// starts again with every row: they are passed over, each looked at once
+// by each memchr.
+void interpret_bytes(const uint8_t* p, const uint8_t* end) {
+    bool at_codes = listing_format.pcboard_codes;
+    const uint8_t* next_escape = next_byte(p, end, escape_byte);
+    const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
+    while (p < end) {
+        if (capture_idle()) {
+            if (next_escape < p) next_escape = next_byte(p, end, escape_byte);
+            if (next_at < p) next_at = next_byte(p, end, '@');
+            p = next_escape < next_at ? next_escape : next_at;
+            if (p == end) break;
+        }
+        interpret(*p++);
+    }
+}
+
+// The state after the bytes from an ESC at p to end, from the colour
+// given: whatever came before the ESC, the ESC itself starts a sequence
+// with nothing held, so only the colour carries over into it.
+capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t attr) {
+    capture = capture_start;
+    capture.attr = attr;
+    interpret_bytes(p, end);
+    return capture;
+}
+
+bool same_state(const capture_state& a, const capture_state& b) {
+    return a.attr == b.attr && a.phase == b.phase && a.held == b.held && a.number == b.number &&
+           a.sgr_attr == b.sgr_attr;
+}
+
 }  // namespace
 
 page_start state_at(int32_t offset, page_start known) {
     page_start nearer = known_start_before(offset);
     if (known.offset > offset || known.offset < nearer.offset) known = nearer;
+    // A capture's colours are set again and again: from one of the last
+    // ESCs of the block in front of offset, a start with every bit of the
+    // colour clear and one with every bit set meet at offset when what
+    // follows sets the whole colour (ESC[0m, @X): then the state there is
+    // the same whatever came before, and the listing is read no further
+    // back.
+    int32_t from = offset - (int32_t)sizeof view_work_area;
+    if (listing_file && from > known.offset) {
+        seek_listing(from);
+        int n = file_read_bytes(listing_file, view_work_area, (int)sizeof view_work_area);
+        const uint8_t* end = view_work_area + n;
+        const uint8_t* escapes[escapes_tried] = {};
+        int found = 0;
+        for (const uint8_t* e = next_byte(view_work_area, end, escape_byte); e < end; e = next_byte(e + 1, end, escape_byte))
+            escapes[found++ % escapes_tried] = e;
+        for (int i = 1; i <= escapes_tried && i <= found; ++i) {
+            const uint8_t* e = escapes[(found - i) % escapes_tried];
+            capture_state clear = after_escape(e, end, 0x00);
+            if (same_state(clear, after_escape(e, end, 0xFF))) {
+                capture_new_row();
+                page_start here = {offset, capture};
+                return here;
+            }
+        }
+    }
     go_to(known);
     int32_t at = known.offset;
-    bool at_codes = listing_format.pcboard_codes;
-    // Bytes other than ESC and "@" only move the column while nothing is
-    // pending, and the column starts again with every row: they are passed
-    // over, each looked at once by each memchr.
     while (listing_file && at < offset) {
         int32_t left = offset - at;
-        int n = file_read_text(listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
+        // The place lies within the text: no 0x1A in front of it.
+        int n = file_read_bytes(listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
         if (n <= 0) break;
-        const uint8_t* p = view_work_area;
-        const uint8_t* end = p + n;
-        const uint8_t* next_escape = next_byte(p, end, escape_byte);
-        const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
-        while (p < end) {
-            if (capture_idle()) {
-                if (next_escape < p) next_escape = next_byte(p, end, escape_byte);
-                if (next_at < p) next_at = next_byte(p, end, '@');
-                p = next_escape < next_at ? next_escape : next_at;
-                if (p == end) break;
-            }
-            interpret(*p++);
-        }
+        interpret_bytes(view_work_area, view_work_area + n);
         at += n;
     }
     capture_new_row();

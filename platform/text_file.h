@@ -34,10 +34,10 @@ int32_t file_tell(text_file* f);
 // text, and the file stands there. The bytes are compared as they stand: a
 // text without CR or line feed is only found within a line.
 int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size);
-// Reads up to size bytes of the file's text from file_tell on into block,
-// as they stand (carriage returns too), stopping in front of the first
-// 0x1A; file_getc goes on after them. Returns how many, 0 at the end.
-int file_read_text(text_file* f, uint8_t* block, int size);
+// Reads up to size bytes from file_tell on into block, as they stand
+// (carriage returns, and 0x1A too: for bytes known to lie within the
+// text); file_getc goes on after them. Returns how many, 0 at the end.
+int file_read_bytes(text_file* f, uint8_t* block, int size);
 int file_flush(text_file* f);
 bool file_failed(text_file* f);               // a write or flush came up short
 void file_flush_all();

@@ -271,8 +271,14 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     while (text[length]) ++length;
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || length > block_size / 2) return -1;
-    // The empty text looks for the end of the text itself.
-    uint8_t upper = length ? folded((uint8_t)text[0]) : end_of_text;
+    // Candidates are found by one character of the text: the first that is
+    // no letter, which needs one scan where a letter needs one for each
+    // case; a text of letters only by its first. The empty text looks for
+    // the end of the text itself.
+    int lead = 0;
+    while (lead < length && (uint8_t)(folded((uint8_t)text[lead]) - 'A') < 26) ++lead;
+    if (lead == length) lead = 0;
+    uint8_t upper = length ? folded((uint8_t)text[lead]) : end_of_text;
     uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
     int keep = length > 0 ? length - 1 : 0;
     for (;;) {
@@ -282,13 +288,22 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         // Candidates begin where the whole text still fits; blocks overlap
         // by length - 1 bytes, so a text near the end of one is in the next.
         const uint8_t* end = n > keep ? block + n - keep : block;
-        // The next candidate of each case, each byte scanned once for each.
-        const uint8_t* next_upper = find_byte(block, end, upper);
-        const uint8_t* next_lower = lower == upper ? end : find_byte(block, end, lower);
+        // A 0x1A ends the text: no candidate begins at it or after it (one
+        // that runs over it is caught where it matches). The empty text
+        // looks for it anyway.
+        const uint8_t* text_stop = length ? find_byte(block, end, end_of_text) : end;
+        bool stopped = text_stop < end;
+        end = text_stop;
+        // The next candidate of each case, each byte scanned once for each;
+        // the character found stands lead bytes into the candidate.
+        const uint8_t* scan_end = end + lead;
+        const uint8_t* next_upper = find_byte(block + lead, scan_end, upper);
+        const uint8_t* next_lower = lower == upper ? scan_end : find_byte(block + lead, scan_end, lower);
         for (;;) {
-            const uint8_t* p = next_upper < next_lower ? next_upper : next_lower;
-            if (p == end) break;
-            int k = 1;
+            const uint8_t* found = next_upper < next_lower ? next_upper : next_lower;
+            if (found == scan_end) break;
+            const uint8_t* p = found - lead;
+            int k = 0;
             while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
             if (k >= length) {
                 // Nothing after the first 0x1A belongs to the text: looked
@@ -303,11 +318,12 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
                 // Read on after the text, as if it had come through file_getc.
                 return at - length;
             }
-            if (p == next_upper) next_upper = find_byte(p + 1, end, upper);
-            else next_lower = find_byte(p + 1, end, lower);
+            if (found == next_upper) next_upper = find_byte(found + 1, scan_end, upper);
+            else next_lower = find_byte(found + 1, scan_end, lower);
         }
-        if (n < block_size) {
-            // The end of the file: the file stands there.
+        if (stopped || n < block_size) {
+            // The end of the text, or of the file: the file stands there.
+            if (stopped) n = (int)(text_stop - block);
             file_seek(f, at + n);
             f->at_end = true;
             return -1;
@@ -316,15 +332,11 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     }
 }
 
-int file_read_text(text_file* f, uint8_t* block, int size) {
+int file_read_bytes(text_file* f, uint8_t* block, int size) {
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || file_seek(f, at) != 0) return 0;
     int n = dos_read(f->handle, block, (uint16_t)size);
     if (n < 0) n = 0;
-    const uint8_t* text_end = find_byte(block, block + n, end_of_text);
-    bool ended = text_end < block + n || n < size;
-    n = (int)(text_end - block);
     file_seek(f, at + n);
-    f->at_end = ended;
     return n;
 }
