@@ -38,8 +38,8 @@ static_assert((int)put_pick_capture_columns <= (int)capture_row_columns, "a tag 
 extern char listing_name[128];         // the file name typed at Get-Pick's prompt,
                                        // Put-Pick's answers (put_pick.cpp)
 // The view's one large buffer, used by one thing at a time: the screen
-// under Put-Pick's description dialogue, or the blocks of the listing that
-// End and find read.
+// under Put-Pick's description dialogue, the blocks of the listing that
+// End and find read, or, outside the view, what the options menu covers.
 extern uint8_t view_work_area[80 * 25 * 2];
 
 // Puts every piece of the view's state to its starting value. tag_action is
