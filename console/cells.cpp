@@ -5,12 +5,8 @@
 #include "platform/pc.h"
 
 static bool inside_screen(int left, int top, int right, int bottom) {
-    return left >= 1 && top >= 1 && right <= usable_columns() && bottom <= screen_height &&
+    return left >= 1 && top >= 1 && right <= usable_columns() && bottom <= console.rows &&
            left <= right && top <= bottom;
-}
-
-static uint16_t cell_offset(int x, int y) {
-    return (uint16_t)(((y - 1) * console.columns + (x - 1)) * 2);
 }
 
 void save_rect(int left, int top, int right, int bottom, uint8_t* buffer) {

@@ -13,7 +13,15 @@ constexpr int rect_cells(screen_rect r) {
     return (r.right - r.left + 1) * (r.bottom - r.top + 1);
 }
 
-constexpr screen_rect whole_screen = {1, 1, 80, 25};
+// The screen the console works on, whole_screen all of it: 80 columns and,
+// since the console last took over the display, the rows the BIOS reports
+// (0040:0084 plus one, kept within 25 to 50; 25 when it reports none), or
+// those console_use_screen gave.
+enum { fewest_screen_rows = 25, most_screen_rows = 50 };
+int screen_rows();
+extern const screen_rect& whole_screen;
+// The largest whole screen, for buffers that must hold any of them.
+constexpr screen_rect largest_screen = {1, 1, 80, most_screen_rows};
 
 void set_window(int left, int top, int right, int bottom);
 void clear_window();
@@ -70,6 +78,11 @@ int run_resident_command(const char* line);
 void set_break_check(int flag);
 
 void init_console(int mode);
+// Puts the console on the screen the display shows, for a program that
+// pops up over another one (init_console first): `rows` rows (2 to 50)
+// whose first cell lies `start` bytes into video memory, the cursor that of
+// display page `page`, whose BIOS cursor row `row_shift` is screen row 1.
+void console_use_screen(int rows, uint16_t start, uint8_t page, uint8_t row_shift);
 void set_text_mode(int mode);
 void clear_full_screen();
 char* fit_to_length(char* s, int n);

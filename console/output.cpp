@@ -15,14 +15,12 @@ struct output_cursor {
 
 void scroll_window_if_below(output_cursor* c) {
     if (c->y <= console.bottom) return;
-    bios_video_scroll_up(1, console.attr, (uint8_t)(console.top - 1), (uint8_t)(console.left - 1),
-                         (uint8_t)(console.bottom - 1), (uint8_t)(console.right - 1));
+    scroll_window_up(1);
     c->y = console.bottom;
 }
 
 void store_cell(int x, int y, uint8_t ch) {
-    uint16_t offset = (uint16_t)(((y - 1) * console.columns + (x - 1)) * 2);
-    far_write16(console.video_segment, offset, (uint16_t)(console.attr << 8 | ch));
+    far_write16(console.video_segment, cell_offset(x, y), (uint16_t)(console.attr << 8 | ch));
 }
 
 void emit(output_cursor* c, uint8_t ch) {

@@ -4,7 +4,7 @@
 #include "platform/pc.h"
 
 void set_window(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > usable_columns() || bottom > screen_height) return;
+    if (left < 1 || top < 1 || right > usable_columns() || bottom > console.rows) return;
     if (left > right || top > bottom) return;
     console.left = left;
     console.top = top;
@@ -13,9 +13,29 @@ void set_window(int left, int top, int right, int bottom) {
     cursor_set(left, top);
 }
 
+void scroll_window_up(int lines) {
+    if (console.cursor_row_shift == 0) {
+        bios_video_scroll_up((uint8_t)lines, console.attr, (uint8_t)(console.top - 1),
+                             (uint8_t)(console.left - 1), (uint8_t)(console.bottom - 1),
+                             (uint8_t)(console.right - 1));
+        return;
+    }
+    // The BIOS scrolls the rows of the page where it believes the screen
+    // starts; a screen that the display shows further on is moved here.
+    int height = console.bottom - console.top + 1;
+    if (lines == 0 || lines > height) lines = height;
+    uint16_t blank = (uint16_t)(console.attr << 8 | ' ');
+    for (int y = console.top; y <= console.bottom; ++y)
+        for (int x = console.left; x <= console.right; ++x) {
+            int from = y + lines;
+            uint16_t cell =
+                from <= console.bottom ? far_read16(console.video_segment, cell_offset(x, from)) : blank;
+            far_write16(console.video_segment, cell_offset(x, y), cell);
+        }
+}
+
 void clear_window() {
-    bios_video_scroll_up(0, console.attr, (uint8_t)(console.top - 1), (uint8_t)(console.left - 1),
-                         (uint8_t)(console.bottom - 1), (uint8_t)(console.right - 1));
+    scroll_window_up(0);
     cursor_set(console.left, console.top);
 }
 

@@ -4,6 +4,7 @@
 #include "host/host_run.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -135,6 +136,27 @@ int on_exec(const std::string& program, const std::string& tail) {
     return status;
 }
 
+// Outside programs are host programs here, found as the child's shell will
+// find them (host_exec, pty_child): along the host's PATH, then in the
+// current folder, under the DOS name in lower case.
+bool host_program_found(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += (char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const char* path = getenv("PATH");
+    std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    char folder[4096];
+    if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+    size_t start = 0;
+    while (start <= search.size()) {
+        size_t end = search.find(':', start);
+        if (end == std::string::npos) end = search.size();
+        std::string dir = search.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/" + lower).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string program_name(const char* path) {
     std::string name = path && *path ? path : "program";
     size_t slash = name.rfind('/');
@@ -188,6 +210,10 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     sim_set_idle_hook(on_idle);
     sim_set_tick_hook(on_tick);
     sim_set_exec_hook(on_exec);
+    sim_set_program_lookup(host_program_found);
+    // What a message about a missing program names as the places looked.
+    const char* host_path = getenv("PATH");
+    sim_set_env("PATH", std::string(host_path && *host_path ? host_path : "/usr/local/bin:/usr/bin:/bin") + ":" + folder);
 
     std::vector<std::string> args = {name};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
@@ -198,6 +224,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     sim_set_idle_hook(nullptr);
     sim_set_tick_hook(serial_chips_tick);
     sim_set_exec_hook(nullptr);
+    sim_set_program_lookup(nullptr);
     serial_attach_close();
     terminal_signals_remove();
     // Ended by a signal: the way that signal ends a process, now that the

@@ -4,6 +4,7 @@
 #include "picking/list_view.h"
 #include "picking/path_file.h"
 #include "picking/pick.h"
+#include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/text_file.h"
 
@@ -15,8 +16,15 @@ static void get_pick_tag_row() {
     file_flush_all();
     close_tag_file();
     filter_tag_file();
-    read_name_file(download_name, get_pick_capture_columns);
-    append_download_entry(download_name);
+    save_outcome outcome = not_saved_name_unread;
+    if (read_filtered_name(download_name, get_pick_capture_columns))
+        outcome = append_download_entry(download_name);
+    // A pick that did not land leaves its row as it was: only what went
+    // into the path file is echoed.
+    if (outcome != saved) {
+        draw_not_saved(pick_subject, outcome);
+        return;
+    }
     // Standard output keeps each cell's attribute: the row shows the name as
     // it went into the path file, in the row's own colours.
     write_stdout(fit_to_length(download_name, get_pick_capture_columns));
@@ -49,7 +57,7 @@ void get_pick() {
     // Read a page at a time straight from the file, so that a listing of any
     // length shows at once. One that cannot be opened shows as empty.
     open_listing(listing_name);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();
     list_keys();

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum { find_text_limit = 40, bar_width = 79, row_of_bar = 25 };
+enum { find_text_limit = 40, bar_width = 79 };
 
 const char find_prompt[] = "Find ==>> ";
 const char not_found_message[] = "===>> not found <<=>> any key <<===";
@@ -19,11 +19,11 @@ const char not_found_message[] = "===>> not found <<=>> any key <<===";
 // Text over the help bar's row, blanks to its end; the cursor after the text.
 void show_on_bar_row(const char* text) {
     set_window(whole_screen);
-    goto_xy(1, row_of_bar);
+    goto_xy(1, help_bar_row());
     set_text_color(13);
     put_string(text);
     for (int n = text_length(text); n < bar_width; ++n) put_char(' ');
-    goto_xy(text_length(text) + 1, row_of_bar);
+    goto_xy(text_length(text) + 1, help_bar_row());
 }
 
 // The help bar back, the colours the next page is cleared in, and the
@@ -32,18 +32,18 @@ void back_to_keys(int attr) {
     set_window(whole_screen);
     draw_help_bar();
     set_text_attr(attr);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     goto_xy(1, cursor_row);
 }
 
-// A message on row 25 until the next key, which is taken whole and does
+// A message on the help bar's row until the next key, which is taken whole and does
 // nothing else.
 void tell(const char* message) {
     show_on_bar_row(message);
     take_any_key();
 }
 
-// The text to find, typed on row 25; false when ESC or an empty ENTER
+// The text to find, typed on the help bar's row; false when ESC or an empty ENTER
 // gives up.
 bool ask_text(char* text) {
     const int column = sizeof find_prompt;
@@ -61,9 +61,9 @@ bool ask_text(char* text) {
         } else if (c == 8) {
             if (n > 0) {
                 --n;
-                goto_xy(column + n, row_of_bar);
+                goto_xy(column + n, help_bar_row());
                 put_char(' ');
-                goto_xy(column + n, row_of_bar);
+                goto_xy(column + n, help_bar_row());
             }
         } else if (c >= ' ' && c != 0x7F && n < find_text_limit) {
             text[n++] = (char)c;

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "picking/list_navigation.h"
 #include "picking/page_starts.h"
+#include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ int16_t page_line_count;
 int16_t cursor_row;
 uint8_t list_key;
 char listing_name[128];
-uint8_t view_work_area[80 * 25 * 2];
+uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 static int tag_file = -1;
 static void (*owner_tag_row)();
@@ -25,6 +26,7 @@ namespace {
 const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
+enum { help_bar_attr = 13 };  // light magenta on black
 
 enum list_action {
     next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view,
@@ -133,6 +135,23 @@ char listing_line_end() {
     return listing_format.cr_line_ends ? '\r' : '\n';
 }
 
+namespace {
+
+// A not-saved message stays on the help bar's row until the next key; that
+// key then does what it always does.
+void put_help_bar_back() {
+    int attr = text_attr();
+    set_window(whole_screen);
+    set_text_attr(help_bar_attr);
+    draw_help_bar();
+    set_text_attr(attr);
+    take_down_not_saved();
+    set_window(1, 1, 80, list_window_rows());
+    goto_xy(1, cursor_row);
+}
+
+}  // namespace
+
 void list_view_start(list_view_owner owner, void (*tag_action)()) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
@@ -149,10 +168,11 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
     for (uint8_t& b : capture_row) b = 0;
     for (char& c : listing_name) c = 0;
     page_starts_reset();
+    take_down_not_saved();
 }
 
 void draw_help_bar() {
-    goto_xy(1, 25);
+    goto_xy(1, help_bar_row());
     set_text_color(13);
     print_text(help_bar);
     goto_xy(1, 1);
@@ -169,13 +189,13 @@ void open_listing(const char* name) {
 void show_page() {
     note_page_start();
     if (list_owner == put_pick_view) set_text_color(3);
-    set_window(1, 1, 80, list_window_rows);
+    set_window(1, 1, 80, list_window_rows());
     clear_window();
     uint8_t clear_attr = (uint8_t)text_attr();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
-    while (more && page_line_count < page_line_limit) {
+    while (more && page_line_count < page_line_limit()) {
         int row = page_line_count + 1;
         int c = next_listing_char();
         if (c == -1 && !capture_holds_text()) {
@@ -196,14 +216,15 @@ void show_page() {
 
 void list_keys() {
     for (;;) {
-        set_window(1, 1, 80, list_window_rows);
-        if (cursor_row < list_window_rows) ++cursor_row;
+        set_window(1, 1, 80, list_window_rows());
+        if (cursor_row < list_window_rows()) ++cursor_row;
         goto_xy(1, cursor_row);
         open_tag_file_anew();
 
         bool restart = false;
         while (!restart) {
             list_key = (uint8_t)get_char();
+            if (not_saved_showing()) put_help_bar_back();
             bool extended = list_key == 0;
             if (extended) list_key = (uint8_t)get_char();
             list_action action;
@@ -215,7 +236,7 @@ void list_keys() {
                 restart = true;
                 break;
             case cursor_down:
-                if (cursor_row < list_window_rows) {
+                if (cursor_row < list_window_rows()) {
                     ++cursor_row;
                     goto_xy(1, cursor_row);
                 }
@@ -258,26 +279,19 @@ void open_tag_file_anew() {
     tag_file = create_tag_file();
 }
 
-void write_tag_record(int columns) {
-    write_tag_cells(tag_file, capture_buffer, columns);
+bool write_tag_record(int columns) {
+    return write_tag_cells(tag_file, capture_buffer, columns);
 }
 
-void close_tag_file() {
-    if (tag_file >= 0) dos_close(tag_file);
+bool close_tag_file() {
+    bool closed = tag_file < 0 || close_tag_record(tag_file);
     tag_file = -1;
+    return closed;
 }
 
 void close_listing_file() {
     if (listing_file) file_close(listing_file);
     listing_file = nullptr;
-}
-
-void read_name_file(char* name, int max) {
-    name[0] = 0;
-    text_file* f = file_open(NAME_FILE_NAME, "r");
-    if (!f) return;
-    if (file_read_line(name, max + 1, f) < 0) name[0] = 0;
-    file_close(f);
 }
 
 int text_length(const char* s) {

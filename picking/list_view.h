@@ -1,16 +1,23 @@
 // The list view that Get-Pick and Put-Pick share: pages read straight from
-// the open listing into the list window (rows 1-24), the help bar on row
-// 25, and the key loop that moves the row cursor and tags rows.
+// the open listing into the list window (rows 1-24 of 25), the help bar on
+// the last row, and the key loop that moves the row cursor and tags rows.
 #pragma once
 #include <stdint.h>
 
+#include "console/console.h"
 #include "picking/capture_line.h"
 
 struct text_file;
 
+// The help bar stands on the screen's last row, the list window takes every
+// row above it, and a page holds one line fewer than the window has rows:
+// 23 lines on 25 rows, 41 on 43, 48 on 50.
+inline int help_bar_row() { return screen_rows(); }
+inline int list_window_rows() { return help_bar_row() - 1; }
+inline int page_line_limit() { return help_bar_row() - 2; }
+enum { most_page_lines = most_screen_rows - 2 };
+
 enum {
-    list_window_rows = 24,
-    page_line_limit = 23,
     line_width = 80,
     get_pick_capture_columns = 12,
     // A whole listing line: Put-Pick's entry gets the full path.
@@ -24,8 +31,8 @@ enum list_view_owner { get_pick_view, put_pick_view };
 // One set of state serves both views.
 extern list_view_owner list_owner;
 extern text_file* listing_file;        // null when the listing could not be opened
-extern int16_t page_line_count;        // lines shown on the current page, 0-23
-extern int16_t cursor_row;             // 1-24 while keys are taken, 0 between pages
+extern int16_t page_line_count;        // lines shown on the current page, 0-23 on 25 rows
+extern int16_t cursor_row;             // 1-24 of 25 while keys are taken, 0 between pages
 // The capture interpreter's state `capture` (colour, a sequence not yet
 // complete) is reset at the start of the listing and by R, and carried from
 // page to page: a page shows again as it did from its start's file
@@ -40,14 +47,15 @@ extern char listing_name[128];         // the file name typed at Get-Pick's prom
 // The view's one large buffer, used by one thing at a time: the screen
 // under Put-Pick's description dialogue, the blocks of the listing that
 // End and find read, or, outside the view, what the options menu covers.
-extern uint8_t view_work_area[80 * 25 * 2];
+extern uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 // Puts every piece of the view's state to its starting value. tag_action is
 // the owner's tag: it captures its columns of cursor_row and writes its
 // entry; the key loop then starts again one row down.
 void list_view_start(list_view_owner owner, void (*tag_action)());
 // "===>> ", down arrow, blank, up arrow, then the key legend: 79 characters
-// from column 1 of row 25 so that the full-screen window does not scroll.
+// from column 1 of the help bar row so that the full-screen window does not
+// scroll.
 void draw_help_bar();
 
 // Opens the listing for the view (carriage returns kept, the kind of its
@@ -75,12 +83,10 @@ void list_keys();
 // is empty while a key is awaited; at most one handle is ever open.
 void open_tag_file_anew();
 // The first `columns` captured cells, every one whatever its bytes.
-void write_tag_record(int columns);
-void close_tag_file();
+// False when the record did not go in whole, or the close failed.
+bool write_tag_record(int columns);
+bool close_tag_file();
 void close_listing_file();
-// The name file's first line, at most max characters, into name (max + 1
-// bytes). An empty name when the file cannot be read.
-void read_name_file(char* name, int max);
 
 // Small text helpers: the system code has no C library.
 int text_length(const char* s);

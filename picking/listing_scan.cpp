@@ -21,7 +21,7 @@ namespace {
 // The latest file-line starts before a place, newest last in a ring: a
 // page's worth and one more, as the newest may begin no line (it is the
 // place itself, or the end).
-enum { starts_kept = page_line_limit + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
+enum { starts_kept = most_page_lines + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
 
 struct line_starts {
     int32_t start[starts_kept];
@@ -152,14 +152,14 @@ page_start start_of_lines_before(int32_t limit) {
     line_starts found;
     find_line_starts(&found, 0, limit);
     // Fewer lines than a page: from the top.
-    page_start first = state_at(newest_start(&found, page_line_limit), {0, capture_start});
+    page_start first = state_at(newest_start(&found, page_line_limit()), {0, capture_start});
     // Lines longer than a row show as several: count what shows, then step
     // over the surplus.
     go_to(first);
     int32_t shown = 0;
     while (listing_position().offset < limit && skip_shown_line()) ++shown;
     go_to(first);
-    while (shown-- > page_line_limit) skip_shown_line();
+    while (shown-- > page_line_limit()) skip_shown_line();
     return listing_position();
 }
 

@@ -1,6 +1,6 @@
 // Scans of the open listing for End, for PgUp beyond the table of page
 // starts, and for find. They go from line end to line end, or to the text,
-// with file_find, which reads 4000-byte blocks into view_work_area and
+// with file_find, which reads blocks of view_work_area's size into it and
 // searches them with memchr (repne scasb on DOS): half a megabyte takes
 // well under a second on a slow PC, where a byte at a time through
 // file_getc would take several. The capture interpreter's state at the
@@ -14,7 +14,7 @@
 
 // Where the text of the listing ends (its first 0x1A, or its end).
 int32_t end_of_listing();
-// The start of the last page_line_limit shown lines before the offset
+// The start of the last page_line_limit() shown lines before the offset
 // limit (a shown line's start, or the end), as pages show them, or of the
 // first line when there are fewer; with the state a page shows from there.
 page_start start_of_lines_before(int32_t limit);

@@ -2,6 +2,7 @@
 // 248-byte entries appended to BIMODEM.PTH.
 #include "console/console.h"
 #include "picking/path_file.h"
+#include "picking/path_append.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -32,25 +33,6 @@ char* start_entry(char* entry, char kind) {
     return entry + entry_kind_width;
 }
 
-// BIMODEM reads the path file as 248-byte records: one short record would
-// shift every record after it. So the entry goes out in one write, and a
-// write that comes up short (a full disk) is undone by cutting the file
-// back to where it ended before.
-void append_entry(const char* entry) {
-    int handle = dos_open(PATH_FILE_NAME, 1);
-    if (handle < 0) handle = dos_create(PATH_FILE_NAME);
-    if (handle < 0) return;
-    int32_t old_length = dos_seek(handle, 0, 2);
-    if (old_length >= 0) {
-        int written = dos_write(handle, entry, path_entry_size);
-        if (written != path_entry_size && dos_seek(handle, old_length, 0) == old_length) {
-            // A write of no bytes sets the file's end at the file position.
-            dos_write(handle, entry, 0);
-        }
-    }
-    dos_close(handle);
-}
-
 }  // namespace
 
 void read_upload_directory(char* out) {
@@ -72,7 +54,7 @@ void read_upload_directory(char* out) {
     file_close(f);
 }
 
-void append_upload_entry(const char* name, const char* description) {
+save_outcome append_upload_entry(const char* name, const char* description) {
     char entry[path_entry_size + 1];
     char* p = start_entry(entry, 'U');
     copy_text(p, name, upload_name_width);
@@ -83,10 +65,10 @@ void append_upload_entry(const char* name, const char* description) {
     p += upload_gap_width;
     copy_text(p, description, description_width);
     fit_to_length(p, description_width);
-    append_entry(entry);
+    return append_whole_entry(entry);
 }
 
-void append_download_entry(const char* name) {
+save_outcome append_download_entry(const char* name) {
     char entry[path_entry_size + 1];
     char* p = start_entry(entry, 'D');
     copy_text(p, name, download_name_width);
@@ -94,5 +76,5 @@ void append_download_entry(const char* name) {
     p += download_name_width;
     p[0] = 0;
     fit_to_length(p, download_gap_width);
-    append_entry(entry);
+    return append_whole_entry(entry);
 }

@@ -5,6 +5,7 @@
 #include "picking/list_view.h"
 #include "picking/path_file.h"
 #include "picking/pick.h"
+#include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -35,7 +36,8 @@ char pattern[path_field + 1];
 bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
-static_assert(sizeof view_work_area == rect_cells(whole_screen) * 2, "the dialogue saves the whole screen");
+static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
+uint8_t row_before_echo[80 * 2];
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.
@@ -76,11 +78,18 @@ void ask_mask() {
     read_line(answer);
 }
 
-// Ordinary files only (attribute 0 leaves out subdirectories, volume
-// labels, hidden and system files), in the order DOS finds them.
-void write_directory_listing() {
+void empty_directory_listing() {
     text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
-    if (!f) return;
+    if (f) file_close(f);
+}
+
+// Ordinary files only (attribute 0 leaves out subdirectories, volume
+// labels, hidden and system files), in the order DOS finds them. A listing
+// that did not go in whole is emptied: a line cut short would name
+// another file.
+save_outcome write_directory_listing() {
+    text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
+    if (!f) return not_saved_listing_unwritten;
     dos_find_data found;
     if (pattern_fits && dos_find_first(pattern, 0, &found) == 0) {
         do {
@@ -90,12 +99,9 @@ void write_directory_listing() {
             file_putc('\n', f);
         } while (dos_find_next(&found) == 0);
     }
-    file_close(f);
-}
-
-void empty_directory_listing() {
-    text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
-    if (f) file_close(f);
+    if (file_close(f) == 0) return saved;
+    empty_directory_listing();
+    return not_saved_drive_full;
 }
 
 void put_pick_tag_row() {
@@ -104,7 +110,14 @@ void put_pick_tag_row() {
     close_tag_file();
     delay_ms(100);
     filter_tag_file();
-    read_name_file(upload_name, upload_name_field);
+    if (!read_filtered_name(upload_name, upload_name_field)) {
+        // No name, so no description to ask for; the view goes on in the
+        // colours the description dialogue leaves.
+        set_text_color(3);
+        draw_not_saved(pick_subject, not_saved_name_unread);
+        return;
+    }
+    save_rect(1, cursor_row, 80, cursor_row, row_before_echo);
     for (int i = 0; i <= upload_name_field; ++i) shown_name[i] = upload_name[i];
     fit_to_length(shown_name, shown_name_width);
     write_stdout(shown_name);
@@ -118,8 +131,12 @@ void put_pick_tag_row() {
     print_text("\r\nEnter a description for your Upload File: \r\n===>>");
     read_line(answer);
     cut_text(answer, description_field);
-    append_upload_entry(upload_name, answer);
+    save_outcome outcome = append_upload_entry(upload_name, answer);
     restore_rect(whole_screen, view_work_area);
+    if (outcome != saved) {
+        restore_rect(1, cursor_row, 80, cursor_row, row_before_echo);
+        draw_not_saved(pick_subject, outcome);
+    }
 }
 
 }  // namespace
@@ -158,13 +175,16 @@ void put_pick() {
     set_text_color(3);
     set_text_background(0);
     clear_window();
-    write_directory_listing();
+    save_outcome listed = write_directory_listing();
 
     set_window(whole_screen);
     clear_window();
     draw_help_bar();
-    open_listing(DIRECTORY_FILE_NAME);
+    // A listing that could not be made shows as an empty one, never as the
+    // one a search before left.
+    if (listed != not_saved_listing_unwritten) open_listing(DIRECTORY_FILE_NAME);
     show_page();
+    if (listed != saved) draw_not_saved(file_list_subject, listed);
     list_keys();
 
     close_listing_file();

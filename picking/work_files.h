@@ -15,7 +15,11 @@
 // and a text file would end, grow or shorten the record at such a byte and
 // so shift every character after it into an attribute's place.
 int create_tag_file();   // created anew (empty); a handle, or -1
-void write_tag_cells(int handle, const uint8_t* cells, int count);
+// False when the record did not go in whole (no handle, a short write).
+bool write_tag_cells(int handle, const uint8_t* cells, int count);
+// Closes the tag file after its record; false when the close failed, as it
+// does on a full drive under DOSBox, which reports every write as complete.
+bool close_tag_record(int handle);
 
 // The filters: the tag file's cells into a bare file name in the name
 // file. Only each cell's character is looked at, never its attribute: a
@@ -26,3 +30,9 @@ void write_tag_cells(int handle, const uint8_t* cells, int count);
 void filter_tag_file();
 // ORBLAX's keeps them, so that the name keeps its place in the field.
 void filter_tag_file_keeping_blanks();
+// The name the last filter made, at most max characters, into name (max + 1
+// bytes). False, with an empty name, when it cannot be trusted: the tag
+// record was not written whole, the filter could not read it all or write
+// the name file, or the name file does not read back as written. An empty
+// name (a blank row) is a name like any other.
+bool read_filtered_name(char* name, int max);

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/dos_codes.h"
+
 // A real-mode far address, offset first as it lies in the vector table.
 struct far_ptr {
     uint16_t offset;
@@ -63,12 +65,12 @@ void dos_set_vector(uint8_t vector, far_ptr handler);           // 25h
 uint8_t dos_console_input();   // 07h: no echo; an extended key comes as 0, then its scan code
 
 // Handles: 0 standard input, 1 standard output. All return -1 on failure.
-int dos_open(const char* name, uint8_t access);     // 3Dh: 0 read, 1 write, 2 read/write
+int dos_open(const char* name, uint8_t access);     // 3Dh: a dos_open_mode
 int dos_create(const char* name);                   // 3Ch, attribute 0: created or truncated
 int dos_close(int handle);                          // 3Eh
 int dos_read(int handle, void* buffer, uint16_t n); // 3Fh: bytes read (0 at end)
 int dos_write(int handle, const void* buffer, uint16_t n);  // 40h: bytes written (short when full)
-int32_t dos_seek(int handle, int32_t offset, uint8_t whence);  // 42h: 0 start, 1 current, 2 end
+int32_t dos_seek(int handle, int32_t offset, uint8_t whence);  // 42h: a dos_seek_origin
 
 // The disk transfer area as functions 4Eh/4Fh fill it (43 bytes).
 struct dos_find_data {
@@ -90,6 +92,10 @@ struct dos_datetime {
 };
 void dos_get_datetime(dos_datetime* now);           // 2Ah then 2Ch
 
+// 36h for the current drive: the bytes of one cluster and the clusters
+// free. False when DOS does not know the drive.
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters);
+
 // The value of a variable of our environment, or a null pointer.
 const char* dos_getenv(const char* name);
 char dos_switch_char();                             // 3700h, normally '/'
@@ -104,6 +110,12 @@ int dos_exec(const char* program, const uint8_t* tail);
 // If the image cannot come back, it says so in one line and ends the
 // program with status 0.
 int dos_exec_swapped(const char* program, const uint8_t* tail);
+
+// Whether the command interpreter would find the command `name` (no
+// extension): NAME.COM, NAME.EXE or NAME.BAT in the current directory, then
+// in each directory of PATH. What exec runs on the simulated PC's host
+// front end are host programs: there it asks the host.
+bool dos_find_program(const char* name);
 
 void dos_set_break_check(uint8_t on);               // 3301h
 uint8_t dos_get_break_check();                      // 3300h

@@ -1,5 +1,5 @@
 // DOS services that only the residency code needs, one implementation per
-// platform. The shared context switch (platform/common/resident_context.cpp)
+// platform. The shared context switch (platform/resident/resident_context.cpp)
 // is written over them.
 #pragma once
 #include <stdint.h>

@@ -12,11 +12,13 @@ void com_init();
 // COM3 and COM4 only; a vector above 0xFF is refused.
 int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector);
 // DTR and RTS stay as the port had them (a call in progress stays up);
-// OUT2 goes on. Ports sharing an IRQ may be open together.
+// OUT2 goes on. Ports sharing an IRQ may be open together. Refused, the
+// line untouched, when no UART answers at the port's address.
 int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
              unsigned rx_size, unsigned tx_size);
 int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_bits);
-// Puts back the vector, the modem control register as com_open found it
+// Puts back the vector, the line (divisor, line control, modem control and
+// interrupt enable registers) as com_open found it
 // and, when no other port of ours is left on the IRQ, its mask bit as the
 // first of them found it. In any order of ports.
 int com_close(int port);
@@ -31,3 +33,5 @@ int com_set_mcr(int port, int bits);
 int com_clear_mcr(int port, int bits);
 int com_toggle_mcr(int port, int bits);
 com_port* com_block(int port);    // the open port's control block, or null
+// A UART answers at the port's address (1-4); the line is left as it was.
+bool com_uart_present(int port);

@@ -106,12 +106,14 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     p->isr_stack_top = p->isr_stack + isr_stack_bytes;
     // Refused before the hardware is touched.
     if (!line_acceptable(speed, parity, data_bits, stop_bits)) return refuse(p);
+    // Refused before anything is programmed or sent.
+    if (!uart_answers(p->base)) return refuse(p);
 
     // The line may be in use already: a communications program that holds
     // a call and shells to DOS leaves DTR up, and a modem hangs up when DTR
     // drops. DTR and RTS stay as they are; OUT2 goes on for our interrupts.
-    p->saved_mcr = port_in(p->base + uart_mcr);
-    p->mcr = (uint16_t)((p->saved_mcr & (mcr_dtr | mcr_rts)) | mcr_out2);
+    save_line_state(p->base, &p->saved_line);
+    p->mcr = (uint16_t)((p->saved_line.mcr & (mcr_dtr | mcr_rts)) | mcr_out2);
     p->xon_xoff = p->tx_held = p->xoff_sent = 0;
 
     p->rx_count = 0;
@@ -134,6 +136,7 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     if (com_set_line(port, speed, parity, data_bits, stop_bits) != 0) {
         uint32_t flags = cpu_disable_interrupts();
         unhook_vector(p, index);
+        restore_line_state(p->base, &p->saved_line);
         cpu_restore_flags(flags);
         com_ports[index] = 0;
         free_block(p);
@@ -199,8 +202,10 @@ int com_close(int port) {
 
     cpu_disable_interrupts();
     unhook_vector(p, index);
-    // The modem lines as we found them: a call that was up stays up.
-    port_out(p->base + uart_mcr, (uint8_t)p->saved_mcr);
+    // The line as we found it: the communications program that shelled to
+    // DOS goes on at its own speed and format, and a call that was up (DTR)
+    // stays up.
+    restore_line_state(p->base, &p->saved_line);
     // COM1 and COM3 (COM2 and COM4) share an IRQ: the bit stays clear while
     // the other one is open, and the last one puts back what the first found.
     if (!sharing_irq(p)) {

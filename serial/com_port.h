@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "serial/com.h"
+#include "serial/com_line_state.h"
 
 // Register offsets from a UART's base address (8250/16450 layout).
 enum {
@@ -48,7 +49,6 @@ enum {
 struct com_port {
     far_ptr old_vector;
     uint16_t saved_pic_mask;  // as found before the first of our ports on its IRQ
-    uint16_t saved_mcr;       // as found before com_open
     uint16_t base;
     uint16_t vector;
     uint16_t irq_mask;
@@ -77,6 +77,7 @@ struct com_port {
     far_ptr saved_stack;
     uint8_t* isr_stack_top;
     uint8_t* isr_stack;
+    com_line_state saved_line;  // divisor, LCR, IER and MCR as com_open found them
 };
 
 // Entry k - 1 for port k; empty while the port is closed.

@@ -72,8 +72,9 @@ int com_flush_tx(int port) {
     return 0;
 }
 
-// No time limit, as documented; a port that is not open has nothing to
-// wait for, so that is refused rather than spun on for ever.
+// Takes bytes until the one wanted arrives, with no time limit (the bytes
+// before it are dropped); a port that is not open has nothing to wait
+// for, so that is refused rather than spun on for ever.
 int com_wait_for(int port, int ch) {
     if (!com_block(port)) return -1;
     uint8_t wanted = (uint8_t)ch;

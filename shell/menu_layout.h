@@ -9,6 +9,8 @@ constexpr screen_rect menu_area = {5, 2, 49, 18};
 constexpr screen_rect menu_inside = {7, 3, 46, 17};
 // The main menu's clock row is the first of these.
 constexpr screen_rect menu_clock_rows = {1, 17, 80, 19};
+// Row 25 of the full screen, where a not-saved message stands.
+constexpr screen_rect message_row = {1, 25, 80, 25};
 
 // The options box stands over the lower right of the main menu; an options
 // command saves both boxes together.

@@ -1,13 +1,17 @@
 // The commands that run another program through the command interpreter,
 // the empty-path-file command, the any-key prompt and the program's end.
-// Nothing here looks at what run_command returns: the command interpreter
-// reports a missing program in its own words and the menu comes back.
+// A program that is not where the command interpreter would find it is
+// not run, and one that DOS cannot start is reported (outside_programs.h);
+// either way the menu comes back as after the program.
 #include "console/console.h"
+#include "picking/path_append.h"
+#include "picking/save_message.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
+#include "shell/outside_programs.h"
 #include "shell/shell.h"
 
 void any_key_prompt() {
@@ -19,21 +23,27 @@ void any_key_prompt() {
 }
 
 void empty_path_file() {
-    // Truncating rather than deleting keeps the file's creation time.
-    text_file* f = file_open(PATH_FILE_NAME, "w");
-    if (f) file_close(f);
+    save_outcome emptied = empty_whole_path_file();
+    if (emptied == saved) return;
+    // Row 25 comes back as it was once the message has been read.
+    uint8_t row[rect_cells(message_row) * 2];
+    save_rect(message_row, row);
+    draw_not_saved(empty_path_file_subject, emptied);
+    take_any_key();
+    restore_rect(message_row, row);
+    take_down_not_saved();
+    set_window(menu_clock_rows);
 }
 
 void load_tagger() {
-    // ORBLAX stays resident where KELVOR's swapped image would come back.
-    run_resident_command("orblax");
     // The current window is still the main clock window.
-    clear_window();
+    // ORBLAX stays resident where KELVOR's swapped image would come back.
+    if (program_found("ORBLAX") && run_resident_outside("orblax")) clear_window();
     restore_main_menu();
 }
 
 void edit_path_file() {
-    run_command("bipath bimodem.pth");
+    if (program_found("BIPATH")) run_outside("bipath bimodem.pth");
     restore_main_menu();
 }
 
@@ -41,8 +51,8 @@ void show_path_file() {
     set_window(whole_screen);
     clear_window();
     goto_xy(1, 1);
-    run_command("type bimodem.pth");
-    any_key_prompt();
+    // TYPE is the command interpreter's own.
+    if (run_outside("type bimodem.pth")) any_key_prompt();
     clear_window();
     restore_main_menu();
 }
@@ -50,22 +60,21 @@ void show_path_file() {
 void dos_shell() {
     set_window(whole_screen);
     clear_window();
-    run_command("command");
+    run_outside("command");
     // The screen takes the colour the shell left under the cursor.
     clear_full_screen();
     restore_main_menu();
 }
 
 void configure_bimodem() {
-    run_command("bimodem /i");
+    if (program_found("BIMODEM")) run_outside("bimodem /i");
     restore_options_menu();
 }
 
 void show_bimodem_syntax() {
     set_window(whole_screen);
     clear_window();
-    run_command("bimodem /?");
-    any_key_prompt();
+    if (program_found("BIMODEM") && run_outside("bimodem /?")) any_key_prompt();
     clear_window();
     restore_options_menu();
 }

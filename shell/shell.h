@@ -1,5 +1,5 @@
-// KELVOR's menu shell: the globals shared across the shell and the picking
-// dialogues, and the ways back into the menu loops.
+// KELVOR's menu shell: the globals its files share, and the ways back
+// into the menu loops.
 #pragma once
 #include <stdint.h>
 

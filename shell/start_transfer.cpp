@@ -7,6 +7,8 @@
 #include "platform/text_file.h"
 #include "serial/com.h"
 #include "shell/menu_layout.h"
+#include "shell/outside_programs.h"
+#include "shell/port_failure_cause.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,6 +46,15 @@ int open_port() {
     bool second_opened = open_port() >= 0;
     if (!second_opened) set_text_color(15);
     print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
+    // Under the clock window, which would scroll: the cause, and the
+    // command line that names a port and a speed.
+    if (!second_opened) {
+        set_window(whole_screen);
+        goto_xy(1, 20);
+        put_string(port_failure_cause());
+        goto_xy(1, 21);
+        put_string(command_line_form);
+    }
     // Taken whole: DOS would hand an arrow's scan code to the prompt that
     // comes after KELVOR.
     take_any_key();
@@ -65,13 +76,13 @@ void wake_remote() {
     com_close(port_number);
 }
 
-void run_bimodem() {
+bool run_bimodem() {
     set_window(whole_screen);
     clear_window();
     goto_xy(1, 25);
     set_text_color(11);
     print_text(banner);
-    run_command(transfer_command);
+    return run_outside(transfer_command);
 }
 
 void put_menu_back() {
@@ -106,10 +117,14 @@ void sound_alarm() {
 }  // namespace
 
 void start_transfer() {
+    // Without BIMODEM here the board's BIMODEM would wait for nothing: the
+    // port stays closed and the board is sent nothing.
+    if (!program_found("BIMODEM")) return;
     if (open_port() < 0) port_failure();
     wake_remote();
-    run_bimodem();
+    bool ran = run_bimodem();
     put_menu_back();
-    sound_alarm();
+    // The alarm tells that BIMODEM has ended: only when it ran.
+    if (ran) sound_alarm();
     // Returning restarts the main menu loop at its first step.
 }

@@ -36,21 +36,34 @@ void tsr_cleanup(uint16_t removing);
 // Vectors 00h, 04h, 05h and 06h as the program found them at its start.
 void save_startup_vectors();
 
+// ---- The screen shown ------------------------------------------------------
+// What the user sees, placed on whole rows of the text buffer.
+struct shown_screen {
+    int rows;            // 2 to 50, of 80 columns
+    uint16_t start;      // byte offset of the first shown cell in video memory
+    uint8_t page;        // the active display page
+    uint8_t row_shift;   // the page's BIOS cursor row that is shown as row 1
+};
+// False when what the display shows cannot be placed on whole rows of the
+// text buffer: a start inside a row or before the page, cells beyond the
+// buffer, more than 50 rows or other than 80 columns.
+bool find_shown_screen(shown_screen* shown);
+
 // ---- Pop-up state ------------------------------------------------------------
 enum { help_bar_length = 79 };
 
-// The help bar takes row 25; the rows above are the tag list's.
-constexpr screen_rect help_row = {1, 25, 80, 25};
-constexpr screen_rect list_rows = {1, 1, 80, 24};
-
 extern int16_t tag_row;
 extern uint16_t popup_key;
-extern uint8_t screen_save[rect_cells(whole_screen) * 2];
-extern uint8_t help_row_save[rect_cells(help_row) * 2];
+// The whole screen as the pop-up found it: up to 25 rows in the resident
+// image, a taller one in a block of the heap while the pop-up runs.
+extern uint8_t screen_save_25_rows[80 * 25 * 2];
+extern uint8_t* screen_save;
+extern uint8_t help_row_save[80 * 2];   // the last row before the help bar covered it
 extern uint8_t tag_cells[26];
 extern int tag_stream;               // the tag file's handle, -1 when closed
 extern uint16_t display_mode;
 extern uint16_t active_page;
+extern int screen_row_count;         // the rows of the screen shown
 extern uint16_t saved_cursor_position;
 extern uint16_t saved_cursor_shape;
 extern const char help_bar[help_bar_length + 1];

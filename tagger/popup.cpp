@@ -1,5 +1,6 @@
-// The pop-up: the screen kept, the help bar on row 25, a row cursor over
-// rows 1-24, Space tagging the row, K keeping ORBLAX, ESC removing it.
+// The pop-up over the screen that is shown: the screen kept, the help bar on
+// its last row, a row cursor over the rows above, Space tagging the row, K
+// keeping ORBLAX, ESC removing it.
 #include "console/console.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
@@ -9,13 +10,20 @@
 namespace {
 
 enum : uint16_t { key_down = 0x5000, key_up = 0x4800 };
-enum { last_row = 24 };
 
 enum { tag_columns = 12 };
 
+int last_list_row() {
+    return screen_row_count - 1;
+}
+
+screen_rect help_row() {
+    return {1, screen_row_count, 80, screen_row_count};
+}
+
 void close_tag_stream() {
     if (tag_stream < 0) return;
-    dos_close(tag_stream);
+    close_tag_record(tag_stream);
     tag_stream = -1;
 }
 
@@ -26,8 +34,8 @@ void tag_step() {
     write_tag_cells(tag_stream, tag_cells, tag_columns);
     close_tag_stream();
     // The confirmation's line end takes the cursor to the next row, or
-    // scrolls rows 1-24 when the tag was on row 24.
-    if (tag_row < last_row) ++tag_row;
+    // scrolls the rows above the help bar when the tag was on the last of them.
+    if (tag_row < last_list_row()) ++tag_row;
     tag_to_path_file();
 }
 
@@ -46,7 +54,7 @@ popup_end act_on_key(uint8_t ch) {
         return popup_ends;
     case 0x1B:
         close_tag_stream();
-        restore_rect(help_row, help_row_save);
+        restore_rect(help_row(), help_row_save);
         tsr_request_removal(tsr_id);
         return popup_ends;
     case 'R':
@@ -59,29 +67,44 @@ popup_end act_on_key(uint8_t ch) {
     }
 }
 
+// A beep for a screen the pop-up cannot work on: it never shows or tags
+// cells that the user does not see.
+void refuse() {
+    bios_video_teletype(7);
+    restore_cursor();
+}
+
 }  // namespace
 
 void tsr_popup() {
-    uint8_t saved_page = 0;
     read_video_state();
     save_cursor();
-    if (active_page != 0) {
-        saved_page = (uint8_t)active_page;
-        bios_video_set_page(0);
-    }
     prepare_video();
+    shown_screen shown;
+    if (!find_shown_screen(&shown)) {
+        refuse();
+        return;
+    }
+    screen_save = shown.rows <= 25 ? screen_save_25_rows
+                                   : (uint8_t*)mem_alloc((size_t)shown.rows * 80 * 2);
+    if (!screen_save) {
+        refuse();
+        return;
+    }
+    screen_row_count = shown.rows;
+    console_use_screen(shown.rows, shown.start, shown.page, shown.row_shift);
     save_rect(whole_screen, screen_save);
 
     set_window(whole_screen);
     set_text_color(15);
     set_text_background(1);
-    goto_xy(1, 25);
-    save_rect(help_row, help_row_save);
+    goto_xy(1, screen_row_count);
+    save_rect(help_row(), help_row_save);
     put_string(help_bar);
 
     set_text_color(3);
     set_text_background(0);
-    set_window(list_rows);
+    set_window(1, 1, 80, last_list_row());
     tag_row = (int16_t)(tag_row + 1);
     goto_xy(1, tag_row);
     tag_stream = create_tag_file();
@@ -89,7 +112,7 @@ void tsr_popup() {
     for (;;) {
         popup_key = key_ready();
         if (popup_key == 0) continue;
-        if (popup_key == key_down && tag_row < last_row) {
+        if (popup_key == key_down && tag_row < last_list_row()) {
             ++tag_row;
             goto_xy(1, tag_row);
         } else if (popup_key == key_up && tag_row > 1) {
@@ -101,6 +124,7 @@ void tsr_popup() {
         if (act_on_key((uint8_t)popup_key) == popup_ends) break;
     }
 
-    if (saved_page != 0) bios_video_set_page(saved_page);
+    if (screen_save != screen_save_25_rows) mem_free(screen_save);
+    screen_save = nullptr;
     restore_cursor();
 }

@@ -1,29 +1,51 @@
 // One tag record into one download entry, the confirmation on the tagged
-// row, and the tag file ready for the next tag.
+// row (or, when the entry did not land, a mark that says so), and the tag
+// file ready for the next tag.
 #include "console/console.h"
 #include "picking/path_file.h"
 #include "picking/work_files.h"
 #include "platform/pc.h"
-#include "platform/text_file.h"
 #include "tagger/orblax.h"
+
+namespace {
+
+enum {
+    confirmation_colour = 12,   // light red on the pop-up's black
+    not_saved_mark_attr = 0x4F, // white on red
+    bell = 7,
+};
+
+// As wide as a confirmation (a 12-character name, two blanks, the arrow),
+// so that it covers what the row showed there just the same.
+const char not_saved_mark[] = "NOT SAVED!    <<=!=";
+static_assert(sizeof not_saved_mark - 1 == 19, "the mark covers the confirmation's columns");
+
+}  // namespace
 
 void tag_to_path_file() {
     filter_tag_file_keeping_blanks();
 
     char name[13];
-    name[0] = 0;
-    text_file* names = file_open(NAME_FILE_NAME, "r");
-    if (names && file_read_line(name, sizeof name, names) < 0) name[0] = 0;
-    append_download_entry(name);
-    if (names) file_close(names);
+    bool saved_whole =
+        read_filtered_name(name, 12) && append_download_entry(name) == saved;
 
-    char shown[13];
-    int i = 0;
-    for (; name[i]; ++i) shown[i] = name[i];
-    shown[i] = 0;
-    fit_to_length(shown, 12);
-    set_text_color(12);
-    print_text("%s  <<===\r\n", shown);
+    if (saved_whole) {
+        char shown[13];
+        int i = 0;
+        for (; name[i]; ++i) shown[i] = name[i];
+        shown[i] = 0;
+        fit_to_length(shown, 12);
+        set_text_color(confirmation_colour);
+        print_text("%s  <<===\r\n", shown);
+    } else {
+        int attr = text_attr();
+        set_text_attr(not_saved_mark_attr);
+        put_string(not_saved_mark);
+        set_text_attr(attr);
+        set_text_color(confirmation_colour);
+        put_string("\r\n");
+        bios_video_teletype(bell);
+    }
 
     int emptied = create_tag_file();
     if (emptied >= 0) dos_close(emptied);

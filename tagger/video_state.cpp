@@ -1,4 +1,5 @@
-// The few video services only the pop-up needs, each on display page 0.
+// The few video services only the pop-up needs, each on the display page
+// that is shown.
 #include "console/console.h"
 #include "platform/pc.h"
 #include "tagger/orblax.h"
@@ -12,22 +13,24 @@ void read_video_state() {
 void save_cursor() {
     uint8_t row, col;
     uint16_t shape;
-    bios_video_get_cursor(0, &row, &col, &shape);
+    bios_video_get_cursor((uint8_t)active_page, &row, &col, &shape);
     saved_cursor_position = (uint16_t)(row << 8 | col);
-    // In mode 7 the BIOS may report the colour adapter's default shape;
-    // the monochrome cursor's own lines are 12 and 13.
-    if (display_mode == 7 && shape == 0x0607) shape = 0x0C0D;
+    // The shape goes back as the BIOS reported it, also in mode 7: a
+    // monochrome program's 0607h is its own choice.
     saved_cursor_shape = shape;
 }
 
 void restore_cursor() {
-    bios_video_set_cursor(0, (uint8_t)(saved_cursor_position >> 8), (uint8_t)saved_cursor_position);
+    bios_video_set_cursor((uint8_t)active_page, (uint8_t)(saved_cursor_position >> 8),
+                          (uint8_t)saved_cursor_position);
     bios_video_set_cursor_shape(saved_cursor_shape);
 }
 
 void prepare_video() {
     init_console(display_mode);
-    // 40-column screens become the 80-column mode of the same kind.
+    // 40-column screens become the 80-column mode of the same kind, which
+    // shows page 0.
     if (display_mode == 0) set_text_mode(2);
     if (display_mode == 1) set_text_mode(3);
+    if (display_mode <= 1) active_page = 0;
 }

@@ -99,3 +99,15 @@ int dos_find_next(dos_find_data* data) {
     intcall(0x21, &r, &r);
     return (r.flags & flag_carry) ? -1 : 0;
 }
+
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x36;
+    r.dl = 0;  // the current drive
+    intcall(0x21, &r, &r);
+    if (r.ax == 0xFFFF) return false;
+    *cluster_bytes = (uint32_t)r.ax * r.cx;  // sectors per cluster, bytes per sector
+    *free_clusters = r.bx;
+    return true;
+}

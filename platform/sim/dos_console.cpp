@@ -3,7 +3,13 @@
 // The echo and the output go through the BIOS teletype on the active page,
 // so each cell keeps its attribute, the cursor wraps at the right edge and
 // the whole screen scrolls at the bottom.
+#include "platform/sim/dos_console.h"
+
 #include "platform/sim/machine.h"
+#include "platform/sim/keyboard.h"
+#include "platform/sim/speaker.h"
+#include "platform/sim/video.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 

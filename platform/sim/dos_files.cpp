@@ -6,6 +6,8 @@
 // 10h, a file 20h (archive), plus read-only (01h) when the host file lacks
 // the owner's write permission; hidden (02h) and system (04h) exist only
 // as the simulation records them (sim_set_file_attributes).
+#include "platform/sim/dos_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +18,10 @@
 #include <map>
 #include <set>
 
+#include "platform/sim/dos_console.h"
 #include "platform/sim/dos_names.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
@@ -26,16 +30,24 @@ std::string folder;
 namespace {
 
 enum { first_file_handle = 5, handle_count = 20 };
+enum : uint8_t {
+    // What a host file cannot hold, so the simulation records it.
+    recorded_bits = dos_attr_hidden | dos_attr_system,
+    // What an entry shows only to a search that names it.
+    searched_bits = dos_attr_hidden | dos_attr_system | dos_attr_directory,
+};
 
 struct open_file {
     int fd = -1;
-    int depth = 0;  // the run that opened it
+    int depth = 0;        // the run that opened it
+    bool lost_bytes = false;  // a write reported whole that the disk did not hold
 };
 
 open_file handles[handle_count];
 std::set<std::string> failing_names;       // joined upper-case paths
 std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
+sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
 
 struct search {
@@ -83,10 +95,10 @@ open_file* file_of(int handle) {
 }
 
 uint8_t attributes_of(const std::string& host, const struct stat& st, const std::string& joined_name) {
-    uint8_t a = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
-    if (!(st.st_mode & S_IWUSR)) a |= 0x01;
+    uint8_t a = S_ISDIR(st.st_mode) ? dos_attr_directory : dos_attr_archive;
+    if (!(st.st_mode & S_IWUSR)) a |= dos_attr_read_only;
     auto it = recorded_attributes.find(joined_name);
-    if (it != recorded_attributes.end()) a |= it->second & 0x06;
+    if (it != recorded_attributes.end()) a |= it->second & recorded_bits;
     return a;
 }
 
@@ -175,6 +187,7 @@ void reset_files() {
     failing_names.clear();
     recorded_attributes.clear();
     disk_left = -1;
+    full_style = sim_full_short_write;
     read_left = -1;
     searches.clear();
 }
@@ -193,8 +206,8 @@ using namespace sim;
 
 int dos_open(const char* name, uint8_t access) {
     program_call();
-    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (access > 2) return -1;
+    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};  // by dos_open_mode
+    if (access > dos_open_read_write) return -1;
     return open_host(name, flags[access], false);
 }
 
@@ -208,9 +221,12 @@ int dos_close(int handle) {
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f) return -1;
+    bool lost = f->lost_bytes;
     close(f->fd);
     *f = open_file{};
-    return 0;
+    // DOS reports the disk full with carry set on function 3Eh, after it
+    // has given the handle back.
+    return lost ? -1 : 0;
 }
 
 int dos_read(int handle, void* buffer, uint16_t n) {
@@ -239,28 +255,46 @@ int dos_write(int handle, const void* buffer, uint16_t n) {
     }
     uint16_t fits = n;
     if (disk_left >= 0 && (long)fits > disk_left) fits = (uint16_t)disk_left;
-    if (fits == 0) return 0;
+    bool reports_whole = full_style == sim_full_fails_at_close;
+    if (fits < n && reports_whole) f->lost_bytes = true;
+    if (fits == 0) return reports_whole ? n : 0;
     ssize_t put = write(f->fd, buffer, fits);
     if (put < 0) return -1;
     if (disk_left >= 0) disk_left -= put;
-    return (int)put;
+    return reports_whole ? n : (int)put;
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
     program_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
-    if (!f || whence > 2) return -1;
-    static const int how[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!f || whence > dos_seek_end) return -1;
     off_t now = lseek(f->fd, 0, SEEK_CUR);
     off_t end = lseek(f->fd, 0, SEEK_END);
-    off_t base = whence == 0 ? 0 : whence == 1 ? now : end;
-    (void)how;
+    off_t base = whence == dos_seek_start ? 0 : whence == dos_seek_current ? now : end;
     if (base + offset < 0) {
         lseek(f->fd, now, SEEK_SET);
         return -1;
     }
     return (int32_t)lseek(f->fd, base + offset, SEEK_SET);
+}
+
+// Function 36h. Without a disk-full fault, and on a full disk that fails
+// at the close (DOSBox on a host folder, which reports a fixed free space
+// whatever the host has), as many 512-byte clusters as BX can hold. On a
+// full disk that gives short counts, what is left exactly, as clusters of
+// one byte each (at most BX's 65535).
+bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
+    program_call();
+    enum { folder_cluster = 512, most_clusters = 0xFFFF };
+    if (disk_left < 0 || full_style == sim_full_fails_at_close) {
+        *cluster_bytes = folder_cluster;
+        *free_clusters = most_clusters;
+    } else {
+        *cluster_bytes = 1;
+        *free_clusters = disk_left < most_clusters ? (uint32_t)disk_left : most_clusters;
+    }
+    return true;
 }
 
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
@@ -278,7 +312,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
         if (!host_path(parts, &dir, &exists) || !exists) return -1;
     }
     // Attribute 08h alone asks for the volume label, which drive C: has none of.
-    if (attribute == 0x08) return -1;
+    if (attribute == dos_attr_volume_label) return -1;
     std::string want = fcb_form(last);
     search s;
     s.next = 0;
@@ -296,7 +330,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
         uint8_t a = attributes_of(host, st, joined(full));
         // Hidden, system and directory entries need their bit in the
         // search attribute; read-only and archive ones always match.
-        if (a & 0x16 & ~attribute) continue;
+        if (a & searched_bits & ~attribute) continue;
         if (!fcb_match(want, fcb_form(dos_name))) continue;
         dos_find_data entry;
         fill_entry(&entry, dos_name, a, st);
@@ -305,13 +339,13 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     // A subdirectory starts with its "." and ".." entries.
-    if (!parts.empty() && (attribute & 0x10)) {
+    if (!parts.empty() && (attribute & dos_attr_directory)) {
         struct stat st;
         stat(dir.c_str(), &st);
         for (const char* dots : {"..", "."}) {
             if (!fcb_match(want, fcb_form(dots))) continue;
             dos_find_data entry;
-            fill_entry(&entry, dots, 0x10, st);
+            fill_entry(&entry, dots, dos_attr_directory, st);
             found.insert(found.begin(), {dots, entry});
         }
     }
@@ -335,18 +369,20 @@ void sim_fail_open(const std::string& dos_name) {
 
 void sim_disk_full_after(long bytes) { disk_left = bytes; }
 
+void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
+
 void sim_fail_read_after(long bytes) { read_left = bytes; }
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;
     if (!split_dos_path(dos_name, &parts)) return;
-    recorded_attributes[joined(parts)] = attributes & 0x06;
+    recorded_attributes[joined(parts)] = attributes & recorded_bits;
     std::string path;
     bool exists;
     if (host_path(parts, &path, &exists) && exists) {
         struct stat st;
         if (stat(path.c_str(), &st) == 0) {
-            mode_t m = (attributes & 0x01) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+            mode_t m = (attributes & dos_attr_read_only) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
             chmod(path.c_str(), m & 07777);
         }
     }

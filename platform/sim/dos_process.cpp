@@ -1,8 +1,12 @@
 // DOS process services: environment, switch character, program execution,
 // Ctrl-Break checking and ending the program.
+#include "platform/sim/dos_process.h"
+
 #include <map>
 
+#include "platform/common/program_search.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
@@ -10,6 +14,7 @@ namespace {
 
 std::map<std::string, std::string> environment;
 std::function<int(const std::string&, const std::string&)> exec_hook;
+std::function<bool(const std::string&)> program_lookup;
 uint8_t break_check;
 // What 3700h reports and 3701h sets; DOS starts with the slash.
 char switch_char;
@@ -19,6 +24,7 @@ char switch_char;
 void reset_dos() {
     environment.clear();
     exec_hook = nullptr;
+    program_lookup = nullptr;
     break_check = 0;
     switch_char = '/';
 }
@@ -50,6 +56,15 @@ int dos_exec(const char* program, const uint8_t* tail) {
     return hook(program, text);
 }
 
+bool dos_find_program(const char* name) {
+    program_call();
+    if (program_lookup) {
+        auto lookup = program_lookup;
+        return lookup(name);
+    }
+    return search_command_path(name);
+}
+
 void dos_set_break_check(uint8_t on) {
     program_call();
     break_check = on ? 1 : 0;
@@ -69,6 +84,10 @@ void sim_set_env(const std::string& name, const std::string& value) { environmen
 
 void sim_set_exec_hook(std::function<int(const std::string&, const std::string&)> hook) {
     exec_hook = std::move(hook);
+}
+
+void sim_set_program_lookup(std::function<bool(const std::string&)> lookup) {
+    program_lookup = std::move(lookup);
 }
 
 uint8_t sim_break_check() { return break_check; }

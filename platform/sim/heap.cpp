@@ -6,6 +6,8 @@
 // region of that size by the DOS build's own allocator, and an allocation
 // that does not find room there fails. The program still gets a block of
 // its own from malloc, so that the sanitizers see every block's bounds.
+#include "platform/sim/heap.h"
+
 #include <stdlib.h>
 
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "platform/common/heap_blocks.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 

@@ -6,14 +6,17 @@
 #include <map>
 #include <vector>
 
+#include "platform/sim/interrupts.h"
+
 #include "platform/sim/keyboard_codes.h"
+#include "platform/sim/keyboard_controller.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/speaker.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
 bool interrupts_enabled;
-
-void set_keyboard_data(uint8_t scan);
 
 namespace {
 
@@ -35,8 +38,7 @@ void set_shift_bit(uint8_t bit, bool down) {
 
 // What int 9 does with the scan code it reads from the keyboard controller.
 void bios_keyboard_interrupt() {
-    bool handled;
-    uint8_t scan = builtin_port_in(0x60, &handled);
+    uint8_t scan = keyboard_controller_data();
     bool down = !(scan & 0x80);
     switch (scan & 0x7F) {
     case 0x2A:
@@ -158,7 +160,7 @@ void sim_call_vector(uint8_t vector) {
 }
 
 void sim_key_scan(uint8_t scan) {
-    set_keyboard_data(scan);
+    keyboard_controller_receive(scan);
     sim_call_vector(9);
 }
 

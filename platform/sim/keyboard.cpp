@@ -2,8 +2,11 @@
 // head at 0040:001A, tail at 0040:001C, 16 words from 0040:001E, which hold
 // 15 keys (one slot stays free to tell full from empty); shift flags at
 // 0040:0017.
+#include "platform/sim/keyboard.h"
+
 #include "platform/sim/keyboard_codes.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 

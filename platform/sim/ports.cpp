@@ -1,10 +1,10 @@
-// I/O ports: device models claim ranges (the last one attached wins); the
-// machine's own chips answer the rest: the timer's channel 2 and the
-// speaker (0x42, 0x43, 0x61) and the keyboard controller's data port 0x60.
-// Ports nobody answers read as 0xFF.
+// I/O ports: each chip model claims its range (the last one attached
+// wins). Ports nobody claims read as 0xFF and ignore writes.
 #include <vector>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/ports.h"
+#include "platform/sim/virtual_time.h"
 
 namespace sim {
 
@@ -16,7 +16,6 @@ struct claimed_range {
 };
 
 std::vector<claimed_range> claims;
-uint8_t keyboard_data;
 
 const claimed_range* claim_of(uint16_t port) {
     for (size_t i = claims.size(); i-- > 0;)
@@ -26,41 +25,7 @@ const claimed_range* claim_of(uint16_t port) {
 
 }  // namespace
 
-void reset_ports() {
-    claims.clear();
-    keyboard_data = 0;
-}
-
-void set_keyboard_data(uint8_t scan) { keyboard_data = scan; }
-
-uint8_t builtin_port_in(uint16_t port, bool* handled) {
-    *handled = true;
-    switch (port) {
-    case 0x40:
-        return read_channel0();
-    case 0x60:
-        return keyboard_data;
-    case 0x61:
-        return speaker_port_value();
-    default:
-        *handled = false;
-        return 0xFF;
-    }
-}
-
-bool builtin_port_out(uint16_t port, uint8_t value) {
-    switch (port) {
-    case 0x42:
-    case 0x43:
-        pit_write(port, value);
-        return true;
-    case 0x61:
-        speaker_port_write(value);
-        return true;
-    default:
-        return false;
-    }
-}
+void reset_ports() { claims.clear(); }
 
 }  // namespace sim
 
@@ -72,8 +37,7 @@ uint8_t port_in(uint16_t port) {
         sim_port_device device = c->device;
         return device.read ? device.read(port) : 0xFF;
     }
-    bool handled;
-    return builtin_port_in(port, &handled);
+    return 0xFF;
 }
 
 void port_out(uint16_t port, uint8_t value) {
@@ -81,8 +45,6 @@ void port_out(uint16_t port, uint8_t value) {
     if (const claimed_range* c = claim_of(port)) {
         sim_port_device device = c->device;
         if (device.write) device.write(port, value);
-    } else {
-        builtin_port_out(port, value);
     }
     // A write may make a chip raise an interrupt at once.
     run_tick_hook();

@@ -4,6 +4,8 @@
 // as written and bit 15 at 0. The start-up check before every program
 // (the DOS build's crt0 does the same in 8086 instructions) tells the 386
 // from the others by them.
+#include "platform/sim/processor.h"
+
 #include "platform/sim/machine.h"
 
 namespace sim {

@@ -28,6 +28,29 @@ void sim_cursor(int* row, int* col, int page = 0);
 uint8_t sim_video_mode();
 uint8_t sim_active_page();
 void sim_set_video_mode(uint8_t mode);                   // as BIOS 00h would
+// Int 10h AH=11h with BL=0, a ROM font loaded and the screen's rows set
+// from it: AL=11h 8x14, 12h 8x8, 14h 8x16. The rows are the scan lines over
+// the font's height (400 lines: 28, 50, 25; 350 lines: 25, 43, 21); the BIOS
+// data follow (0040:0084 rows less one, 0085 the height, 004C the page
+// size: rows x columns x 2 + 100h, the cursor shape), video memory stays.
+void sim_video_load_rom_font(uint8_t function);
+// Int 10h AH=12h BL=30h: the scan lines of the next text mode set, 200,
+// 350 or 400 (400 after a reset; mode 3 then has the 8x16 font, on 350
+// lines 8x14).
+void sim_video_select_scan_lines(int lines);
+// The adapter: a VGA, whose CRT controller registers read back (3D4h/3D5h,
+// 3B4h/3B5h in mode 7), or an EGA, where they are write-only and read as
+// FFh. A VGA after a reset.
+enum sim_adapter { sim_vga, sim_ega };
+void sim_set_video_adapter(sim_adapter adapter);
+// The display start that the CRT controller holds (registers 0Ch/0Dh), in
+// cells: the BIOS sets it with the page; a program may move it itself.
+uint16_t sim_display_start();
+// What the display shows: row and column (0-based) from the display start.
+uint8_t sim_shown_char(int row, int col);
+uint8_t sim_shown_attr(int row, int col);
+std::string sim_shown_row_text(int row);
+int sim_rows();                                          // 0040:0084 plus one
 
 // ---- Keyboard --------------------------------------------------------------
 // Puts a key code into the BIOS buffer (16-bit code, scan code high).
@@ -111,6 +134,10 @@ void sim_set_env(const std::string& name, const std::string& value);
 // What program execution runs: (program, command tail text without its
 // count byte and carriage return). Its result is the exit code.
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
+// Where dos_find_program looks: by default as DOS does, in the folder and
+// the directories of the environment's PATH; a host front end whose exec
+// runs host programs answers for the host instead.
+void sim_set_program_lookup(std::function<bool(const std::string& name)> lookup);
 uint8_t sim_break_check();
 // DOS 3701h for tests: the switch character that 3700h reports from then on
 // (some users set "-").
@@ -157,6 +184,14 @@ void sim_lose_swap_blocks();
 void sim_fail_open(const std::string& dos_name);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
+// How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)
+// gives a short count. DOSBox on a host folder mounted as a drive buffers
+// the writes: each reports its full count, the file keeps only what fitted,
+// and the handle's close fails (carry set). The short count after a reset.
+// Function 36h (dos_disk_free) tells the room left in the first case,
+// and a fixed large free space in the second, as DOSBox does.
+enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
+void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).
 void sim_fail_read_after(long bytes);
 // That many more allocations succeed, then every one fails (-1: no fault).

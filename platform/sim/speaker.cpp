@@ -1,28 +1,26 @@
-// The PC speaker: port 0x61 bit 0 gates timer channel 2, bit 1 passes its
-// output to the speaker; channel 2 is programmed through 0x43 (control)
-// and 0x42 (divisor, low byte then high byte). A tone is recorded while
-// both bits are set, with the divisor in force; a new divisor starts a new
-// tone.
+// The PC speaker. A tone is recorded while both bits of port 0x61 are set
+// and timer channel 2 counts, with the divisor in force; a new divisor
+// starts a new tone.
+#include "platform/sim/speaker.h"
+
 #include <vector>
 
-#include "platform/sim/machine.h"
+#include "platform/sim/sim_pc.h"
 
 namespace sim {
 
 namespace {
 
+enum : uint16_t { port_b = 0x61 };
+enum : uint8_t { gate_and_data = 0x03 };
+
 std::vector<sim_tone> tones;
 int beeps;
 uint8_t port61;
-unsigned divisor;      // in force; 0 stands for 65536
-uint8_t access_mode;   // control bits 5-4: 1 low only, 2 high only, 3 low then high
-bool high_byte_next;
-uint8_t low_latch;
-// After a control word the counter stands still until its count is
-// written: nothing sounds in between.
+unsigned divisor;  // channel 2's, in force; 0 stands for 65536
 bool counting;
 
-bool sounding() { return (port61 & 3) == 3 && counting; }
+bool sounding() { return (port61 & gate_and_data) == gate_and_data && counting; }
 
 void end_tone() {
     if (!tones.empty() && tones.back().end_us == 0) tones.back().end_us = sim_now_us();
@@ -32,68 +30,32 @@ void start_tone() {
     tones.push_back({sim_now_us(), 0, divisor ? divisor : 65536});
 }
 
-void set_divisor(unsigned d) {
-    bool was = sounding();
-    divisor = d;
-    counting = true;
-    if (was) end_tone();
-    if (sounding()) start_tone();
-}
+uint8_t read(uint16_t) { return port61; }
 
-}  // namespace
-
-void reset_speaker() {
-    tones.clear();
-    beeps = 0;
-    port61 = 0;
-    divisor = 0;
-    access_mode = 3;
-    high_byte_next = false;
-    low_latch = 0;
-    counting = false;
-}
-
-uint8_t speaker_port_value() { return port61; }
-
-void speaker_port_write(uint8_t value) {
+void write(uint16_t, uint8_t value) {
     bool was = sounding();
     port61 = value;
     if (was && !sounding()) end_tone();
     if (!was && sounding()) start_tone();
 }
 
-void pit_write(uint16_t port, uint8_t value) {
-    if (port == 0x43) {
-        if (value == 0x00) {  // latch channel 0's count
-            latch_channel0();
-            return;
-        }
-        if ((value >> 6) != 2) return;  // channel 2 is the speaker's
-        uint8_t access = (value >> 4) & 3;
-        if (access == 0) return;        // a latch command
-        access_mode = access;
-        high_byte_next = false;
-        if (sounding()) end_tone();
-        counting = false;
-        return;
-    }
-    switch (access_mode) {
-    case 1:
-        set_divisor(value);
-        break;
-    case 2:
-        set_divisor((unsigned)value << 8);
-        break;
-    default:
-        if (!high_byte_next) {
-            low_latch = value;
-            high_byte_next = true;
-        } else {
-            high_byte_next = false;
-            set_divisor(low_latch | (unsigned)value << 8);
-        }
-        break;
-    }
+}  // namespace
+
+void speaker_reset() {
+    tones.clear();
+    beeps = 0;
+    port61 = 0;
+    divisor = 0;
+    counting = false;
+    sim_attach_ports(port_b, port_b, {read, write});
+}
+
+void speaker_timer_output(unsigned d, bool c) {
+    bool was = sounding();
+    divisor = d;
+    counting = c;
+    if (was) end_tone();
+    if (sounding()) start_tone();
 }
 
 void beep() { ++beeps; }

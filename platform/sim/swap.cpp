@@ -9,6 +9,8 @@
 // program prints one line and ends with status 0. When nothing can take
 // the image, or an interrupt vector points into it, the child runs with
 // the program in memory.
+#include "platform/sim/swap.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "platform/sim/machine.h"
+#include "platform/sim/dos_console.h"
+#include "platform/sim/dos_files.h"
+#include "platform/sim/virtual_time.h"
 #include "platform/sim/memory_chain.h"
 
 namespace sim {
@@ -94,7 +99,7 @@ std::string write_swap_file() {
         char tail[16];
         snprintf(tail, sizeof tail, "SWAP%04d", n);
         name = d + tail;
-        int h = dos_open(name.c_str(), 0);
+        int h = dos_open(name.c_str(), dos_open_read);
         if (h < 0) break;
         dos_close(h);
     }
@@ -109,7 +114,7 @@ std::string write_swap_file() {
 }
 
 bool read_swap_file(const std::string& name) {
-    int h = dos_open(name.c_str(), 0);
+    int h = dos_open(name.c_str(), dos_open_read);
     if (h < 0) return false;
     std::vector<uint8_t> back(image_bytes);
     bool whole = dos_read(h, back.data(), (uint16_t)image_bytes) == (int)image_bytes;

@@ -1,4 +1,4 @@
-// Virtual time, the BIOS tick counter and the DOS clock.
+// The BIOS tick counter and the DOS clock.
 //
 // The tick counter at 0040:006C counts 1193182 / 65536 ticks a second from
 // midnight and goes back to 0 at 0x1800B0, setting the midnight flag at
@@ -9,12 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/sim/time_of_day.h"
+
 #include "platform/sim/machine.h"
 
 namespace sim {
-
-uint64_t virtual_now();
-void set_now_only(uint64_t us);
 
 static const uint64_t pit_hz = 1193182;
 // Microseconds in one run of the tick counter from 0 to 0x1800B0.
@@ -123,44 +122,7 @@ void real_time_pause_if_polling() {
     last_ticks_seen = t;
 }
 
-// Channel 0 of the timer, as the BIOS programs it: mode 3 with the count
-// 65536, so the tick interrupt comes every 65536 clocks of 1.193182 MHz and
-// the count falls by 2 each clock from 65536 to 2, twice per tick. Reading
-// it needs the latch command first, then the low and the high byte.
-static uint16_t channel0_latch;
-static bool channel0_high_next;
-
-void latch_channel0() {
-    update_ticks();
-    int64_t day;
-    uint64_t tod;
-    now_of_day(&day, &tod);
-    uint64_t clocks = (uint64_t)((unsigned __int128)tod * pit_hz / 1000000);
-    uint32_t phase = (uint32_t)(clocks % 32768);
-    channel0_latch = (uint16_t)(65536 - 2 * phase);
-    channel0_high_next = false;
-}
-
-uint8_t read_channel0() {
-    uint8_t value = channel0_high_next ? (uint8_t)(channel0_latch >> 8) : (uint8_t)channel0_latch;
-    channel0_high_next = !channel0_high_next;
-    return value;
-}
-
-}  // namespace sim
-
-using namespace sim;
-
-uint32_t bios_ticks() {
-    program_call();
-    real_time_pause_if_polling();
-    // Reading the counter at 0040:006C hands the midnight flag over, as
-    // DOS's clock does; nobody here looks at it, so leave it set.
-    return bda_rd16(bda_ticks) | (uint32_t)bda_rd16(bda_ticks + 2) << 16;
-}
-
-void dos_get_datetime(dos_datetime* now) {
-    program_call();
+void date_time_now(dos_datetime* now) {
     int64_t day;
     uint64_t tod;
     now_of_day(&day, &tod);
@@ -177,6 +139,17 @@ void dos_get_datetime(dos_datetime* now) {
     now->second = (uint8_t)(s % 60);
     now->hundredths = (uint8_t)(tod / 10000 % 100);
 }
+
+uint64_t time_of_day_us() {
+    int64_t day;
+    uint64_t tod;
+    now_of_day(&day, &tod);
+    return tod;
+}
+
+}  // namespace sim
+
+using namespace sim;
 
 void sim_set_datetime(int year, int month, int day, int hour, int minute, int second) {
     set_clock(year, month, day, hour, minute, second);

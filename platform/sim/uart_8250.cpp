@@ -1,36 +1,19 @@
-// 8250/16450 model, one function per register as the datasheet lays
-// them out, and the discrete-event clock that moves bytes in and out at
+// 8250/16450 model: each register's read and write as the datasheet
+// gives them, and the discrete-event clock that moves bytes in and out at
 // the programmed speed in virtual time.
 #include "platform/sim/uart_8250.h"
 
 #include <deque>
 
+#include "platform/uart_registers.h"
+
 #include "platform/sim/io_trace.h"
-#include "platform/sim/irq_entry_sim.h"
 #include "platform/sim/pic_8259.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {
 
 enum {
-    ier_received = 0x01,
-    ier_thr_empty = 0x02,
-    ier_line_status = 0x04,
-    ier_modem_status = 0x08,
-    lcr_dlab = 0x80,
-    mcr_out2 = 0x08,
-    lsr_data_ready = 0x01,
-    lsr_overrun = 0x02,
-    lsr_error_bits = 0x1E,  // overrun, parity, framing, break
-    lsr_thr_empty = 0x20,
-    lsr_tx_empty = 0x40,
-    msr_deltas = 0x0F,
-    // IIR identification codes in priority order.
-    iir_none = 0x01,
-    iir_line_status = 0x06,
-    iir_received = 0x04,
-    iir_thr_empty = 0x02,
-    iir_modem_status = 0x00,
     // What one program-side I/O access costs in virtual time.
     access_us = 2,
     source_poll_us = 1000,
@@ -58,6 +41,7 @@ struct uart {
     std::function<void(uint8_t)> sink;
     std::function<int()> source;
     uint64_t next_poll_us;
+    uart_model model;
 };
 
 const uint16_t bases[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
@@ -75,33 +59,40 @@ uint32_t divisor(const uart& u) {
 }
 
 uint64_t frame_us(const uart& u) {
-    int data = 5 + (u.lcr & 3);
-    int half_bits = 2 * (1 + data + ((u.lcr & 0x08) ? 1 : 0));
-    half_bits += (u.lcr & 0x04) ? (data == 5 ? 3 : 4) : 2;
+    int data = 5 + (u.lcr & uart_lcr_word_bits);
+    int half_bits = 2 * (1 + data + ((u.lcr & uart_lcr_parity) ? 1 : 0));
+    half_bits += (u.lcr & uart_lcr_two_stop) ? (data == 5 ? 3 : 4) : 2;
     // bit time = divisor / 115200 s
     return (uint64_t)half_bits * divisor(u) * 1000000u / (2u * 115200u);
 }
 
+// The LSR as a read finds it: the latched bits, and whether the holding
+// and the shift register are empty.
+uint8_t line_status(const uart& u) {
+    return (uint8_t)(u.lsr | (u.thr_full ? 0 : uart_lsr_thr_empty) |
+                     (!u.thr_full && !u.shifting ? uart_lsr_tx_empty : 0));
+}
+
 bool interrupt_output(const uart& u) {
-    return ((u.ier & ier_line_status) && (u.lsr & lsr_error_bits)) ||
-           ((u.ier & ier_received) && (u.lsr & lsr_data_ready)) ||
-           ((u.ier & ier_thr_empty) && u.thre_pending) ||
-           ((u.ier & ier_modem_status) && (u.msr & msr_deltas));
+    return ((u.ier & uart_ier_line_status) && (u.lsr & uart_lsr_errors)) ||
+           ((u.ier & uart_ier_received) && (u.lsr & uart_lsr_data_ready)) ||
+           ((u.ier & uart_ier_thr_empty) && u.thre_pending) ||
+           ((u.ier & uart_ier_modem_status) && (u.msr & uart_msr_deltas));
 }
 
 uint8_t identification(const uart& u) {
-    if ((u.ier & ier_line_status) && (u.lsr & lsr_error_bits)) return iir_line_status;
-    if ((u.ier & ier_received) && (u.lsr & lsr_data_ready)) return iir_received;
-    if ((u.ier & ier_thr_empty) && u.thre_pending) return iir_thr_empty;
-    if ((u.ier & ier_modem_status) && (u.msr & msr_deltas)) return iir_modem_status;
-    return iir_none;
+    if ((u.ier & uart_ier_line_status) && (u.lsr & uart_lsr_errors)) return uart_iir_line_status;
+    if ((u.ier & uart_ier_received) && (u.lsr & uart_lsr_data_ready)) return uart_iir_received;
+    if ((u.ier & uart_ier_thr_empty) && u.thre_pending) return uart_iir_thr_empty;
+    if ((u.ier & uart_ier_modem_status) && (u.msr & uart_msr_deltas)) return uart_iir_modem_status;
+    return uart_iir_none;
 }
 
 // The IRQ lines are wired-OR: COM1 and COM3 both drive IRQ 4.
 void update_lines() {
     bool level[8] = {};
     for (uart& u : ports)
-        if (interrupt_output(u) && (u.mcr & mcr_out2)) level[u.irq] = true;
+        if (interrupt_output(u) && (u.mcr & uart_mcr_out2)) level[u.irq] = true;
     pic_8259_set_line(3, level[3]);
     pic_8259_set_line(4, level[4]);
 }
@@ -136,9 +127,9 @@ void run_event(uart& u, uint64_t at) {
     while (!u.incoming.empty() && u.incoming.front().at_us == at) {
         arrival a = u.incoming.front();
         u.incoming.pop_front();
-        if (u.lsr & lsr_data_ready) u.lsr |= lsr_overrun;  // the 16450 keeps the newer byte
+        if (u.lsr & uart_lsr_data_ready) u.lsr |= uart_lsr_overrun;  // the 16450 keeps the newer byte
         u.rbr = a.byte;
-        u.lsr |= lsr_data_ready | (a.flags & lsr_error_bits);
+        u.lsr |= uart_lsr_data_ready | (a.flags & uart_lsr_errors);
     }
 }
 
@@ -181,43 +172,42 @@ void catch_up() {
 }
 
 uint8_t read_register(uart& u, int offset) {
-    bool dlab = (u.lcr & lcr_dlab) != 0;
+    bool dlab = (u.lcr & uart_lcr_dlab) != 0;
     uint8_t value = 0xFF;
     switch (offset) {
-    case 0:
+    case uart_reg_rbr:
         if (dlab) return u.dll;
-        u.lsr &= (uint8_t)~lsr_data_ready;
+        u.lsr &= (uint8_t)~uart_lsr_data_ready;
         return u.rbr;
-    case 1:
+    case uart_reg_ier:
         return dlab ? u.dlm : u.ier;
-    case 2:
+    case uart_reg_iir:
         value = identification(u);
         // Reading IIR while it names THR empty clears that interrupt.
-        if (value == iir_thr_empty) u.thre_pending = false;
+        if (value == uart_iir_thr_empty) u.thre_pending = false;
         return value;
-    case 3:
+    case uart_reg_lcr:
         return u.lcr;
-    case 4:
+    case uart_reg_mcr:
         return u.mcr;
-    case 5:
-        value = u.lsr | (u.thr_full ? 0 : lsr_thr_empty) |
-                (!u.thr_full && !u.shifting ? lsr_tx_empty : 0);
-        u.lsr &= (uint8_t)~lsr_error_bits;
+    case uart_reg_lsr:
+        value = line_status(u);
+        u.lsr &= (uint8_t)~uart_lsr_errors;
         return value;
-    case 6:
+    case uart_reg_msr:
         value = u.msr;
-        u.msr &= (uint8_t)~msr_deltas;
+        u.msr &= (uint8_t)~uart_msr_deltas;
         return value;
-    case 7:
+    case uart_reg_scr:
         return u.scr;
     }
     return value;
 }
 
 void write_register(uart& u, int offset, uint8_t value) {
-    bool dlab = (u.lcr & lcr_dlab) != 0;
+    bool dlab = (u.lcr & uart_lcr_dlab) != 0;
     switch (offset) {
-    case 0:
+    case uart_reg_thr:
         if (dlab) {
             u.dll = value;
             return;
@@ -233,22 +223,22 @@ void write_register(uart& u, int offset, uint8_t value) {
             u.thr_full = true;
         }
         return;
-    case 1:
+    case uart_reg_ier:
         if (dlab) {
             u.dlm = value;
             return;
         }
-        u.ier = value & 0x0F;
+        u.ier = value & uart_ier_all;
         // Enabling the THR-empty interrupt with THR empty raises it.
-        u.thre_pending = (u.ier & ier_thr_empty) && !u.thr_full;
+        u.thre_pending = (u.ier & uart_ier_thr_empty) && !u.thr_full;
         return;
-    case 3:
+    case uart_reg_lcr:
         u.lcr = value;
         return;
-    case 4:
-        u.mcr = value & 0x1F;
+    case uart_reg_mcr:
+        u.mcr = value & uart_mcr_bits;
         return;
-    case 7:
+    case uart_reg_scr:
         u.scr = value;
         return;
     }
@@ -269,8 +259,11 @@ uint8_t port_read(uint16_t port) {
     catch_up();
     take_nested_interrupts();
     for (uart& u : ports)
-        if (port >= u.base && port < u.base + 8) {
-            uint8_t value = read_register(u, port - u.base);
+        if (port >= u.base && port < u.base + uart_register_count) {
+            // Nothing drives the data bus: the ISA bus reads all ones. An
+            // 8250 has no register at offset 7.
+            bool floating = u.model == uart_missing || (u.model == uart_8250_no_scratch && port - u.base == uart_reg_scr);
+            uint8_t value = floating ? 0xFF : read_register(u, port - u.base);
             update_lines();
             sim_io_trace_record(false, port, value);
             return value;
@@ -283,7 +276,8 @@ void port_write(uint16_t port, uint8_t value) {
     take_nested_interrupts();
     sim_io_trace_record(true, port, value);
     for (uart& u : ports)
-        if (port >= u.base && port < u.base + 8) {
+        if (port >= u.base && port < u.base + uart_register_count) {
+            if (u.model == uart_missing) return;
             write_register(u, port - u.base, value);
             update_lines();
             return;
@@ -309,10 +303,7 @@ void serial_chips_tick() {
     in_tick = false;
 }
 
-void sim_serial_reset() {
-    pic_8259_reset();
-    irq_entry_sim_reset();
-    sim_io_trace_clear();
+void uart_8250_reset() {
     chip_clock = sim_now_us();
     in_tick = false;
     for (int i = 0; i < 4; ++i) {
@@ -320,20 +311,21 @@ void sim_serial_reset() {
         u = uart{};
         u.base = bases[i];
         u.irq = irqs[i];
-        sim_attach_ports(u.base, (uint16_t)(u.base + 7), {port_read, port_write});
+        sim_attach_ports(u.base, (uint16_t)(u.base + uart_register_count - 1), {port_read, port_write});
     }
     update_lines();
-    sim_set_tick_hook(serial_chips_tick);
 }
 
 const std::vector<uart_line_byte>& uart_sent(int port) { return port_of(port).sent; }
 
 void uart_clear_sent(int port) { port_of(port).sent.clear(); }
 
+void uart_set_model(int port, uart_model model) { port_of(port).model = model; }
+
 void uart_receive(int port, uint8_t byte, uint64_t at_us, uint8_t error_flags) {
     uart& u = port_of(port);
     if (at_us < chip_clock) at_us = chip_clock;
-    if (error_flags & 0x10) byte = 0;
+    if (error_flags & uart_lsr_break) byte = 0;
     // Arrivals stay in time order: one receiver, one byte at a time.
     if (!u.incoming.empty() && at_us < u.incoming.back().at_us) at_us = u.incoming.back().at_us;
     u.incoming.push_back({at_us, byte, error_flags});
@@ -353,14 +345,14 @@ int uart_receive_queued(int port) { return (int)port_of(port).incoming.size(); }
 
 void uart_set_modem_inputs(int port, uint8_t msr_bits) {
     uart& u = port_of(port);
-    uint8_t old = u.msr & 0xF0, now = msr_bits & 0xF0;
+    uint8_t old = u.msr & uart_msr_inputs, now = msr_bits & uart_msr_inputs;
     uint8_t changed = old ^ now;
     uint8_t deltas = 0;
-    if (changed & 0x10) deltas |= 0x01;                 // delta CTS
-    if (changed & 0x20) deltas |= 0x02;                 // delta DSR
-    if ((old & 0x40) && !(now & 0x40)) deltas |= 0x04;  // trailing edge of RI
-    if (changed & 0x80) deltas |= 0x08;                 // delta DCD
-    u.msr = (uint8_t)(now | (u.msr & msr_deltas) | deltas);
+    if (changed & uart_msr_cts) deltas |= uart_msr_delta_cts;
+    if (changed & uart_msr_dsr) deltas |= uart_msr_delta_dsr;
+    if ((old & uart_msr_ri) && !(now & uart_msr_ri)) deltas |= uart_msr_trailing_ri;
+    if (changed & uart_msr_dcd) deltas |= uart_msr_delta_dcd;
+    u.msr = (uint8_t)(now | (u.msr & uart_msr_deltas) | deltas);
     update_lines();
 }
 
@@ -377,8 +369,7 @@ uart_registers uart_inspect(int port) {
     r.iir = identification(u);
     r.lcr = u.lcr;
     r.mcr = u.mcr;
-    r.lsr = (uint8_t)(u.lsr | (u.thr_full ? 0 : lsr_thr_empty) |
-                      (!u.thr_full && !u.shifting ? lsr_tx_empty : 0));
+    r.lsr = line_status(u);
     r.msr = u.msr;
     r.dll = u.dll;
     r.dlm = u.dlm;

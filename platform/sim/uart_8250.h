@@ -11,11 +11,10 @@
 #include <functional>
 #include <vector>
 
-// The PC's serial hardware after power-on and BIOS start-up: the 8259 and
-// the four UARTs reset and claiming their ports, the tick hook set to
-// serial_chips_tick. sim_reset() clears the tick hook and all port claims,
-// so this comes after it.
-void sim_serial_reset();
+// The four UARTs after power-on and BIOS start-up, claiming their ports
+// and driving their IRQ lines of the 8259 (reset before them). The
+// machine's reset then sets the tick hook to serial_chips_tick.
+void uart_8250_reset();
 
 // Advances the UARTs to the current virtual time event by event and lets
 // the 8259 deliver each interrupt as it arises, nested inside a handler
@@ -34,16 +33,18 @@ const std::vector<uart_line_byte>& uart_sent(int port);
 void uart_clear_sent(int port);
 
 // A byte arrives at the receiver (its stop bit ends) at the given virtual
-// time; times in the past mean now. Flags add line-status conditions:
-// parity 0x04, framing 0x08, break 0x10 (a break arrives as the byte 0).
+// time; times in the past mean now. Flags add line-status conditions
+// (platform/uart_registers.h): uart_lsr_parity 0x04, uart_lsr_framing
+// 0x08, uart_lsr_break 0x10 (a break arrives as the byte 0).
 void uart_receive(int port, uint8_t byte, uint64_t at_us, uint8_t error_flags = 0);
 // Bytes back to back at the programmed line speed, the first arriving one
 // frame after the later of now and the last byte already queued.
 void uart_receive_paced(int port, const std::vector<uint8_t>& bytes);
 int uart_receive_queued(int port);   // bytes not yet at the receiver
 
-// The modem's outputs as the UART sees them: MSR bits CTS 0x10, DSR 0x20,
-// RI 0x40, DCD 0x80. Changes set the MSR delta bits.
+// The modem's outputs as the UART sees them: MSR bits uart_msr_cts 0x10,
+// uart_msr_dsr 0x20, uart_msr_ri 0x40, uart_msr_dcd 0x80. Changes set the
+// MSR delta bits.
 void uart_set_modem_inputs(int port, uint8_t msr_bits);
 
 // Host attachment: each byte is handed to sink when its stop bit is done;
@@ -52,6 +53,13 @@ void uart_set_modem_inputs(int port, uint8_t msr_bits);
 // the line, -1 for none, and that byte is received paced.
 void uart_set_sink(int port, std::function<void(uint8_t)> sink);
 void uart_set_source(int port, std::function<int()> source);
+
+// What answers at a port's addresses: a 16450 (after a reset), an 8250,
+// which has no scratch register (offset 7 reads 0xFF, writes vanish), or
+// no UART at all (every register reads 0xFF and takes no writes, as the
+// ISA bus does where no card decodes the address).
+enum uart_model { uart_16450, uart_8250_no_scratch, uart_missing };
+void uart_set_model(int port, uart_model model);
 
 // Registers as they stand, read without the side effects of a real read.
 struct uart_registers {

@@ -33,7 +33,7 @@ std::vector<std::string> end_page() { return {end_row, ""}; }
 // after the last row that shows anything.
 std::vector<std::string> shown_rows() {
     std::vector<std::string> rows;
-    for (int r = 1; r <= list_window_rows; ++r) rows.push_back(row_text(r));
+    for (int r = 1; r <= list_window_rows(); ++r) rows.push_back(row_text(r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
 }
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(cases, list_navigation_find, ::testing::ValuesIn(find_c
 TEST_F(list_navigation, text_across_the_end_of_a_block_is_found) {
     // The search reads blocks of view_work_area's size from the line after
     // the cursor's: the text lies across the end of the first one.
-    std::string listing = padded_lines(100, 60);
+    std::string listing = padded_lines(300, 60);
     size_t from = listing.find("row 2"), edge = from + sizeof view_work_area;
     size_t line_start = listing.rfind("row ", edge);
     std::string text = listing.substr(line_start, 50);

@@ -12,8 +12,11 @@ TEST_F(close_test, gives_everything_back) {
     com_set_mcr(2, 0x03);
     sim_io_trace_clear();
     EXPECT_EQ(com_close(2), 0);
-    // The modem lines as found at open (all off), IRQ 3 masked as found.
-    std::vector<std::string> expected = {"W 2FC 00", "R 021 B0", "W 021 B8"};
+    // The line as found at open: IER off, the transmitter empty, the
+    // divisor (0) and format (0), the modem lines (all off), IER (0); IRQ 3
+    // masked as found.
+    std::vector<std::string> expected = {"W 2F9 00", "R 2FD 60", "W 2FB 80", "W 2F8 00", "W 2F9 00",
+                                         "W 2FB 00", "W 2FC 00", "W 2F9 00", "R 021 B0", "W 021 B8"};
     EXPECT_EQ(trace(), expected);
     EXPECT_EQ(vector_of(0x0B), bios_handler);
     EXPECT_EQ(uart_inspect(2).mcr, 0);

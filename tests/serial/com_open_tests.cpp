@@ -9,8 +9,13 @@ using open_test = serial_test;
 TEST_F(open_test, programs_com2_in_order_and_serves_the_first_transmitter_interrupt) {
     ASSERT_EQ(open_8n1(2, 9600), 2);
     std::vector<std::string> expected = {
-        // the modem lines and IRQ 3's mask bit as found, to give back
-        "R 2FC 00", "R 021 B8",
+        // a UART answers: LCR reads back two formats, then is put back
+        "R 2FB 00", "W 2FB 1A", "R 2FB 1A", "W 2FB 07", "R 2FB 07", "W 2FB 00",
+        // the line as found, to give back: LCR, IER, the modem lines, the
+        // divisor through DLAB
+        "R 2FB 00", "R 2F9 00", "R 2FC 00", "W 2FB 80", "R 2F8 00", "R 2F9 00", "W 2FB 00",
+        // IRQ 3's mask bit as found
+        "R 021 B8",
         // IRQ 3 masked while the UART is programmed
         "R 021 B8", "W 021 B8",
         "W 2F9 00", "W 2F9 00",              // IER off, twice

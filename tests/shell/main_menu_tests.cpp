@@ -1,5 +1,7 @@
 // The main menu: its screen, its clock, its key table and the commands that
 // the loop carries out itself (D, T, ESC).
+#include <filesystem>
+
 #include "platform/sim/sim_pc.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_session.h"
@@ -84,10 +86,62 @@ INSTANTIATE_TEST_SUITE_P(PathFiles, delete_test,
                                            delete_case{"D       README.TXT", "d"},
                                            delete_case{"U       C:\\X.TXT\r\n\x1a more", "D"}));
 
-TEST_F(main_menu_test, DeleteThatCannotOpenThePathFileDoesNothing) {
-    sim_fail_open("BIMODEM.PTH");
-    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("d").passes(1)), sim_stopped);
-    EXPECT_EQ(read_file("bimodem.pth"), "<missing>");
+// A D that cannot empty the path file says so on row 25, white on red,
+// until a key; then row 25 is as it was and the menu goes on.
+struct failed_delete_case {
+    const char* name;
+    bool file_before;  // BIMODEM.PTH there (read-only), or its open failing
+    const char* left;  // what BIMODEM.PTH is afterwards
+    const char* message;
+};
+
+class failed_delete_test : public shell_test, public ::testing::WithParamInterface<failed_delete_case> {};
+
+TEST_P(failed_delete_test, SaysWhyUntilAKeyAndKeepsTheFile) {
+    const failed_delete_case& c = GetParam();
+    if (c.file_before) {
+        write_file("BIMODEM.PTH", c.left);
+        sim_set_file_attributes("BIMODEM.PTH", 0x01);
+    } else {
+        sim_fail_open("BIMODEM.PTH");
+    }
+    std::string shown;
+    uint8_t shown_attr = 0;
+    key_script script;
+    script.passes(1).type("d").then([&] {
+        shown = sim_row_text(24);
+        shown_attr = sim_attr(24, 0);
+    });
+    script.key(key_space).passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    std::string expected = c.message;
+    expected.resize(80, ' ');
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown_attr, 0x4F);
+    EXPECT_EQ(read_file("bimodem.pth"), c.left);
+    EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
+    EXPECT_EQ(sim_keys_waiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, failed_delete_test,
+    ::testing::Values(
+        failed_delete_case{"cannot_be_created", false, "<missing>",
+                           "D (empty BIMODEM.PTH) not saved: BIMODEM.PTH cannot be created here"},
+        failed_delete_case{"read_only", true, "D       OLD.ZIP",
+                           "D (empty BIMODEM.PTH) not saved: BIMODEM.PTH is read-only or not a file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(main_menu_test, DeleteWithADirectoryInThePathFilesPlaceSaysSo) {
+    make_dir("BIMODEM.PTH");
+    std::string shown;
+    key_script script;
+    script.passes(1).type("d").then([&] { shown = sim_row_text(24); });
+    script.key(key_space).passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_NE(shown.find("D (empty BIMODEM.PTH) not saved: BIMODEM.PTH is read-only or not a file"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(host_file("BIMODEM.PTH")));
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
 }
 

@@ -1,6 +1,11 @@
 // E, V and J of the main menu: the command lines they run and the screens
 // they leave.
+#include <string.h>
+
+#include <filesystem>
+
 #include "platform/sim/sim_pc.h"
+#include "platform/sim/uart_8250.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_session.h"
 
@@ -120,11 +125,89 @@ TEST_F(outside_command_test, ScreenBeforeTheDosShellIsBlank) {
         }
 }
 
-TEST_F(outside_command_test, MenuComesBackWhenTheInterpreterCannotBeRun) {
+// DOS cannot start the command interpreter: a message says why and waits
+// for a key; then the menu comes back as after the command.
+struct interpreter_failure_case {
+    const char* name;
+    bool comspec_set, comspec_file;
+    const char* second_line;
+};
+
+class interpreter_failure_test : public shell_test,
+                                 public ::testing::WithParamInterface<interpreter_failure_case> {};
+
+TEST_P(interpreter_failure_test, SaysWhyWaitsForAKeyAndTheMenuComesBack) {
+    const interpreter_failure_case& c = GetParam();
     sim_set_exec_hook(nullptr);  // every program execution fails
-    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1)), sim_stopped);
+    if (!c.comspec_set) sim_set_env("COMSPEC", "");
+    if (c.comspec_file) write_file("COMMAND.COM", "");
+    std::string first, second;
+    key_script script;
+    script.passes(1).type("e").then([&] {
+        first = sim_row_text(20);
+        second = sim_row_text(21);
+    });
+    script.key(key_space).passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_EQ(first.substr(0, 44), "DOS could not start the command interpreter.");
+    EXPECT_EQ(second.substr(0, strlen(c.second_line)), c.second_line);
     screen_model menu = main_menu_screen(start_clock);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(menu, menu)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, interpreter_failure_test,
+    ::testing::Values(
+        interpreter_failure_case{"memory", true, true, "Not enough memory to run COMSPEC=C:\\COMMAND.COM"},
+        interpreter_failure_case{"comspec_wrong", true, false, "COMSPEC names no file: COMSPEC=C:\\COMMAND.COM"},
+        interpreter_failure_case{"comspec_unset", false, false, "COMSPEC is not set."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program the command interpreter would not find is not run: the
+// message names it and where it was looked, and waits for a key.
+struct missing_program_case {
+    const char* name;
+    const char* keys;
+    const char* program;   // removed from C:\BIN
+    bool options_menu;
+};
+
+class missing_program_test : public shell_test, public ::testing::WithParamInterface<missing_program_case> {};
+
+TEST_P(missing_program_test, IsNotRunAndTheMessageNamesItAndThePath) {
+    const missing_program_case& c = GetParam();
+    std::filesystem::remove(host_file(std::string("BIN/") + c.program + ".COM"));
+    std::vector<std::string> shown;
+    uint8_t attr = 0;
+    key_script script;
+    script.passes(1).type(c.keys).then([&] {
+        for (int r = 20; r < 25; ++r) shown.push_back(sim_row_text(r));
+        attr = sim_attr(20, 0);
+    });
+    script.key(key_space).passes(1);
+    if (c.options_menu) script.escape().passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_TRUE(commands.empty()) << "nothing was run";
+    ASSERT_EQ(shown.size(), 5u);
+    std::string p = c.program;
+    std::string looked = p + " was not found. Looked for " + p + ".COM, " + p + ".EXE and " + p + ".BAT";
+    EXPECT_EQ(shown[0].substr(0, looked.size() + 1), looked + " ");
+    EXPECT_EQ(shown[1].substr(0, 55), "in the current directory and in each directory of PATH:");
+    EXPECT_EQ(shown[2].substr(0, 11), "PATH=C:\\BIN");
+    EXPECT_EQ(shown[4].substr(29, 20), " Any key to continue");
+    EXPECT_EQ(attr, 0x4F);
+    EXPECT_TRUE(sim_tones().empty()) << "no alarm";
+    EXPECT_TRUE(uart_sent(2).empty()) << "nothing sent to the board";
+    EXPECT_EQ(uart_inspect(2).mcr, 0) << "the port was not opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, missing_program_test,
+    ::testing::Values(missing_program_case{"edit", "e", "BIPATH", false},
+                      missing_program_case{"tag", "t", "ORBLAX", false},
+                      missing_program_case{"start", "s", "BIMODEM", false},
+                      missing_program_case{"configure", "oc", "BIMODEM", true},
+                      missing_program_case{"syntax", "oo", "BIMODEM", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -88,6 +88,11 @@ std::string tail_for(const std::string& line) {
 void shell_test::SetUp() {
     sim_fixture::SetUp();
     sim_set_env("COMSPEC", "C:\\COMMAND.COM");
+    // The outside programs, where the command interpreter finds them; the
+    // exec hook stands for what they do.
+    make_dir("BIN");
+    for (const char* program : {"BIN/BIPATH.COM", "BIN/BIMODEM.COM", "BIN/ORBLAX.COM"}) write_file(program, "");
+    sim_set_env("PATH", "C:\\BIN");
     commands.clear();
     on_command = nullptr;
     sim_set_exec_hook([this](const std::string& program, const std::string& tail) {

@@ -156,6 +156,50 @@ TEST_F(dos_files, disk_full_gives_a_short_count) {
     dos_close(a);
 }
 
+// DOSBox on a full host folder: every write reports its full count, the
+// file keeps what fitted, and the close is where the fault shows.
+TEST_F(dos_files, disk_full_at_close_reports_whole_writes_and_fails_the_close) {
+    int a = dos_create("a.bin"), b = dos_create("b.bin");
+    sim_set_disk_full_style(sim_full_fails_at_close);
+    sim_disk_full_after(10);
+    EXPECT_EQ(dos_write(a, "123456", 6), 6);
+    EXPECT_EQ(dos_write(b, "abcdef", 6), 6);
+    EXPECT_EQ(dos_write(b, "x", 1), 1);
+    EXPECT_EQ(dos_close(a), 0);
+    EXPECT_EQ(dos_close(b), -1);
+    EXPECT_EQ(dos_write(b, "x", 1), -1) << "the failed close gave the handle back";
+    EXPECT_EQ(file_bytes("a.bin"), "123456");
+    EXPECT_EQ(file_bytes("b.bin"), "abcd");
+    // Cutting the file back needs no room and closes cleanly.
+    b = dos_open("b.bin", 1);
+    EXPECT_EQ(dos_seek(b, 2, 0), 2);
+    EXPECT_EQ(dos_write(b, "", 0), 0);
+    EXPECT_EQ(dos_close(b), 0);
+    EXPECT_EQ(file_bytes("b.bin"), "ab");
+}
+
+TEST_F(dos_files, free_space_is_what_a_short_writing_full_disk_has_left) {
+    uint32_t cluster = 0, clusters = 0;
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 512u * 0xFFFF);
+    sim_disk_full_after(300);
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 300u);
+    // DOSBox on a host folder reports its fixed free space, full or not.
+    sim_set_disk_full_style(sim_full_fails_at_close);
+    ASSERT_TRUE(dos_disk_free(&cluster, &clusters));
+    EXPECT_EQ(cluster * clusters, 512u * 0xFFFF);
+}
+
+TEST_F(dos_files, a_directory_in_a_files_place_cannot_be_opened_or_created) {
+    std::filesystem::create_directory(folder + "/bimodem.pth");
+    for (uint8_t access : {0, 1, 2}) EXPECT_EQ(dos_open("BIMODEM.PTH", access), -1);
+    EXPECT_EQ(dos_create("BIMODEM.PTH"), -1);
+    dos_find_data found;
+    ASSERT_EQ(dos_find_first("BIMODEM.PTH", 0x10, &found), 0);
+    EXPECT_EQ(found.attribute, 0x10);
+}
+
 struct fail_case {
     const char* failing;
     const char* opened;

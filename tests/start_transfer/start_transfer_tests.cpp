@@ -11,6 +11,25 @@
 
 namespace {
 
+// The divisor the program wrote to the UART at base (DLL, DLM after DLAB).
+int programmed_divisor(uint16_t base) {
+    int divisor = -1;
+    bool dlab = false;
+    for (const sim_io_access& a : sim_io_trace()) {
+        if (!a.write) continue;
+        if (a.port == base + 3) dlab = (a.value & 0x80) != 0;
+        if (dlab && a.port == base && a.value != 0) divisor = (divisor > 0 ? divisor & 0xFF00 : 0) | a.value;
+        if (dlab && a.port == base + 1 && divisor >= 0) divisor |= a.value << 8;
+    }
+    return divisor;
+}
+
+bool lcr_written(uint16_t base, uint8_t value) {
+    for (const sim_io_access& a : sim_io_trace())
+        if (a.write && a.port == base + 3 && a.value == value) return true;
+    return false;
+}
+
 const char transfer_tail[] = "/c bimodem /R /\x10 kelvor.log";
 
 
@@ -53,10 +72,15 @@ TEST_F(start_transfer_test, wakes_the_remote_end_and_runs_bimodem_with_the_port_
     EXPECT_LE(gap, 102000u);
     EXPECT_EQ(uart_sent(2).size(), 2u);  // and nothing after
 
+    // Programmed for 9600 bit/s 8N1 (divisor 12) while open, and the line
+    // given back as found (the reset's divisor 0 and format 0) at close.
+    EXPECT_EQ(programmed_divisor(0x2F8), 12);
+    EXPECT_TRUE(lcr_written(0x2F8, 0x03));
     uart_registers r = uart_inspect(2);
-    EXPECT_EQ(r.dll, 12);
+    EXPECT_EQ(r.dll, 0);
     EXPECT_EQ(r.dlm, 0);
-    EXPECT_EQ(r.lcr, 0x03);
+    EXPECT_EQ(r.lcr, 0x00);
+    EXPECT_EQ(r.ier, 0x00);
     EXPECT_TRUE(uart_sent(1).empty());
 }
 
@@ -167,7 +191,7 @@ TEST_F(start_transfer_test, another_s_during_the_alarm_starts_it_all_again) {
 TEST_F(start_transfer_test, port_1_at_2400_uses_com1) {
     EXPECT_EQ(run_kelvor({"1", "2400"}, press_s().key(key_escape)), 0);
     ASSERT_EQ(uart_sent(1).size(), 2u);
-    EXPECT_EQ(uart_inspect(1).dll, 48);
+    EXPECT_EQ(programmed_divisor(0x3F8), 48);
     EXPECT_TRUE(uart_sent(2).empty());
 }
 

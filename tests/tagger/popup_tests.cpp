@@ -195,7 +195,7 @@ TEST_F(popup, tags_on_rows_5_and_24) {
               download_entry("README.TXT  ") + download_entry("Z.Z") + download_entry(std::string(12, ' ')));
 }
 
-TEST_F(popup, monochrome_mode_7_cursor_shape_comes_back_as_12_13) {
+TEST_F(popup, monochrome_mode_7_cursor_shape_comes_back_as_found) {
     sim_set_video_mode(7);
     fill_screen_with_listing(listing);
     sim_memory()[0x460] = 0x07;
@@ -204,25 +204,36 @@ TEST_F(popup, monochrome_mode_7_cursor_shape_comes_back_as_12_13) {
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
-    EXPECT_EQ(sim_memory()[0x461] << 8 | sim_memory()[0x460], 0x0C0D);
+    EXPECT_EQ(sim_memory()[0x461] << 8 | sim_memory()[0x460], 0x0607);
     EXPECT_EQ(sim_video_mode(), 7);
 }
 
-TEST_F(popup, a_screen_on_page_1_is_left_for_page_0_and_selected_again) {
+TEST_F(popup, a_screen_on_page_1_is_worked_on_where_it_is_shown) {
+    screen_model page_0 = screen_model::of_sim(0);
     bios_video_set_page(1);
+    fill_screen_with_listing({"page1.zip   1024  12-22-89  On page 1"});
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) sim_set_cell(r, c, sim_char(r, c, 0), sim_attr(r, c, 0), 1);
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) sim_set_cell(r, c, page_0.ch[r][c], page_0.attr[r][c], 0);
     bios_video_set_cursor(1, 10, 10);
     bios_video_set_cursor(0, 3, 4);
     pop_up();
     at_wait([this] {
-        EXPECT_EQ(sim_active_page(), 0);
-        EXPECT_EQ(sim_char(24, 0, 0), '=');
-        EXPECT_EQ(cursor_row_now(), 1);
+        EXPECT_EQ(sim_active_page(), 1);
+        EXPECT_EQ(sim_char(24, 0, 1), '=');
+        int r, c;
+        sim_cursor(&r, &c, 1);
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(c, 0);
     });
-    key(key_down);
+    key(key_space);
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("PAGE1.ZIP   "));
     EXPECT_EQ(sim_active_page(), 1);
+    EXPECT_TRUE(screens_match(page_0, screen_model::of_sim(0)));
     int r, c;
     sim_cursor(&r, &c, 1);
     EXPECT_EQ(r, 10);

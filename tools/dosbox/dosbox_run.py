@@ -17,9 +17,10 @@ started once more.
 
 import os
 import shutil
-import signal
 import subprocess
 import time
+
+from process_group import stop_group
 
 CONF = """\
 [sdl]
@@ -142,21 +143,6 @@ def _batch(dos_name, args, before=(), after=()):
     return "\r\n".join(lines) + "\r\n"
 
 
-def _kill_group(proc):
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    try:
-        proc.wait(timeout=3)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        proc.wait()
-
-
 STOPPED_TEXT = b"stopped\r\n"  # what the feeder writes into STOPPED.TXT
 
 
@@ -235,7 +221,7 @@ def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout, 
                 time.sleep(0.02)
         finally:
             if proc.poll() is None:
-                _kill_group(proc)
+                stop_group(proc, patience=3)
     if stopped:
         return "stopped"
     if proc.returncode == 124 or proc.returncode == 137 or proc.returncode < 0:

@@ -6,7 +6,7 @@ xdotool's key events reach DOSBox only through a real SDL video driver,
 so each session starts its own Xvfb (display number chosen by Xvfb, no
 TCP), one DOSBox in it, and reads the screen back from screenshots of the
 window (xwd), decoded into characters and colours with the display's own
-8x16 character patterns.
+character patterns (8x16 on a 25-row screen, 8x8 on 43 and 50 rows).
 
 Everything waits on a signal of the programs under test (a file that
 appears or grows, a screen that shows what it must), polled with a
@@ -21,10 +21,11 @@ started once more on a fresh X server.
 import os
 import select
 import shutil
-import signal
 import struct
 import subprocess
 import time
+
+from process_group import stop_group
 
 # The 16 text colours as DOSBox's VGA palette draws them.
 PALETTE = [
@@ -77,23 +78,35 @@ def read_bytes(path):
 
 
 class font:
-    """The 256 character patterns of 16 bytes each that the video BIOS
-    hands out (int 10h function 1130h, BH = 6)."""
+    """The 256 character patterns that the video BIOS hands out, of 16
+    bytes each (int 10h function 1130h, BH = 6) or of cell_h bytes (8: BH =
+    3 and 4, the lower and upper halves of the 8x8 font)."""
 
-    def __init__(self, data):
-        if len(data) != 256 * CELL_H:
-            raise ValueError("a font of %d bytes, not 4096" % len(data))
+    def __init__(self, data, cell_h=CELL_H):
+        if len(data) != 256 * cell_h:
+            raise ValueError("a font of %d bytes, not %d" % (len(data), 256 * cell_h))
+        self.cell_h = cell_h
         self.glyph = {}
         # Where patterns coincide (0x00, 0x20 and 0xFF are all blank), the
         # printable ASCII character wins.
         order = list(range(0x20, 0x7F)) + list(range(0x00, 0x20)) + list(range(0x7F, 0x100))
         for code in reversed(order):
-            self.glyph[data[code * CELL_H:(code + 1) * CELL_H]] = code
-        self.blank = bytes(CELL_H)
+            self.glyph[data[code * cell_h:(code + 1) * cell_h]] = code
+        self.blank = bytes(cell_h)
+        self.patterns = [(code, data[code * cell_h:(code + 1) * cell_h]) for code in order]
+
+    def under_cursor(self, bits, cursor_lines):
+        """The character whose pattern matches bits on every line but the
+        cursor's, or None."""
+        for code, pattern in self.patterns:
+            if all(pattern[y] == bits[y] for y in range(self.cell_h) if y not in cursor_lines):
+                return code
+        return None
 
 
 class screen:
-    """One screenshot as 25 rows of 80 cells: character code, foreground
+    """One screenshot as rows of 80 cells (25, or as many as the font's
+    cells fill the window's height): character code, foreground
     and background colour number (foreground None on a cell of one colour),
     and where the text cursor was seen (None when blinked off)."""
 
@@ -101,7 +114,7 @@ class screen:
         self.chars, self.fg, self.bg, self.cursor, self.unread = chars, fg, bg, cursor, unread
 
     def text(self, row):
-        """Row 1-25 as text (code page 437), trailing blanks dropped."""
+        """Row 1.. as text (code page 437), trailing blanks dropped."""
         return bytes(self.chars[row - 1]).decode("cp437").rstrip()
 
     def colours(self, row, first, last):
@@ -110,14 +123,15 @@ class screen:
         return {(self.fg[row - 1][c - 1], self.bg[row - 1][c - 1]) for c in range(first, last + 1)}
 
     def dump(self):
-        lines = ["%2d|%s" % (r, self.text(r)) for r in range(1, ROWS + 1)]
+        lines = ["%2d|%s" % (r, self.text(r)) for r in range(1, len(self.chars) + 1)]
         lines.append("cursor %s, %d cells unread" % (self.cursor, self.unread))
         return "\n".join(lines)
 
 
 def decode_cell(f, pixels):
-    """pixels: 16 rows of 8 colour numbers. (code, fg, bg, cursor seen) or
-    None when no pattern fits."""
+    """pixels: f.cell_h rows of 8 colour numbers. (code, fg, bg, cursor
+    seen) or None when no pattern fits."""
+    cell_h = f.cell_h
     colours = set()
     for line in pixels:
         colours.update(line)
@@ -132,10 +146,14 @@ def decode_cell(f, pixels):
         if code is not None:
             return code, fg, bg, False
         # The cursor: whole lines in the foreground colour over the pattern.
-        full = [y for y in range(CELL_H) if bits[y] == 0xFF]
-        if full and full[-1] - full[0] == len(full) - 1 and full[0] >= CELL_H // 2:
-            cleared = bytes(0 if y in full else bits[y] for y in range(CELL_H))
+        full = [y for y in range(cell_h) if bits[y] == 0xFF]
+        if full and full[-1] - full[0] == len(full) - 1 and full[0] >= cell_h // 2:
+            cleared = bytes(0 if y in full else bits[y] for y in range(cell_h))
             code = f.glyph.get(cleared)
+            if code is None:
+                # In 8x8 cells the cursor lines may cover lines of the
+                # character itself: the pattern that fits the other lines.
+                code = f.under_cursor(bits, full)
             if code is not None:
                 return code, (fg if cleared != f.blank else None), bg, True
     return None
@@ -145,20 +163,23 @@ def decode_xwd(data, f):
     header = struct.unpack(">25I", data[:100])
     header_size, byte_order, bits_per_pixel, bytes_per_line = header[0], header[7], header[11], header[12]
     width, height, colours = header[4], header[5], header[19]
-    if (width, height) != (COLUMNS * CELL_W, ROWS * CELL_H) or bits_per_pixel != 32:
-        raise ValueError("a %dx%d window at %d bits a pixel, not an 80x25 text screen in 8x16 cells"
-                         % (width, height, bits_per_pixel))
+    cell_h = f.cell_h
+    # 25 rows of 16 lines, or 43 and 50 rows of 8 in 350 and 400 lines.
+    rows = height // cell_h
+    if width != COLUMNS * CELL_W or rows not in (ROWS, 43, 50) or bits_per_pixel != 32:
+        raise ValueError("a %dx%d window at %d bits a pixel, not an 80-column text screen in 8x%d cells"
+                         % (width, height, bits_per_pixel, cell_h))
     base = header_size + colours * 12
     row_format = ("<" if byte_order == 0 else ">") + "%dI" % CELL_W
-    chars = [[0x20] * COLUMNS for _ in range(ROWS)]
-    fg = [[None] * COLUMNS for _ in range(ROWS)]
-    bg = [[None] * COLUMNS for _ in range(ROWS)]
+    chars = [[0x20] * COLUMNS for _ in range(rows)]
+    fg = [[None] * COLUMNS for _ in range(rows)]
+    bg = [[None] * COLUMNS for _ in range(rows)]
     cursor, unread = None, 0
-    for row in range(ROWS):
+    for row in range(rows):
         for col in range(COLUMNS):
             pixels = []
-            for y in range(CELL_H):
-                at = base + (row * CELL_H + y) * bytes_per_line + col * CELL_W * 4
+            for y in range(cell_h):
+                at = base + (row * cell_h + y) * bytes_per_line + col * CELL_W * 4
                 pixels.append([COLOUR.get(p & 0xFFFFFF, -1) for p in struct.unpack_from(row_format, data, at)])
             cell = decode_cell(f, pixels)
             if cell is None:
@@ -221,21 +242,6 @@ class x_server:
         self.log.close()
 
 
-def stop_group(proc):
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    try:
-        proc.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        proc.wait()
-
-
 class dosbox_window:
     """One DOSBox in an x_server, its output kept in log_path."""
 
@@ -277,7 +283,7 @@ class dosbox_window:
 
     def screenshot(self, f):
         """The window as a screen, or None (DOSBox gone, or the window not
-        an 80x25 text screen at that moment)."""
+        a text screen in the font's cells at that moment)."""
         shot = subprocess.run(["timeout", "-k", "2", "20", "xwd", "-silent", "-id", self.window],
                               env=self.xs.env, capture_output=True, stdin=subprocess.DEVNULL)
         if shot.returncode != 0 or len(shot.stdout) < 100:

@@ -202,15 +202,17 @@ def usage_stays(s):
 
 
 def port_failure_stays(s):
-    """S without a port: the two messages, a key, and the program's last
-    screen stays above the prompt."""
+    """S without a port: the two messages, the cause and the command line's
+    form under them, a key, and the program's last screen stays above the
+    prompt."""
+    put_script(s.folder, "bimodem", "exit 0\n")  # found, so S goes on to the port
     s.start_kelvor("3 9600")  # no port 3: port_number stays 0
     s.pane.keys("s")
-    s.pane.wait_for_text("Kelvor detects memory error -Restarting will correct this.")
+    s.pane.wait_for_text(PORT_FORM)
     s.pane.keys("x")
 
     def ended(screen, rows):
-        place = find_text(rows, "Kelvor detects memory error")
+        place = find_text(rows, PORT_FORM)
         return place and place[0] + 1 < len(rows) and rows[place[0] + 1].startswith("$")
 
     screen = s.pane.wait_for("the messages and the prompt under them", ended)
@@ -219,8 +221,15 @@ def port_failure_stays(s):
     second = find_text(rows, "Kelvor detects memory error -Restarting will correct this.")
     check(first is not None and second == (first[0] + 1, 0), "both messages, one under the other")
     check(second and cell_at(screen, second).fg == 15, "the second in white")
+    cause = find_text(rows, "No port or speed on the command line.")
+    form = find_text(rows, PORT_FORM)
+    check(cause is not None and form is not None and cause[0] > second[0] and form == (cause[0] + 1, 0),
+          "the cause and the form under them")
     check(find_text(rows, MENU_TITLE) is not None, "the menu above them")
-    check(rows[second[0] + 1].rstrip() == "$", "the prompt right under them")
+    check(rows[form[0] + 1].rstrip() == "$", "the prompt right under them")
+
+
+PORT_FORM = "KELVOR 2 9600 = COM2 at 9600 bits per second; speeds 1, 2, 9 and 0 = 19200"
 
 
 def view_path_file(s):
@@ -265,21 +274,20 @@ def bimodem_syntax(s):
 
 
 def bipath_missing(s):
-    """E without BIPATH: the shell's report inside the PC screen."""
+    """E without BIPATH: KELVOR's own message names it and where it was
+    looked for, waits for a key, and the menu comes back."""
     s.start_kelvor()
     s.pane.keys("e")
-    screen = s.pane.wait_for_text("not found")
+    screen = s.pane.wait_for_text("Any key to continue")
     rows = s.pane.rows_text(screen)
-    place = find_text(rows, "not found")
-    # The report starts where the menu loop left the cursor (column 38 of
-    # the clock's row); the menu, repainted, covers what fell into its
-    # rectangle (columns 5-49), as on DOS.
-    check(place[1] > 49 and rows[place[0]][49:place[1]].strip() != "",
-          "the report's end beside the menu: %r" % rows[place[0]][49:].strip())
-    check(rows[place[0]][15:39].count(":") == 2, "on the clock's row")
-    check(s.pane.raw_shows(b"bipath: not found"), "the whole report was on the screen")
-    check(MENU_TITLE in "".join(rows), "beside the menu")
-    check(cell_at(screen, place).fg == 7 and cell_at(screen, place).bg == 0, "in grey on black")
+    place = find_text(rows, "BIPATH was not found. Looked for BIPATH.COM, BIPATH.EXE and BIPATH.BAT")
+    check(place == (20, 0), "the message on row 21: %r" % (place,))
+    check(rows[21].startswith("in the current directory and in each directory of PATH:"), "where it looked")
+    check(rows[22].startswith("PATH="), "the PATH it looked along")
+    check(cell_at(screen, place).bg == 4, "on red")
+    check(not s.pane.raw_shows(b"bipath: not found", seconds=1), "no shell ran to report it")
+    s.pane.keys("x")
+    s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
     s.pane.keys("p")  # the menu goes on taking keys
     s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
 
@@ -585,6 +593,7 @@ def not_utf8(s):
     line-drawing set, everything else ASCII, the last screen too."""
     with open(os.path.join(s.folder, "CP437.TXT"), "wb") as f:
         f.write(b"CAF\x82.ZIP  \xb0\xb1\xb2\xdb \x18\x19 \xc9\xcd\xbb \xe1\r\n")
+    put_script(s.folder, "bimodem", "exit 0\n")  # found, so S goes on to the port
     s.start_kelvor("3 9600")  # no port 3: S ends the program with its screen left
     box_corner_drawn(s)
     s.pane.keys("g")

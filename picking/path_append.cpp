@@ -1,0 +1,121 @@
+// The checked append to BIMODEM.PTH. BIMODEM reads the file as 248-byte
+// records, so one short record shifts every record after it: a failed
+// append must leave the file exactly as it was. The write's count alone
+// does not tell: DOSBox on a host folder buffers writes, reports every byte
+// written and fails only when the file is closed, keeping part of the
+// entry. So the file is read back once it is closed.
+#include "picking/path_append.h"
+
+#include "picking/path_file.h"
+#include "picking/work_files.h"
+#include "platform/pc.h"
+
+namespace {
+
+enum { any_entry = 0x17 };  // read-only, hidden, system and directory entries too
+
+// One entry's worth of the file at a time, for the sums and the read-back.
+uint8_t chunk[path_entry_size];
+
+bool path_file_exists() {
+    dos_find_data found;
+    return dos_find_first(PATH_FILE_NAME, any_entry, &found) == 0;
+}
+
+// Fletcher's sum over the file's first `length` bytes, read from its start;
+// false when they cannot all be read.
+bool sum_first_bytes(int handle, int32_t length, uint32_t* sum) {
+    if (dos_seek(handle, 0, 0) != 0) return false;
+    uint32_t a = 0, b = 0;
+    for (int32_t done = 0; done < length;) {
+        int32_t left = length - done;
+        int want = left < path_entry_size ? (int)left : path_entry_size;
+        int got = dos_read(handle, chunk, (uint16_t)want);
+        if (got <= 0) return false;
+        for (int i = 0; i < got; ++i) {
+            a = (a + chunk[i]) % 65535;
+            b = (b + a) % 65535;
+        }
+        done += got;
+    }
+    *sum = b << 16 | a;
+    return true;
+}
+
+bool entry_landed(int32_t old_length, uint32_t old_sum, const char* entry) {
+    int handle = dos_open(PATH_FILE_NAME, 0);
+    if (handle < 0) return false;
+    uint32_t sum = 0;
+    bool whole = dos_seek(handle, 0, 2) == old_length + path_entry_size &&
+                 sum_first_bytes(handle, old_length, &sum) && sum == old_sum &&
+                 dos_read(handle, chunk, path_entry_size) == path_entry_size;
+    for (int i = 0; whole && i < path_entry_size; ++i) whole = chunk[i] == (uint8_t)entry[i];
+    dos_close(handle);
+    return whole;
+}
+
+// The clusters the entry needs beyond the file's last one, against what
+// the drive has free. DOS's FAT code writes what fits into a cluster's
+// slack and then comes up short, and DOSBox's FAT code cannot cut a file
+// shorter again (a write of no bytes leaves its length): on a full FAT
+// drive the entry is not begun. A drive DOS knows nothing of is tried.
+bool room_for_entry(int32_t old_length) {
+    uint32_t cluster = 0, free_clusters = 0;
+    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
+    uint32_t held = ((uint32_t)old_length + cluster - 1) / cluster;
+    uint32_t needed = ((uint32_t)old_length + path_entry_size + cluster - 1) / cluster;
+    return needed - held <= free_clusters;
+}
+
+// Writing no bytes sets the file's end at the file position; it needs no
+// room on the disk, so it works on a full one.
+void cut_back(int32_t old_length) {
+    int handle = dos_open(PATH_FILE_NAME, 1);
+    if (handle < 0) return;
+    if (dos_seek(handle, old_length, 0) == old_length) dos_write(handle, chunk, 0);
+    dos_close(handle);
+}
+
+}  // namespace
+
+save_outcome append_whole_entry(const char* entry) {
+    int handle = dos_open(PATH_FILE_NAME, 2);
+    if (handle < 0) {
+        if (path_file_exists()) return not_saved_path_file_locked;
+        handle = dos_create(PATH_FILE_NAME);
+        if (handle < 0) return not_saved_path_file_uncreatable;
+    }
+    int32_t old_length = dos_seek(handle, 0, 2);
+    uint32_t old_sum = 0;
+    if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum)) {
+        dos_close(handle);
+        return not_saved_path_file_unreadable;
+    }
+    if (old_length % path_entry_size != 0) {
+        dos_close(handle);
+        return not_saved_path_file_damaged;
+    }
+    if (!room_for_entry(old_length)) {
+        dos_close(handle);
+        return not_saved_drive_full;
+    }
+    int written = -1;
+    if (dos_seek(handle, 0, 2) == old_length) written = dos_write(handle, entry, path_entry_size);
+    bool closed = dos_close(handle) == 0;
+    if (written == path_entry_size && closed && entry_landed(old_length, old_sum, entry)) return saved;
+    cut_back(old_length);
+    return not_saved_drive_full;
+}
+
+save_outcome empty_whole_path_file() {
+    // Created anew: DOS truncates the file in place (its directory entry
+    // stays), which every FAT code does, where a write of no bytes is not
+    // understood by all. A read-only file or a directory is refused.
+    int handle = dos_create(PATH_FILE_NAME);
+    if (handle < 0) return path_file_exists() ? not_saved_path_file_locked : not_saved_path_file_uncreatable;
+    bool closed = dos_close(handle) == 0;
+    int check = dos_open(PATH_FILE_NAME, 0);
+    bool empty = check >= 0 && dos_seek(check, 0, 2) == 0;
+    if (check >= 0) dos_close(check);
+    return closed && empty ? saved : not_saved_path_file_locked;
+}

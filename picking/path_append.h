@@ -1,0 +1,24 @@
+// One 248-byte entry appended to BIMODEM.PTH whole or not at all, and the
+// path file emptied, each with what became of it.
+#pragma once
+
+// Why a change to the path file (or a work file on the way to it) did not
+// land. The texts the user reads are in picking/save_message.h.
+enum save_outcome {
+    saved,
+    not_saved_drive_full,
+    not_saved_path_file_locked,       // read-only, or a directory in its place
+    not_saved_path_file_damaged,      // not whole entries: BIMODEM would misread it
+    not_saved_path_file_unreadable,   // its bytes could not be read to check the append
+    not_saved_path_file_uncreatable,  // absent, and DOS would not make it
+    not_saved_name_unread,            // the tag or name file could not be written or read
+    not_saved_listing_unwritten,      // kelvor.dir could not be created
+};
+
+// Appends the entry (path_entry_size bytes) and checks, after the file is
+// closed, that the file is its old length plus one entry with the old bytes
+// as they were and the entry after them. Anything else is cut back to the
+// old length. A file that is not whole entries is never appended to.
+save_outcome append_whole_entry(const char* entry);
+// Cuts BIMODEM.PTH to 0 bytes, creating it when absent (D).
+save_outcome empty_whole_path_file();

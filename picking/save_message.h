@@ -1,0 +1,19 @@
+// What the user reads on row 25 when a change to a file did not land: the
+// thing that was not saved and why, in a colour of its own.
+#pragma once
+#include "picking/path_append.h"
+
+enum { not_saved_colour = 0x4F };  // white on red: no other text of KELVOR's
+
+// What was not saved, as the message names it.
+extern const char pick_subject[];
+extern const char file_list_subject[];
+extern const char empty_path_file_subject[];
+
+// Draws "<subject> not saved: <cause>" over the 79 columns of row 25 of
+// the full screen. The current window becomes the full screen; the colours
+// in force are kept.
+void draw_not_saved(const char* subject, save_outcome why);
+// True from draw_not_saved until take_down_not_saved.
+bool not_saved_showing();
+void take_down_not_saved();

@@ -1,0 +1,8 @@
+// The memory chain, the XMS and EMS models and the program's image.
+#pragma once
+
+namespace sim {
+
+void reset_swap();
+
+}  // namespace sim

@@ -1,0 +1,15 @@
+// Outside programs that cannot run say so: the program looked for before
+// it runs, and a command interpreter that DOS could not start.
+#pragma once
+
+// Whether the command interpreter would find the program (its name in
+// upper case, no extension). When not: a message names it and where it was
+// looked for, and waits for a key; the screen's rows 20-25 are then as they
+// were.
+bool program_found(const char* name);
+// run_command (console/). False, after a message and a key, when DOS could
+// not start the command interpreter (not enough memory, COMSPEC wrong).
+bool run_outside(const char* line);
+// The same through run_resident_command: never swapped out, for a program
+// that stays resident where KELVOR's image would come back.
+bool run_resident_outside(const char* line);
