@@ -1,5 +1,6 @@
 // The two file-name filters over any tag file: KELVOR's (filter_tag_file)
-// and ORBLAX's, which keeps the blank. The tag file holds whatever cells a
+// and ORBLAX's, which keeps the blanks before the name; in both the name
+// ends at the first blank after its first character. The tag file holds whatever cells a
 // screen row held, a character and an attribute byte each, so every
 // character must come through as the filter's table says and no attribute
 // ever, whatever the bytes and the length.
@@ -29,11 +30,14 @@ int run_filter(int, char**) {
 // between them; a last byte without its attribute is a character.
 std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
     std::string out;
+    bool begun = false;
     for (size_t i = 0; i < size; i += 2) {
         unsigned char c = data[i];
         if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+        if (c == 0x20 && begun) break;
         bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E;
         if (kept) out.push_back((char)c);
+        if (kept && c != 0x20) begun = true;
     }
     return out;
 }

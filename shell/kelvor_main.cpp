@@ -13,7 +13,7 @@ void reset_shell_state() {
     port_number = 0;
     line_speed = 0;
     for (uint8_t& b : menu_area_buffer) b = 0;
-    for (uint8_t& b : options_area_buffer) b = 0;
+    for (int i = 0; i < options_area_bytes; ++i) options_area_buffer[i] = 0;
     // The clock is drawn on the very first pass of a menu loop.
     clock_pass_count = 18;
     last_key = 0;

@@ -6,6 +6,5 @@
 int16_t port_number;
 uint16_t line_speed;
 uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
-uint8_t options_area_buffer[rect_cells(options_area) * 2];
 int16_t clock_pass_count;
 uint16_t last_key;
