@@ -9,5 +9,5 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKELVOR_SANITIZE=ON -DKELVOR_DOS=OFF -DKELVOR_FUZZ=ON >/dev/null
-cmake --build "$dir" -j"$jobs" --target list_view_fuzzer filter_fuzzer \
+cmake --build "$dir" -j"$jobs" --target list_view_fuzzer capture_line_fuzzer filter_fuzzer \
   upload_directory_fuzzer key_decoder_fuzzer uart_driver_fuzzer

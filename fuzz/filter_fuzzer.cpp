@@ -1,8 +1,9 @@
 // The two file-name filters over any tag file: KELVOR's, which drops the
-// blank, and ORBLAX's, which keeps it. The tag file holds whatever cells a
-// screen row held, a character and an attribute byte each, so every
-// character must come through as the filter's table says and no attribute
-// ever, whatever the bytes and the length.
+// blanks before the name, and ORBLAX's, which keeps them; in both the name
+// ends at the first blank after its first character. The tag file holds
+// whatever cells a screen row held, a character and an attribute byte
+// each, so every character must come through as the rule below says and no
+// attribute ever, whatever the bytes and the length.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -31,17 +32,22 @@ static_assert(sizeof name_characters - 1 == 94 - 26,
               "every printable character but the blank and the lower-case letters");
 
 // The characters are the bytes at even offsets, the attributes those
-// between them; a last byte without its attribute is a character. Each
-// one, in the C library's upper case, goes into the name when it is one of
-// the name characters (or, keeping blanks, the blank); nothing else does.
+// between them; a last byte without its attribute is a character. The
+// text is the characters, in the C library's upper case, that are name
+// characters or the blank (nothing else shows in it); the name is its
+// first word, with the blanks before it for ORBLAX.
 std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
-    const std::string kept = std::string(name_characters) + (keep_blank ? " " : "");
-    std::string out;
+    const std::string shown = std::string(name_characters) + " ";
+    std::string text;
     for (size_t i = 0; i < size; i += 2) {
         char c = (char)std::toupper(data[i]);
-        if (kept.find(c) != std::string::npos) out.push_back(c);
+        if (shown.find(c) != std::string::npos) text.push_back(c);
     }
-    return out;
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return keep_blank ? text : std::string();
+    size_t end = text.find(' ', first);
+    if (end == std::string::npos) end = text.size();
+    return keep_blank ? text.substr(0, end) : text.substr(first, end - first);
 }
 
 }  // namespace

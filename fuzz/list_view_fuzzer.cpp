@@ -6,10 +6,12 @@
 //
 // Checked: no fault; the help bar stays on row 25 (but for find's prompt
 // and its message, while they wait for a key); the tag file is empty
-// whenever the view waits for a key; every page shows what the listing's
-// lines give in a 24-row window (while only known keys were pressed);
-// BIMODEM.PTH ends up with one whole 248-byte entry per tag, each naming
-// what the tagged row showed.
+// whenever the view waits for a key; the list window never shows a code
+// byte (0x00-0x1F, 0x7F), whatever the listing holds; for a listing of
+// plain text, every page shows its lines one a row, each line in pieces of
+// 80, nothing scrolled (while only known keys were pressed); BIMODEM.PTH
+// ends up with one whole 248-byte entry per tag, each naming what the
+// tagged row showed, up to the blank after the name.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -54,33 +56,17 @@ struct reference_reader {
     }
 };
 
-// The list window, rows 1-24, as the console's teletype output fills it:
-// wrap right after column 80, scroll at the bottom.
+// The list window, rows 1-24: each line shown has a row of its own.
 struct reference_window {
     std::vector<std::string> rows;
-    int row = 0, col = 0;
+    int row = 0;
     void clear() {
         rows.assign(24, std::string(80, ' '));
-        row = col = 0;
-    }
-    void line_feed() {
-        if (++row == 24) {
-            rows.erase(rows.begin());
-            rows.push_back(std::string(80, ' '));
-            row = 23;
-        }
-    }
-    void put(char c) {
-        rows[row][col] = c;
-        if (++col == 80) {
-            col = 0;
-            line_feed();
-        }
+        row = 0;
     }
     void text(const std::string& s) {
-        for (char c : s) put(c);
-        col = 0;
-        line_feed();
+        rows[row].replace(0, s.size(), s);
+        ++row;
     }
 };
 
@@ -89,7 +75,7 @@ struct session {
     size_t next_key = 0;
     bool name_typed = false;
     bool oracle = true;       // false once a raw key code was pressed
-    bool plain_text = true;   // no control codes: the screen can be predicted
+    bool plain_text = true;   // no codes: the screen can be predicted
     bool page_fresh = false;
     int cursor_row = 0;
     reference_reader reader;
@@ -106,17 +92,22 @@ void reference_page(session& s) {
     bool more = true;
     while (more && lines < 23) {
         int c = s.reader.get();
-        if (c == -1) s.window.text("end of file");
-        std::string line;
-        while ((int)line.size() < 80 && c != '\n' && c != -1) {
-            line.push_back(c == 0 ? ' ' : (char)c);
-            c = s.reader.get();
-        }
-        if (c == -1)
+        if (c == -1) {
+            // The end message takes the line's row; the row below stays empty.
+            s.window.text("end of file");
             more = false;
-        else if (c != '\n')
-            s.reader.pushed = c;
-        s.window.text(line);
+        } else {
+            std::string line;
+            while ((int)line.size() < 80 && c != '\n' && c != -1) {
+                line.push_back((char)c);
+                c = s.reader.get();
+            }
+            if (c == -1)
+                more = false;
+            else if (c != '\n')
+                s.reader.pushed = c;
+            s.window.text(line);
+        }
         ++lines;
     }
     s.cursor_row = 0;
@@ -128,12 +119,14 @@ void next_cursor_row(session& s) {
 }
 
 // What a tag of the row under the cursor appends: the characters of its
-// 12 captured cells, filtered; the attributes never count.
+// 12 captured cells, filtered, up to the first blank after the name's
+// first character; the attributes never count.
 void expect_tag(session& s) {
     std::string name;
     for (int col = 0; col < 12; ++col) {
         unsigned char c = sim_char(s.cursor_row - 1, col);
         if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+        if (c == ' ' && !name.empty()) break;
         if (c > 0x20 && c <= 0x7E) name.push_back((char)c);
     }
     if (name.size() > 12) name.resize(12);
@@ -159,6 +152,12 @@ void check_waiting_view(session& s) {
                bar_row_starts("===>> not found", 15));
     struct stat tag_file;
     if (stat((fuzz_folder() + "/kelvor0.lst").c_str(), &tag_file) == 0) FUZZ_CHECK(tag_file.st_size == 0);
+    // Whatever the listing holds, no code byte reaches the list window.
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 80; ++c) {
+            uint8_t ch = screen()[(r * 80 + c) * 2];
+            FUZZ_CHECK(ch >= 0x20 && ch != 0x7F);
+        }
     if (!s.oracle) return;
     int row, col;
     sim_cursor(&row, &col);
@@ -242,8 +241,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     s.reader.text = dos_text_read(data + at, size - at);
-    for (unsigned char c : s.reader.text)
-        if (c != '\n' && c != 0 && c < 0x20) s.plain_text = false;
+    // Plain text: no control byte but LF and the CR of a CR LF, no DEL, no
+    // "@X", up to the 0x1A that ends the listing.
+    for (size_t i = at; i < size && data[i] != 0x1A; ++i) {
+        uint8_t c = data[i];
+        bool cr_lf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
+        if ((c < 0x20 && c != '\n' && !cr_lf) || c == 0x7F) s.plain_text = false;
+        if (c == '@' && i + 1 < size && data[i + 1] == 'X') s.plain_text = false;
+    }
 
     sim_reset();
     fuzz_clear_folder();

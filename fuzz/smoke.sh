@@ -43,7 +43,7 @@ smoke_one() {
   fi
 }
 
-names="list_view filter upload_directory key_decoder uart_driver"
+names="list_view capture_line filter upload_directory key_decoder uart_driver"
 echo "fuzz smoke: ${seconds}s for each fuzzer, $at_once at once"
 running=0
 seed=1

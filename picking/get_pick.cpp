@@ -55,7 +55,7 @@ void get_pick() {
 
     // Read a page at a time straight from the file, so that a listing of any
     // length shows at once. One that cannot be opened shows as empty.
-    listing_file = file_open(listing_name, "r");
+    open_listing(listing_name);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();

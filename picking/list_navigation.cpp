@@ -73,31 +73,19 @@ bool ask_text(char* text) {
     }
 }
 
-void show_page_at(int32_t at) {
-    go_to({at});
+void show_page_at(page_start at) {
+    go_to(at);
     show_page();
 }
 
-// The start of the line after the one on the cursor's row, as show_page
-// laid the page out: a line of exactly 80 characters takes two rows (the
-// console's wrap), so does the end message with its empty row, and a page
-// of more rows than the window has scrolled up.
-int32_t line_after_cursor(page_start page_end) {
-    int32_t next_start[most_page_lines];
-    int16_t rows_through[most_page_lines];
-    int lines = page_line_count < page_line_limit() ? page_line_count : page_line_limit();
-    int rows = 0;
+// Where the line after the one on the cursor's row starts, with its state:
+// row i of the page holds its line i. Below the page's last line, where
+// the page ends.
+page_start line_after_cursor(page_start page_end) {
     go_to(shown_page_start());
-    for (int i = 0; i < lines; ++i) {
-        if (skip_shown_line()) rows += text_length(line_buffer) == line_width ? 2 : 1;
-        else rows += 2;
-        rows_through[i] = (int16_t)rows;
-        next_start[i] = listing_position().offset;
-    }
-    int scrolled = rows > list_window_rows() - 1 ? rows - (list_window_rows() - 1) : 0;
-    for (int i = 0; i < lines; ++i)
-        if (cursor_row + scrolled <= rows_through[i]) return next_start[i];
-    return page_end.offset;
+    for (int row = 1; row <= cursor_row; ++row)
+        if (row > page_line_count || !skip_shown_line()) return page_end;
+    return listing_position();
 }
 
 }  // namespace
@@ -106,9 +94,9 @@ bool show_page_before() {
     page_start before;
     // Beyond the table the page before is the one that ends where this one
     // begins, found by reading from the top.
-    if (!take_page_before(&before)) before.offset = start_of_lines_before(shown_page_start().offset);
+    if (!take_page_before(&before)) before = start_of_lines_before(shown_page_start().offset);
     next_page_goes_back();
-    show_page_at(before.offset);
+    show_page_at(before);
     return true;
 }
 
@@ -125,13 +113,13 @@ bool find_and_show() {
         back_to_keys(attr);
         return false;
     }
-    int32_t at = find_in_listing(line_after_cursor(page_end), text);
-    if (at < 0) {
+    page_start at = find_in_listing(line_after_cursor(page_end), text);
+    if (at.offset < 0) {
         go_to(page_end);
         tell(not_found_message);
     }
     back_to_keys(attr);
-    if (at < 0) return false;
+    if (at.offset < 0) return false;
     show_page_at(at);
     return true;
 }

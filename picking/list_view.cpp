@@ -15,9 +15,7 @@ list_view_owner list_owner;
 text_file* listing_file;
 int16_t page_line_count;
 int16_t cursor_row;
-char line_buffer[line_width + 1];
 uint8_t list_key;
-uint8_t capture_buffer[put_pick_capture_columns * 2];
 char listing_name[128];
 uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
@@ -75,6 +73,50 @@ bool find_action(uint8_t key, bool extended, list_action* action) {
 
 void rewind_listing_file() {
     if (listing_file) file_seek(listing_file, 0);
+    capture_reset();
+}
+
+// Reads one listing line through the capture interpreter into capture_row,
+// starting with the byte in hand. Returns false when the end of the listing
+// was met.
+bool read_row(int c) {
+    capture_new_row();
+    for (;;) {
+        capture_result r = capture_put(c);
+        if (r == capture_row_full) {
+            // A line longer than the row: the byte begins the next row.
+            if (c >= 0) file_ungetc(c, listing_file);
+            return true;
+        }
+        if (r == capture_line_end) return c >= 0;
+        c = next_listing_char();
+    }
+}
+
+// Draws one listing line into a row of the window, starting with the byte
+// in hand. The row starts as the page's clear left it (blanks in
+// clear_attr), so cells the line never writes stay so. Returns false when
+// the end of the listing was met.
+bool draw_line(int c, int row, uint8_t clear_attr) {
+    for (int i = 0; i < line_width; ++i) {
+        capture_row[2 * i] = ' ';
+        capture_row[2 * i + 1] = clear_attr;
+    }
+    bool more = read_row(c);
+    restore_rect(1, row, line_width, row, capture_row);
+    return more;
+}
+
+// A listing whose first 4 KB hold CRs and no LF ends its lines with CR.
+bool cr_line_ends() {
+    bool cr = false;
+    for (int n = 0; n < 4096; ++n) {
+        int c = next_listing_char();
+        if (c == '\n') return false;
+        if (c < 0) break;
+        if (c == '\r') cr = true;
+    }
+    return cr;
 }
 
 }  // namespace
@@ -83,20 +125,15 @@ int next_listing_char() {
     return listing_file ? file_getc(listing_file) : -1;
 }
 
-bool collect_line(int c) {
-    int held = 0;
-    while (held < line_width && c != '\n' && c != -1) {
-        // The line is NUL-terminated: a zero byte would cut it. The PC
-        // shows character 0 as a blank, so it is held as one.
-        line_buffer[held++] = c == 0 ? ' ' : (char)c;
-        c = next_listing_char();
-    }
-    line_buffer[held] = 0;
-    if (c == -1) return false;
-    // A line end after 80 characters belongs to this line; anything else
-    // begins the next line shown.
-    if (c != '\n') file_ungetc(c, listing_file);
+bool skip_shown_line() {
+    int c = next_listing_char();
+    if (c == -1 && !capture_holds_text()) return false;
+    read_row(c);
     return true;
+}
+
+char listing_line_end() {
+    return listing_format.cr_line_ends ? '\r' : '\n';
 }
 
 namespace {
@@ -127,8 +164,9 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
     page_line_count = 0;
     cursor_row = 0;
     list_key = 0;
-    for (char& c : line_buffer) c = 0;
-    for (uint8_t& b : capture_buffer) b = 0;
+    capture_reset();
+    listing_format = capture_format{};
+    for (uint8_t& b : capture_row) b = 0;
     for (char& c : listing_name) c = 0;
     page_starts_reset();
     take_down_not_saved();
@@ -141,26 +179,38 @@ void draw_help_bar() {
     goto_xy(1, 1);
 }
 
+void open_listing(const char* name) {
+    listing_file = file_open(name, "r");
+    file_keep_carriage_returns(listing_file);
+    listing_format.pcboard_codes = list_owner == get_pick_view;
+    listing_format.cr_line_ends = cr_line_ends();
+    rewind_listing_file();
+}
+
 void show_page() {
     note_page_start();
     if (list_owner == put_pick_view) set_text_color(upload_view_colour);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
+    uint8_t clear_attr = (uint8_t)text_attr();
     page_line_count = 0;
     cursor_row = 0;
     bool more = true;
     while (more && page_line_count < page_line_limit()) {
+        int row = page_line_count + 1;
         int c = next_listing_char();
-        if (c == -1) {
+        if (c == -1 && !capture_holds_text()) {
+            // The end message takes the row; the row below it stays empty.
+            goto_xy(1, row);
             set_text_color(end_of_listing_colour);
             print_text(list_owner == put_pick_view ? "end of list\r\n" : "end of file\r\n");
+            more = false;
+        } else {
+            // Each line has its own row: one that fills all 80 columns
+            // leaves no empty row after it, and nothing scrolls.
+            more = draw_line(c, row, clear_attr);
         }
-        more = collect_line(c);
         set_text_color(listing_colour);
-        // The listing comes from a remote board: its bytes are shown as they
-        // stand, never read as a format.
-        put_string(line_buffer);
-        print_text("\r\n");
         ++page_line_count;
     }
 }

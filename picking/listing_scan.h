@@ -3,22 +3,30 @@
 // with file_find, which reads blocks of view_work_area's size into it and
 // searches them with memchr (repne scasb on DOS): half a megabyte takes
 // well under a second on a slow PC, where a byte at a time through
-// file_getc would take several. Each leaves listing_file anywhere: the
-// caller goes to the page it shows.
+// file_getc would take several. The capture interpreter's state at the
+// place found is worked out from the nearest known one before it, the same
+// way. Each leaves listing_file anywhere: the caller goes to the page it
+// shows.
 #pragma once
 #include <stdint.h>
 
+#include "picking/page_starts.h"
+
 // Where the text of the listing ends (its first 0x1A, or its end).
 int32_t end_of_listing();
-// The start of the last page_line_limit shown lines before the offset
-// limit (a line start, or the end), as pages show them, or of the first
-// line when there are fewer.
-int32_t start_of_lines_before(int32_t limit);
+// The start of the last page_line_limit() shown lines before the offset
+// limit (a shown line's start, or the end), as pages show them, or of the
+// first line when there are fewer; with the state a page shows from there.
+page_start start_of_lines_before(int32_t limit);
 
-// The start of the first shown line at or after from (a line start) that
-// holds text, letters of either case alike, or -1. The text holds no line
-// end, so it is only found within a line.
-int32_t find_in_listing(int32_t from, const char* text);
+// The start of the first shown line at or after from (a shown line's
+// start) that holds text, letters of either case alike, with its state;
+// the offset is -1 when there is none. The text holds no line end, so it
+// is only found within a line.
+page_start find_in_listing(page_start from, const char* text);
 
-// Reads one shown line on from listing_file's position; false at the end.
-bool skip_shown_line();
+// The place at offset, a line's start in the file, with the state the
+// interpreter has there: it reads on from the nearest known state before
+// it, handing only the bytes that can change it (those around ESC and "@")
+// to the interpreter.
+page_start state_at(int32_t offset, page_start known);

@@ -24,13 +24,29 @@ void page_starts_reset() {
 }
 
 page_start listing_position() {
-    page_start here = {0};
+    page_start here = {0, capture};
     if (listing_file) here.offset = file_tell(listing_file);
     return here;
 }
 
 void go_to(page_start at) {
-    if (listing_file) file_seek(listing_file, at.offset);
+    seek_listing(at.offset);
+    capture = at.state;
+}
+
+void seek_listing(int32_t offset) {
+    if (listing_file) file_seek(listing_file, offset);
+}
+
+page_start known_start_before(int32_t offset) {
+    page_start best = {0, capture_start};
+    auto consider = [&](const page_start& p) {
+        if (p.offset <= offset && p.offset > best.offset) best = p;
+    };
+    consider(pages.shown);
+    for (int i = 0; i < pages.held; ++i)
+        consider(pages.before[(pages.newest + page_start_memory - i) % page_start_memory]);
+    return best;
 }
 
 void note_page_start() {

@@ -17,8 +17,10 @@ namespace {
 enum {
     path_field = 80,          // directory, prefix and pattern
     description_field = description_width,
+    // As long as any DOS path, whose longest form is 79 characters and a
+    // NUL; the entry's name field holds them and the blank after them.
     upload_name_field = upload_name_max,
-    shown_name_width = upload_name_width,
+    shown_name_width = upload_name_max,
 };
 
 // The two prompt boxes: the directory (on blue), then the mask (on red).
@@ -26,13 +28,16 @@ constexpr screen_rect directory_box = {10, 2, 70, 5};
 constexpr screen_rect mask_box = {10, 6, 70, 9};
 
 char default_directory[path_field + 1];
-char answer[128];             // DOS line input holds up to 127 characters
+// What is typed (DOS line input holds up to 127 characters): the directory,
+// then the mask, then each description; the directory and mask are in
+// prefix and pattern by then. Put-Pick's listing is kelvor.dir, never a
+// typed name, so the view's buffer for one serves.
+char (&answer)[sizeof listing_name] = listing_name;
 char prefix[path_field + 1];
 char pattern[path_field + 1];
 bool pattern_fits;
 char upload_name[upload_name_field + 1];
 char shown_name[shown_name_width + 1];
-char description[128];
 static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
 uint8_t row_before_echo[80 * 2];
 
@@ -125,9 +130,9 @@ void put_pick_tag_row() {
     print_text("   =======>> %s \r\n\r\n", shown_name);
     set_text_color(upload_view_colour);
     print_text("\r\nEnter a description for your Upload File: \r\n===>>");
-    read_line(description);
-    cut_text(description, description_field);
-    save_outcome outcome = append_upload_entry(upload_name, description);
+    read_line(answer);
+    cut_text(answer, description_field);
+    save_outcome outcome = append_upload_entry(upload_name, answer);
     restore_rect(whole_screen, view_work_area);
     if (outcome != saved) {
         restore_rect(1, cursor_row, 80, cursor_row, row_before_echo);
@@ -140,7 +145,7 @@ void put_pick_tag_row() {
 void put_pick() {
     list_view_start(put_pick_view, put_pick_tag_row);
     default_directory[0] = answer[0] = prefix[0] = pattern[0] = 0;
-    upload_name[0] = shown_name[0] = description[0] = 0;
+    upload_name[0] = shown_name[0] = 0;
     pattern_fits = false;
 
     set_window(whole_screen);
@@ -178,7 +183,7 @@ void put_pick() {
     draw_help_bar();
     // A listing that could not be made shows as an empty one, never as the
     // one a search before left.
-    if (listed != not_saved_listing_unwritten) listing_file = file_open(DIRECTORY_FILE_NAME, "r");
+    if (listed != not_saved_listing_unwritten) open_listing(DIRECTORY_FILE_NAME);
     show_page();
     if (listed != saved) draw_not_saved(file_list_subject, listed);
     list_keys();

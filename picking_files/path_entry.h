@@ -16,13 +16,13 @@ enum {
     download_gap_offset = download_name_offset + download_name_width,
     download_gap_width = 228,
 
-    // An upload entry. The name is cut to its field; Put-Pick's names are
-    // one shorter, so that a blank always follows them.
+    // An upload entry. The name field holds a name of up to 79 characters
+    // and always a blank after it.
     upload_name_offset = path_kind_offset + path_kind_width,
-    upload_name_width = 79,
+    upload_name_width = 80,
     upload_name_max = upload_name_width - 1,
     upload_gap_offset = upload_name_offset + upload_name_width,
-    upload_gap_width = 81,
+    upload_gap_width = 80,
     description_offset = upload_gap_offset + upload_gap_width,
     description_width = 80,
 };

@@ -26,10 +26,10 @@ void start_entry(char* entry, char kind) {
     for (int i = 1; i < path_kind_width; ++i) entry[path_kind_offset + i] = ' ';
 }
 
-// One field: as much of the text as it holds (none for a null text),
+// One field: at most max characters of the text (none for a null text),
 // blank-padded to its width.
-void put_field(char* entry, int offset, int width, const char* text) {
-    copy_text(entry + offset, text, width);
+void put_field(char* entry, int offset, int width, const char* text, int max) {
+    copy_text(entry + offset, text, max);
     fit_to_length(entry + offset, width);
 }
 
@@ -57,16 +57,16 @@ void read_upload_directory(char* out) {
 save_outcome append_upload_entry(const char* name, const char* description) {
     char entry[path_entry_size + 1];
     start_entry(entry, 'U');
-    put_field(entry, upload_name_offset, upload_name_width, name);
-    put_field(entry, upload_gap_offset, upload_gap_width, nullptr);
-    put_field(entry, description_offset, description_width, description);
+    put_field(entry, upload_name_offset, upload_name_width, name, upload_name_max);
+    put_field(entry, upload_gap_offset, upload_gap_width, nullptr, 0);
+    put_field(entry, description_offset, description_width, description, description_width);
     return append_whole_entry(entry);
 }
 
 save_outcome append_download_entry(const char* name) {
     char entry[path_entry_size + 1];
     start_entry(entry, 'D');
-    put_field(entry, download_name_offset, download_name_width, name);
-    put_field(entry, download_gap_offset, download_gap_width, nullptr);
+    put_field(entry, download_name_offset, download_name_width, name, download_name_width);
+    put_field(entry, download_gap_offset, download_gap_width, nullptr, 0);
     return append_whole_entry(entry);
 }

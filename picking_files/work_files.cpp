@@ -24,6 +24,9 @@ bool is_name_character(uint8_t c, bool keep_blank) {
     return c >= 0x21 && c <= 0x7E;
 }
 
+// A name ends at the first blank after its first character: what stands
+// beside it on the row (a size, a date) is no part of it. Blanks before it
+// are dropped, or kept where the filter keeps blanks.
 void filter_cells(bool keep_blank) {
     int tags = dos_open(TAG_FILE_NAME, dos_open_read);
     text_file* name = file_open(NAME_FILE_NAME, "w");
@@ -36,16 +39,22 @@ void filter_cells(bool keep_blank) {
         // Counted over the whole file, so that a read that comes back
         // short can never make an attribute byte look like a character.
         uint32_t at = 0;
-        int n;
-        while ((n = dos_read(tags, chunk, sizeof chunk)) > 0) {
-            for (int i = 0; i < n; ++i, ++at) {
+        bool begun = false, ended = false;
+        int n = 0;
+        while (!ended && (n = dos_read(tags, chunk, sizeof chunk)) > 0) {
+            for (int i = 0; i < n && !ended; ++i, ++at) {
                 if (at % 2 != 0) continue;  // the cell's attribute
                 uint8_t c = chunk[i];
                 if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
-                if (is_name_character(c, keep_blank) && file_putc(c, name) >= 0) ++state.name_length;
+                ended = c == ' ' && begun;
+                if (!ended && is_name_character(c, keep_blank)) {
+                    if (file_putc(c, name) >= 0) ++state.name_length;
+                    begun |= c != ' ';
+                }
             }
         }
-        read_all = n == 0;
+        // The name ended at its blank, or every cell was read.
+        read_all = ended || n == 0;
     }
     if (name) {
         file_flush(name);

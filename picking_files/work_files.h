@@ -24,8 +24,10 @@ bool close_tag_record(int handle);
 // The filters: the tag file's cells into a bare file name in the name
 // file. Only each cell's character is looked at, never its attribute: a
 // lower-case letter becomes upper case, 0x21-0x7E are kept, every other
-// character (control codes, 0x7F, 0x80 and up) is dropped.
-// KELVOR's filter also drops the blank, ORBLAX's keeps it.
+// character (control codes, 0x7F, 0x80 and up) is dropped. The name ends at
+// the first blank after its first character ("A.ZIP 12345" gives A.ZIP).
+// KELVOR's filter drops the blanks before it; ORBLAX's keeps them, so that
+// the name keeps its place in the field.
 enum blank_rule { blanks_dropped, blanks_kept };
 void filter_tag_file(blank_rule blanks);
 // The name the last filter made, at most max characters, into name (max + 1

@@ -12,7 +12,10 @@ struct text_file;
 text_file* file_open(const char* name, const char* mode);
 int file_close(text_file* f);                 // 0, or -1 when a write failed
 int file_getc(text_file* f);                  // next byte 0..255, -1 at the end
-int file_ungetc(int c, text_file* f);         // one byte pushed back
+int file_ungetc(int c, text_file* f);
+// From now on reading keeps the carriage returns (a capture's lone CR
+// means something); 0x1A still ends the file. Nothing for a null file.
+void file_keep_carriage_returns(text_file* f);         // one byte pushed back
 int file_putc(int c, text_file* f);           // c, or -1
 int file_write(const void* data, int n, text_file* f);  // bytes taken
 int file_puts(const char* s, text_file* f);
@@ -31,6 +34,10 @@ int32_t file_tell(text_file* f);
 // text, and the file stands there. The bytes are compared as they stand: a
 // text without CR or line feed is only found within a line.
 int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size);
+// Reads up to size bytes from file_tell on into block, as they stand
+// (carriage returns, and 0x1A too: for bytes known to lie within the
+// text); file_getc goes on after them. Returns how many, 0 at the end.
+int file_read_bytes(text_file* f, uint8_t* block, int size);
 int file_flush(text_file* f);
 bool file_failed(text_file* f);               // a write or flush came up short
 void file_flush_all();

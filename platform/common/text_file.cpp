@@ -19,6 +19,7 @@ enum direction { idle, reading, writing };
 struct text_file {
     int handle;
     bool can_read, can_write;
+    bool keep_cr;     // carriage returns are read like any byte
     direction dir;
     int length;       // bytes in the buffer: read from the file, or waiting to go out
     int position;     // next byte of the buffer when reading
@@ -108,6 +109,7 @@ text_file* file_open(const char* name, const char* mode) {
     f->handle = handle;
     f->can_read = can_read;
     f->can_write = can_write;
+    f->keep_cr = false;
     f->dir = idle;
     f->length = f->position = 0;
     f->pushed = -1;
@@ -166,7 +168,7 @@ int file_getc(text_file* f) {
     if (!f->can_read || f->at_end) return -1;
     for (;;) {
         int c = raw_byte(f);
-        if (c == '\r') continue;
+        if (c == '\r' && !f->keep_cr) continue;
         if (c < 0 || c == end_of_text) {
             // The 0x1A stays in the file: stop in front of it.
             if (c == end_of_text) --f->position;
@@ -175,6 +177,10 @@ int file_getc(text_file* f) {
         }
         return c;
     }
+}
+
+void file_keep_carriage_returns(text_file* f) {
+    if (f) f->keep_cr = true;
 }
 
 int file_ungetc(int c, text_file* f) {
@@ -265,8 +271,14 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     while (text[length]) ++length;
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || length > block_size / 2) return -1;
-    // The empty text looks for the end of the text itself.
-    uint8_t upper = length ? folded((uint8_t)text[0]) : end_of_text;
+    // Candidates are found by one character of the text: the first that is
+    // no letter, which needs one scan where a letter needs one for each
+    // case; a text of letters only by its first. The empty text looks for
+    // the end of the text itself.
+    int lead = 0;
+    while (lead < length && (uint8_t)(folded((uint8_t)text[lead]) - 'A') < 26) ++lead;
+    if (lead == length) lead = 0;
+    uint8_t upper = length ? folded((uint8_t)text[lead]) : end_of_text;
     uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
     int keep = length > 0 ? length - 1 : 0;
     for (;;) {
@@ -276,13 +288,22 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         // Candidates begin where the whole text still fits; blocks overlap
         // by length - 1 bytes, so a text near the end of one is in the next.
         const uint8_t* end = n > keep ? block + n - keep : block;
-        // The next candidate of each case, each byte scanned once for each.
-        const uint8_t* next_upper = find_byte(block, end, upper);
-        const uint8_t* next_lower = lower == upper ? end : find_byte(block, end, lower);
+        // A 0x1A ends the text: no candidate begins at it or after it (one
+        // that runs over it is caught where it matches). The empty text
+        // looks for it anyway.
+        const uint8_t* text_stop = length ? find_byte(block, end, end_of_text) : end;
+        bool stopped = text_stop < end;
+        end = text_stop;
+        // The next candidate of each case, each byte scanned once for each;
+        // the character found stands lead bytes into the candidate.
+        const uint8_t* scan_end = end + lead;
+        const uint8_t* next_upper = find_byte(block + lead, scan_end, upper);
+        const uint8_t* next_lower = lower == upper ? scan_end : find_byte(block + lead, scan_end, lower);
         for (;;) {
-            const uint8_t* p = next_upper < next_lower ? next_upper : next_lower;
-            if (p == end) break;
-            int k = 1;
+            const uint8_t* found = next_upper < next_lower ? next_upper : next_lower;
+            if (found == scan_end) break;
+            const uint8_t* p = found - lead;
+            int k = 0;
             while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
             if (k >= length) {
                 // Nothing after the first 0x1A belongs to the text: looked
@@ -297,15 +318,25 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
                 // Read on after the text, as if it had come through file_getc.
                 return at - length;
             }
-            if (p == next_upper) next_upper = find_byte(p + 1, end, upper);
-            else next_lower = find_byte(p + 1, end, lower);
+            if (found == next_upper) next_upper = find_byte(found + 1, scan_end, upper);
+            else next_lower = find_byte(found + 1, scan_end, lower);
         }
-        if (n < block_size) {
-            // The end of the file: the file stands there.
+        if (stopped || n < block_size) {
+            // The end of the text, or of the file: the file stands there.
+            if (stopped) n = (int)(text_stop - block);
             file_seek(f, at + n);
             f->at_end = true;
             return -1;
         }
         at += (int32_t)(end - block);
     }
+}
+
+int file_read_bytes(text_file* f, uint8_t* block, int size) {
+    int32_t at = file_tell(f);
+    if (at < 0 || !f->can_read || f->at_end || file_seek(f, at) != 0) return 0;
+    int n = dos_read(f->handle, block, (uint16_t)size);
+    if (n < 0) n = 0;
+    file_seek(f, at + n);
+    return n;
 }

@@ -79,10 +79,12 @@ const page_case page_cases[] = {
     {"exactly_23_lines_then_enter", numbered_lines(1, 23), 1, {end_row, ""}},
     {"enter_after_end_again", numbered_lines(1, 2), 2, {end_row, ""}},
     {"second_page", numbered_lines(1, 25), 1, lines_rows(24, 25) + std::vector<std::string>{end_row, ""}},
-    {"exact_80_line", repeat('x', 80) + "\nnext\n", 0, {repeat('x', 80), "", "next", end_row, ""}},
-    {"line_over_80", letters(85) + "\n", 0, {letters(80), "", letters(85).substr(80), end_row, ""}},
+    // A line of 80 fills its row; the next line takes the next row.
+    {"exact_80_line", repeat('x', 80) + "\nnext\n", 0, {repeat('x', 80), "next", end_row, ""}},
+    {"exact_80_line_cr_lf", repeat('x', 80) + "\r\nnext\r\n", 0, {repeat('x', 80), "next", end_row, ""}},
+    {"line_over_80", letters(85) + "\n", 0, {letters(80), letters(85).substr(80), end_row, ""}},
     {"line_over_160", letters(170) + "\n", 0,
-     {letters(80), "", letters(160).substr(80), "", letters(170).substr(160), end_row, ""}},
+     {letters(80), letters(160).substr(80), letters(170).substr(160), end_row, ""}},
     {"blank_lines", "a\n\n\nb\n", 0, {"a", "", "", "b", end_row, ""}},
     {"blank_lines_count", repeat('\n', 30), 1, {"", "", "", "", "", "", "", end_row, ""}},
     {"last_line_without_end", "a\nb", 0, {"a", "b"}},
@@ -91,9 +93,9 @@ const page_case page_cases[] = {
     {"end_of_file_byte_at_line_start", "a\n\x1A" "c\n", 0, {"a", end_row, ""}},
     {"cr_lf_line_ends", "a\r\nb\r\n", 0, {"a", "b", end_row, ""}},
     {"mixed_line_ends", "a\r\nb\nc", 0, {"a", "b", "c"}},
-    {"lone_cr_dropped", "a\rb\n", 0, {"ab", end_row, ""}},
+    {"lone_cr_back_to_column_1", "abc\rX\n", 0, {"Xbc", end_row, ""}},
     {"percent_signs_as_they_stand", "50% off\n%s%d%%\n", 0, {"50% off", "%s%d%%", end_row, ""}},
-    {"zero_byte_shows_blank", bytes("ab\0cd\n", 6), 0, {"ab cd", end_row, ""}},
+    {"zero_byte_dropped", bytes("ab\0cd\n", 6), 0, {"abcd", end_row, ""}},
     {"pushed_back_rest_begins_next_page", numbered_lines(1, 22) + letters(85) + "\n", 1,
      {letters(85).substr(80), end_row, ""}},
 };
@@ -112,18 +114,18 @@ TEST_P(get_pick_pages, screen) {
 INSTANTIATE_TEST_SUITE_P(cases, get_pick_pages, ::testing::ValuesIn(page_cases),
                          [](const ::testing::TestParamInfo<page_case>& info) { return info.param.name; });
 
-TEST_F(get_pick_page, full_rows_scroll_inside_the_window) {
-    // 23 lines of exactly 80 characters take two rows each: the window
-    // scrolls, and the help bar below it stays.
+TEST_F(get_pick_page, full_rows_take_one_row_each) {
+    // 23 lines of exactly 80 characters: 23 rows, nothing scrolls, and the
+    // help bar below stays.
     std::string listing;
-    for (int i = 1; i <= 23; ++i) listing += std::string(80, (char)('A' + i - 1)) + "\n";
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 24; ++i) {
+        listing += std::string(80, (char)('A' + i - 1)) + "\r\n";
+        if (i <= 23) rows.push_back(std::string(80, (char)('A' + i - 1)));
+    }
     write_file("list.txt", listing);
     run_kelvor({"g", "/"}, key_script().line("list.txt"));
-    screen_model screen(later_clear_attr);
-    screen.fill(1, 1, 80, ' ', first_clear_attr);
-    for (int k = 13; k <= 23; ++k) screen.put(2 * k - 24, 1, std::string(80, (char)('A' + k - 1)), listing_attr);
-    screen.fill(25, 1, 80, ' ', 0x07).put(25, 1, help_bar_text(), help_attr);
-    EXPECT_TRUE(screen_matches(screen));
+    EXPECT_TRUE(screen_matches(page_screen(rows, first_clear_attr)));
 }
 
 TEST_F(get_pick_page, pushed_back_character_is_dropped_by_rewind) {

@@ -8,9 +8,11 @@
 
 namespace {
 
+// "line_1 first", "line_2 second"...: the name is what stands before the
+// blank.
 std::string numbered_lines(int from, int to) {
     std::string text;
-    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
+    for (int i = from; i <= to; ++i) text += "line_" + std::to_string(i) + " of the listing\n";
     return text;
 }
 
@@ -62,16 +64,17 @@ struct tag_case {
 };
 
 const tag_case tag_cases[] = {
-    {"blank_dropped_digits_kept", "FILE.ZIP 123 more\n", key_script().space(), {"FILE.ZIP123"}, 1,
-     "FILE.ZIP123  more"},
+    {"name_ends_at_the_blank", "FILE.ZIP 123 more\n", key_script().space(), {"FILE.ZIP"}, 1,
+     "FILE.ZIP     more"},
+    {"blanks_before_the_name_dropped", "   a.zip 12\n", key_script().space(), {"A.ZIP"}, 1, "A.ZIP"},
     {"lower_case_made_upper", "readme.txt   text\n", key_script().space(), {"README.TXT"}, 1,
      "README.TXT   text"},
-    {"end_message_row", "a\n", key_script().down().space(), {"ENDOFFILE"}, 2, "ENDOFFILE"},
+    {"end_message_row", "a\n", key_script().down().space(), {"END"}, 2, "END"},
     {"blank_row", "a\n\nb\n", key_script().down().space(), {""}, 2, ""},
     {"row_24_below_the_page", "a\nb\n", key_script().down(23).space(), {""}, 24, ""},
     {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP"},
-    {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIPX"}, 1,
-     "AB.ZIPX"},
+    {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIP"}, 1,
+     "AB.ZIP"},
     {"dos_punctuation_kept", "a{1}~.t`t\n", key_script().space(), {"A{1}~.T`T"}, 1, "A{1}~.T`T"},
     {"short_name_keeps_its_tilde", "PROGRA~1.ZIP  2048\n", key_script().space(), {"PROGRA~1.ZIP"}, 1,
      "PROGRA~1.ZIP  2048"},
@@ -80,8 +83,10 @@ const tag_case tag_cases[] = {
     {"two_rows", "one.zip\ntwo.arj\n", key_script().space().space(), {"ONE.ZIP", "TWO.ARJ"}, 2, "TWO.ARJ"},
     {"same_row_twice", "one.zip\n", key_script().space().up().space(), {"ONE.ZIP", "ONE.ZIP"}, 1,
      "ONE.ZIP"},
-    {"second_page", numbered_lines(1, 25), key_script().enter().down().space(), {"LINE25"}, 2, "LINE25"},
-    {"after_rewind", numbered_lines(1, 25), key_script().enter().type("r").space(), {"LINE1"}, 1, "LINE1"},
+    {"second_page", numbered_lines(1, 25), key_script().enter().down().space(), {"LINE_25"}, 2,
+     "LINE_25     he listing"},
+    {"after_rewind", numbered_lines(1, 25), key_script().enter().type("r").space(), {"LINE_1"}, 1,
+     "LINE_1      e listing"},
 };
 
 class get_pick_tags : public pick_test, public ::testing::WithParamInterface<tag_case> {};
@@ -168,7 +173,7 @@ TEST_F(get_pick_flow, escape_leaves_for_the_main_menu_loop) {
     int status = run_kelvor({"g", "/"}, key_script().line("list.txt").space().escape());
     EXPECT_EQ(status, sim_stopped);  // waiting in the main menu loop
     EXPECT_EQ(read_file("kelvor0.lst"), "");
-    EXPECT_EQ(read_file("bimodem.pth"), download_entry("LINE1"));
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("LINE_1"));
     EXPECT_EQ(row_text(1), "");
     EXPECT_EQ(row_text(25), "");
     EXPECT_EQ(row_text(24), "");

@@ -43,16 +43,10 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-// The window rows that showing these lines leaves: a line of exactly 80
-// characters takes two rows (the console's wrap), and a page of more rows
-// than the window has scrolled up; trailing empty rows cut.
+// The window rows that showing these lines leaves: each line has a row of
+// its own, one of 80 characters included; trailing empty rows cut.
 std::vector<std::string> trimmed(const std::vector<std::string>& lines) {
-    std::vector<std::string> rows;
-    for (const std::string& line : lines) {
-        rows.push_back(line);
-        if (line.size() == 80) rows.push_back("");
-    }
-    if (rows.size() > list_window_rows() - 1) rows.erase(rows.begin(), rows.begin() + (rows.size() - (list_window_rows() - 1)));
+    std::vector<std::string> rows = lines;
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
 }

@@ -339,14 +339,19 @@ TEST_F(put_pick, typed_lower_case_reaches_the_entry_in_upper_case) {
     EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\FILE.ZIP", "x"));
 }
 
-TEST_F(put_pick, listing_line_over_40_columns_reaches_the_entry_cut) {
-    std::string deep = "C:\\UP\\DIRECTRY.ONE\\DIRECTRY.TWO\\DIRECTRY.THR";
+TEST_F(put_pick, deep_directory_reaches_the_entry_whole) {
+    // A path of 79 characters, the longest DOS takes: the whole of it goes
+    // into the entry, and the row shows it as the listing holds it.
+    std::string deep = "C:\\UP\\DIRECTRY.ONE\\DIRECTRY.TWO\\DIRECTRY.THR\\ARCHIVES\\PROGRAMS.DIR";
     make_dir(deep);
     write_file(deep + "\\LONGNAME.ZIP", "z");
-    run_kelvor({"p", "/"}, key_script().line(deep).enter().space().line("deep").escape());
     std::string line = deep + "\\LONGNAME.ZIP";
-    ASSERT_GT(line.size(), 40u);
-    EXPECT_EQ(read_file("bimodem.pth"), upload_entry(line.substr(0, 40), "deep"));
+    ASSERT_EQ(line.size(), 79u);
+    std::string row_before_tag;
+    key_script script = key_script().line(deep).enter().then([&] { row_before_tag = row_text(1); });
+    run_kelvor({"p", "/"}, script.space().line("deep").escape());
+    EXPECT_EQ(row_before_tag, line);
+    EXPECT_EQ(read_file("bimodem.pth"), upload_entry(line, "deep"));
 }
 
 TEST_F(put_pick, two_uploads_then_escape) {
@@ -364,7 +369,7 @@ TEST_F(put_pick, two_uploads_then_escape) {
 
 TEST_F(put_pick, tagging_the_end_message_row) {
     run_kelvor({"p", "/"}, key_script().enter().down().space().line("").escape());
-    EXPECT_EQ(read_file("bimodem.pth"), upload_entry("ENDOFLIST", ""));
+    EXPECT_EQ(read_file("bimodem.pth"), upload_entry("END", ""));
 }
 
 TEST_F(put_pick, escape_empties_the_directory_listing) {

@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
     Records, filter_test,
     ::testing::Values(
         filter_case{"GetPickRow", cells("readme.txt  ", '\x0A'), "README.TXT"},
-        filter_case{"BlanksInside", cells("my file.zip ", '\x0B'), "MYFILE.ZIP"},
+        filter_case{"NameEndsAtTheFirstBlank", cells("my file.zip ", '\x0B'), "MY"},
+        filter_case{"SizeAfterTheName", cells("A.ZIP 12345", '\x0A'), "A.ZIP"},
+        filter_case{"BlanksBeforeTheNameDropped", cells("   a.zip 1", '\x0A'), "A.ZIP"},
+        filter_case{"DroppedBytesDoNotEndIt", cells("\xB3" "a\x01" "b.zip\xB3 c", '\x0A'), "AB.ZIP"},
         filter_case{"DosCharactersKept", cells("a{1}~.t`t", '\x03'), "A{1}~.T`T"},
         filter_case{"ShortNameWithTilde", cells("progra~1.zip", '\x0A'), "PROGRA~1.ZIP"},
         filter_case{"Braces", cells("a{b}.zip", '\x0A'), "A{B}.ZIP"},
@@ -109,7 +112,31 @@ TEST_P(filter_over_attributes, NameIsTheCharactersOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Filters, filter_over_attributes,
     ::testing::Values(filter_kind{"Kelvor", blanks_dropped, "README.TXT"},
-                      filter_kind{"OrblaxKeepingBlanks", blanks_kept, "README.TXT  "}),
+                      filter_kind{"OrblaxKeepingBlanks", blanks_kept, "README.TXT"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// ORBLAX's filter keeps the blanks before the name, so that it keeps its
+// place in the entry's field; the name itself ends at a blank as in KELVOR's.
+struct orblax_case {
+    const char* what;
+    std::string row;
+    std::string name;
+};
+
+class orblax_filter : public files_test, public ::testing::WithParamInterface<orblax_case> {};
+
+TEST_P(orblax_filter, KeepsTheBlanksBeforeTheName) {
+    write_file("KELVOR0.LST", cells(GetParam().row, '\x07'));
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_kept); }), 0);
+    EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, orblax_filter,
+    ::testing::Values(orblax_case{"SizeAfterTheName", "a.zip  12345", "A.ZIP"},
+                      orblax_case{"BlanksBefore", "  a.zip 1234", "  A.ZIP"},
+                      orblax_case{"RowOfBlanks", "            ", "            "},
+                      orblax_case{"BlankInsideEndsIt", "my file.zip ", "MY"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(files_test, FilterWithoutATagFileGivesAnEmptyName) {

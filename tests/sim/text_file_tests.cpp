@@ -311,6 +311,13 @@ const find_case find_cases[] = {
     {"empty_text_finds_the_end", "abc\x1A" "def", 0, "", 4, 3, -1, 3},
     {"empty_text_at_the_file_end", "abcdefghij", 0, "", 4, -1, -1, 10},
     {"line_end", "one\r\ntwo\r\n", 0, "\n", 4, 4, 't', 5},
+    // A text with a character that is no letter is found by that one.
+    {"digit_inside_either_case", "xx FiLe6240 yy", 0, "file6240", 16, 3, ' ', 11},
+    {"digit_inside_across_block_ends", "abcdefghijklfile6240zz", 0, "FILE6240", 16, 12, 'z', 20},
+    {"digit_inside_its_letters_differ", "file6 FILE6 fild6 file6x", 0, "fild6", 10, 12, ' ', 17},
+    {"digit_inside_at_the_start", "a6b", 0, "a6", 4, 0, 'b', 2},
+    {"digit_inside_text_cut_by_the_end", "abcfile62", 0, "file624", 14, -1, -1, 9},
+    {"digit_inside_not_after_0x1A", "file1\x1A" "file2", 0, "file2", 10, -1, -1, 5},
 };
 
 class text_file_find : public sim_fixture, public ::testing::WithParamInterface<find_case> {};
@@ -331,6 +338,20 @@ TEST_P(text_file_find, finds_and_reads_on) {
 
 INSTANTIATE_TEST_SUITE_P(cases, text_file_find, ::testing::ValuesIn(find_cases),
                          [](const ::testing::TestParamInfo<find_case>& info) { return info.param.name; });
+
+TEST_F(text_files, read_bytes_takes_them_as_they_stand) {
+    write_file("in.txt", std::string("ab\r\n\x1A" "cd", 7));
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_getc(f), 'a');
+    uint8_t block[8] = {};
+    EXPECT_EQ(file_read_bytes(f, block, 4), 4);
+    EXPECT_EQ(std::string((const char*)block, 4), std::string("b\r\n\x1A", 4));
+    EXPECT_EQ(file_tell(f), 5);
+    EXPECT_EQ(file_read_bytes(f, block, 8), 2);
+    EXPECT_EQ(file_read_bytes(f, block, 8), 0);
+    file_close(f);
+}
 
 TEST_F(text_files, tell_counts_a_pushed_back_byte_as_unread) {
     write_file("in.txt", "ab\r\ncd");

@@ -106,7 +106,7 @@ TEST_F(popup, the_next_popup_after_k_starts_again_at_row_1) {
     quit();
     EXPECT_EQ(run_foreground(), 0);
     EXPECT_EQ(sim_resident_popups(0), 2);
-    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("FILE AREA 3 "));
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("FILE"));
 }
 
 TEST_F(popup, esc_leaves_the_confirmations_and_restores_row_25) {

@@ -91,9 +91,9 @@ TEST_P(prompt_popup, every_key_pressed_while_it_shows_reaches_the_popup) {
     // through to it.
     EXPECT_EQ(sim_run(prompt_program, {"COMMAND"}), 0);
     EXPECT_EQ(sim_resident_popups(0), 1);
-    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("C:\\>ECHO LIN") + download_entry("C:\\>ECHO LIN"));
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("C:\\>ECHO") + download_entry("C:\\>ECHO"));
     for (int row : {5, 8}) {
-        EXPECT_EQ(row_text(row, 1, 19), "C:\\>ECHO LIN  <<===") << "row " << row;
+        EXPECT_EQ(row_text(row, 1, 19), "C:\\>ECHO      <<===") << "row " << row;
         for (int c = 1; c <= 19; ++c) EXPECT_EQ(sim_attr(row - 1, c - 1), 0x0C) << row << "," << c;
     }
     EXPECT_EQ(row_text(4, 1, 19), std::string(19, ' '));

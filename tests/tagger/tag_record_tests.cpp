@@ -1,5 +1,5 @@
-// What one tag makes of a screen row: the name ORBLAX's filter keeps (the
-// blank included), the 248-byte download entry, the confirmation, and the
+// What one tag makes of a screen row: the name ORBLAX's filter keeps (up to
+// the blank after it), the 248-byte download entry, the confirmation, and the
 // work files left behind.
 #include <gtest/gtest.h>
 
@@ -19,16 +19,17 @@ struct tag_case {
 // Colours never reach a name: every cell's attribute is passed over,
 // whatever it is.
 const tag_case tag_cases[] = {
-    {"light grey on black", "readme.txt  ", 0x07, "README.TXT  "},
-    {"a blank inside the name stays", "my file.zip ", 0x07, "MY FILE.ZIP "},
-    {"what follows the name up to 12", "a.zip  12345", 0x07, "A.ZIP  12345"},
-    {"black on light grey (the letter p)", "inverse.txt ", 0x70, "INVERSE.TXT "},
-    {"light green on blue (the text end mark)", "readme.txt  ", 0x1A, "README.TXT  "},
-    {"light green (a line feed)", "readme.txt  ", 0x0A, "README.TXT  "},
-    {"light magenta (a carriage return)", "readme.txt  ", 0x0D, "README.TXT  "},
-    {"black on black (a zero byte)", "readme.txt  ", 0x00, "README.TXT  "},
-    {"blinking white on light grey", "readme.txt  ", 0xFF, "README.TXT  "},
-    {"blue on red (the letter A)", "readme.txt  ", 0x41, "README.TXT  "},
+    {"light grey on black", "readme.txt  ", 0x07, "README.TXT"},
+    {"a blank inside the name ends it", "my file.zip ", 0x07, "MY"},
+    {"what follows the name is left out", "a.zip  12345", 0x07, "A.ZIP"},
+    {"blanks before the name stay", "  a.zip 1234", 0x07, "  A.ZIP"},
+    {"black on light grey (the letter p)", "inverse.txt ", 0x70, "INVERSE.TXT"},
+    {"light green on blue (the text end mark)", "readme.txt  ", 0x1A, "README.TXT"},
+    {"light green (a line feed)", "readme.txt  ", 0x0A, "README.TXT"},
+    {"light magenta (a carriage return)", "readme.txt  ", 0x0D, "README.TXT"},
+    {"black on black (a zero byte)", "readme.txt  ", 0x00, "README.TXT"},
+    {"blinking white on light grey", "readme.txt  ", 0xFF, "README.TXT"},
+    {"blue on red (the letter A)", "readme.txt  ", 0x41, "README.TXT"},
     {"a row of blanks", "            ", 0x07, "            "},
     {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, ""},
     {"characters DOS allows in names stay", "a{1}~.t`t|%x", 0x07, "A{1}~.T`T|%X"},
@@ -86,7 +87,7 @@ TEST_F(tagging, each_cell_in_a_colour_of_its_own) {
     quit();
     EXPECT_EQ(run_foreground(), 0);
     EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("README.TXT"));
-    EXPECT_EQ(file_bytes("kelvor1.pth"), "README.TXT  ");
+    EXPECT_EQ(file_bytes("kelvor1.pth"), "README.TXT");
 }
 
 TEST_F(tagging, two_tags_give_two_entries_and_the_tag_file_is_empty_between) {
@@ -106,7 +107,7 @@ TEST_F(tagging, two_tags_give_two_entries_and_the_tag_file_is_empty_between) {
     EXPECT_EQ(run_foreground(), 0);
     EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("ONE.ZIP") + download_entry("TWO.ARC"));
     EXPECT_EQ(file_bytes("kelvor0.lst"), "");
-    EXPECT_EQ(file_bytes("kelvor1.pth"), "TWO.ARC     ");
+    EXPECT_EQ(file_bytes("kelvor1.pth"), "TWO.ARC");
 }
 
 TEST_F(tagging, a_full_disk_never_leaves_a_partial_entry) {

@@ -51,7 +51,7 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
     END {
       if (!("kelvor" in child)) exit
       print "conventional memory for a child (DOSBox 0.74, MEMFREE.COM: largest free block plus its own block):"
-      printf "  under KELVOR (E, through COMSPEC; swapped to XMS, DOSBox's default), keys typed ahead, no feeder resident: %d bytes (%s)\n",
+      printf "  under KELVOR (E, through COMSPEC; swapped to XMS, DOSBox'"'"'s default), keys typed ahead, no feeder resident: %d bytes (%s)\n",
         child["bare"], kb(child["bare"])
       printf "  at the DOS prompt: %d bytes (%s); with the rig'"'"'s key feeder resident: %d bytes (%s)\n",
         child["prompt"], kb(child["prompt"]), child["feeder"], kb(child["feeder"])
