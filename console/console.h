@@ -28,6 +28,29 @@ void clear_window();
 void goto_xy(int x, int y);            // relative to the current window
 int where_x();
 int where_y();
+// The sixteen colours of a text attribute's nibbles (backgrounds take the
+// first eight; bit 7 of a foreground given to set_text_color sets blink).
+enum text_colour {
+    colour_black,
+    colour_blue,
+    colour_green,
+    colour_cyan,
+    colour_red,
+    colour_magenta,
+    colour_brown,
+    colour_light_grey,
+    colour_dark_grey,
+    colour_light_blue,
+    colour_light_green,
+    colour_light_cyan,
+    colour_light_red,
+    colour_light_magenta,
+    colour_yellow,
+    colour_white,
+};
+// White on red: what did not land or cannot run, in KELVOR and ORBLAX
+// alike; no other text of theirs has it.
+enum { failure_attr = colour_red * 16 + colour_white };
 void set_text_color(int c);
 void set_text_background(int c);
 void set_text_attr(int a);

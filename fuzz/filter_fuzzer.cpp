@@ -1,16 +1,17 @@
-// The two file-name filters over any tag file: KELVOR's (filter_tag_file)
-// and ORBLAX's, which keeps the blanks before the name; in both the name
-// ends at the first blank after its first character. The tag file holds whatever cells a
-// screen row held, a character and an attribute byte each, so every
-// character must come through as the filter's table says and no attribute
-// ever, whatever the bytes and the length.
+// The two file-name filters over any tag file: KELVOR's, which drops the
+// blanks before the name, and ORBLAX's, which keeps them; in both the name
+// ends at the first blank after its first character. The tag file holds
+// whatever cells a screen row held, a character and an attribute byte
+// each, so every character must come through as the rule below says and no
+// attribute ever, whatever the bytes and the length.
 #include <stddef.h>
 #include <stdint.h>
 
+#include <cctype>
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 #include "platform/sim/sim_pc.h"
 #include "tagger/orblax.h"
 
@@ -19,27 +20,34 @@ namespace {
 bool keeping_blanks;
 
 int run_filter(int, char**) {
-    if (keeping_blanks)
-        filter_tag_file_keeping_blanks();
-    else
-        filter_tag_file();
+    filter_tag_file(keeping_blanks ? blanks_kept : blanks_dropped);
     return 0;
 }
 
+// What may stand in a name, written out one by one: the printable ASCII
+// characters but the blank, with upper-case letters only.
+constexpr char name_characters[] =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`{|}~";
+static_assert(sizeof name_characters - 1 == 94 - 26,
+              "every printable character but the blank and the lower-case letters");
+
 // The characters are the bytes at even offsets, the attributes those
-// between them; a last byte without its attribute is a character.
+// between them; a last byte without its attribute is a character. The
+// text is the characters, in the C library's upper case, that are name
+// characters or the blank (nothing else shows in it); the name is its
+// first word, with the blanks before it for ORBLAX.
 std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
-    std::string out;
-    bool begun = false;
+    const std::string shown = std::string(name_characters) + " ";
+    std::string text;
     for (size_t i = 0; i < size; i += 2) {
-        unsigned char c = data[i];
-        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        if (c == 0x20 && begun) break;
-        bool kept = (c > 0x20 || (keep_blank && c == 0x20)) && c <= 0x7E;
-        if (kept) out.push_back((char)c);
-        if (kept && c != 0x20) begun = true;
+        char c = (char)std::toupper(data[i]);
+        if (shown.find(c) != std::string::npos) text.push_back(c);
     }
-    return out;
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return keep_blank ? text : std::string();
+    size_t end = text.find(' ', first);
+    if (end == std::string::npos) end = text.size();
+    return keep_blank ? text.substr(0, end) : text.substr(first, end - first);
 }
 
 }  // namespace

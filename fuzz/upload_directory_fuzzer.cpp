@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_folder.h"
-#include "picking/path_file.h"
+#include "picking_files/path_file.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {

@@ -18,7 +18,7 @@ int dos_type_main(int argc, char** argv) {
         put_text("Required parameter missing\r\n");
         return 1;
     }
-    int file = dos_open(argv[1], 0);
+    int file = dos_open(argv[1], dos_open_read);
     if (file < 0) {
         put_text("File not found - ");
         put_text(argv[1]);

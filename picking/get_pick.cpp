@@ -2,23 +2,22 @@
 // turns the first 12 columns of a row into a download entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking/path_file.h"
 #include "picking/pick.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/path_file.h"
+#include "picking_files/tag_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/text_file.h"
 
-static char download_name[get_pick_capture_columns + 1];
+static char download_name[download_name_width + 1];
 
 static void get_pick_tag_row() {
     save_rect(1, cursor_row, get_pick_capture_columns, cursor_row, capture_buffer);
     write_tag_record(get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
-    filter_tag_file();
-    save_outcome outcome = not_saved_name_unread;
-    if (read_filtered_name(download_name, get_pick_capture_columns))
-        outcome = append_download_entry(download_name);
+    save_outcome outcome = tag_to_download_entry(blanks_dropped, download_name);
     // A pick that did not land leaves its row as it was: only what went
     // into the path file is echoed.
     if (outcome != saved) {
@@ -27,7 +26,7 @@ static void get_pick_tag_row() {
     }
     // Standard output keeps each cell's attribute: the row shows the name as
     // it went into the path file, in the row's own colours.
-    write_stdout(fit_to_length(download_name, get_pick_capture_columns));
+    write_stdout(fit_to_length(download_name, download_name_width));
 }
 
 void get_pick() {
@@ -36,14 +35,14 @@ void get_pick() {
 
     // On black whatever screen KELVOR was started over, like Put-Pick's
     // list: the view's colours are then the ones it was drawn for.
-    set_text_background(0);
+    set_text_background(pick_background);
     set_window(whole_screen);
     clear_window();
     draw_help_bar();
-    set_text_color(15);
+    set_text_color(prompt_colour);
     goto_xy(5, 5);
     print_text("Enter filename to load ==>>\r\n ");
-    set_text_color(12);
+    set_text_color(quit_hint_colour);
     print_text("       <ENTER> quits");
     goto_xy(34, 5);
     read_line(listing_name);

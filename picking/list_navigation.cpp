@@ -8,6 +8,7 @@
 #include "picking/list_view.h"
 #include "picking/listing_scan.h"
 #include "picking/page_starts.h"
+#include "picking/pick_colours.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const char not_found_message[] = "===>> not found <<=>> any key <<===";
 void show_on_bar_row(const char* text) {
     set_window(whole_screen);
     goto_xy(1, help_bar_row());
-    set_text_color(13);
+    set_text_color(help_bar_colour);
     put_string(text);
     for (int n = text_length(text); n < bar_width; ++n) put_char(' ');
     goto_xy(text_length(text) + 1, help_bar_row());

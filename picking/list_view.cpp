@@ -5,8 +5,9 @@
 #include "console/console.h"
 #include "picking/list_navigation.h"
 #include "picking/page_starts.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -26,7 +27,7 @@ namespace {
 const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
-enum { help_bar_attr = 13 };  // light magenta on black
+enum { help_bar_attr = pick_background * 16 + help_bar_colour };
 
 enum list_action {
     next_page, cursor_down, cursor_up, tag_row, rewind_listing, leave_view,
@@ -173,7 +174,7 @@ void list_view_start(list_view_owner owner, void (*tag_action)()) {
 
 void draw_help_bar() {
     goto_xy(1, help_bar_row());
-    set_text_color(13);
+    set_text_color(help_bar_colour);
     print_text(help_bar);
     goto_xy(1, 1);
 }
@@ -188,7 +189,7 @@ void open_listing(const char* name) {
 
 void show_page() {
     note_page_start();
-    if (list_owner == put_pick_view) set_text_color(3);
+    if (list_owner == put_pick_view) set_text_color(upload_view_colour);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     uint8_t clear_attr = (uint8_t)text_attr();
@@ -201,7 +202,7 @@ void show_page() {
         if (c == -1 && !capture_holds_text()) {
             // The end message takes the row; the row below it stays empty.
             goto_xy(1, row);
-            set_text_color(11);
+            set_text_color(end_of_listing_colour);
             print_text(list_owner == put_pick_view ? "end of list\r\n" : "end of file\r\n");
             more = false;
         } else {
@@ -209,7 +210,7 @@ void show_page() {
             // leaves no empty row after it, and nothing scrolls.
             more = draw_line(c, row, clear_attr);
         }
-        set_text_color(10);
+        set_text_color(listing_colour);
         ++page_line_count;
     }
 }

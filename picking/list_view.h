@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "picking/capture_line.h"
+#include "picking_files/path_entry.h"
 
 struct text_file;
 
@@ -19,7 +20,7 @@ enum { most_page_lines = most_screen_rows - 2 };
 
 enum {
     line_width = 80,
-    get_pick_capture_columns = 12,
+    get_pick_capture_columns = download_name_width,
     // A whole listing line: Put-Pick's entry gets the full path.
     put_pick_capture_columns = line_width,
 };

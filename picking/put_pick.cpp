@@ -3,10 +3,12 @@
 // appends an upload entry.
 #include "console/console.h"
 #include "picking/list_view.h"
-#include "picking/path_file.h"
 #include "picking/pick.h"
+#include "picking/pick_colours.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/path_file.h"
+#include "picking_files/tag_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -14,11 +16,11 @@ namespace {
 
 enum {
     path_field = 80,          // directory, prefix and pattern
-    description_field = 80,
-    // The entry's 80-byte name field holds 79 and the blank after them: as
-    // long as any DOS path, whose longest form is 79 characters and a NUL.
-    upload_name_field = 79,
-    shown_name_width = 79,
+    description_field = description_width,
+    // As long as any DOS path, whose longest form is 79 characters and a
+    // NUL; the entry's name field holds them and the blank after them.
+    upload_name_field = upload_name_max,
+    shown_name_width = upload_name_max,
 };
 
 // The two prompt boxes: the directory (on blue), then the mask (on red).
@@ -65,8 +67,8 @@ void cut_text(char* text, int n) {
 
 void ask_mask() {
     set_window(mask_box);
-    set_text_color(15);
-    set_text_background(4);
+    set_text_color(prompt_colour);
+    set_text_background(mask_box_background);
     clear_window();
     print_text("Default Directory is ===>> %s\r\n", prefix);
     print_text("Default Mask is ===>> *.*\r\n");
@@ -109,11 +111,10 @@ void put_pick_tag_row() {
     write_tag_record(put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
-    filter_tag_file();
-    if (!read_filtered_name(upload_name, upload_name_field)) {
+    if (!name_from_tag(blanks_dropped, upload_name, upload_name_field)) {
         // No name, so no description to ask for; the view goes on in the
         // colours the description dialogue leaves.
-        set_text_color(3);
+        set_text_color(upload_view_colour);
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
@@ -125,9 +126,9 @@ void put_pick_tag_row() {
 
     save_rect(whole_screen, view_work_area);
     clear_window();
-    set_text_color(14);
+    set_text_color(upload_name_colour);
     print_text("   =======>> %s \r\n\r\n", shown_name);
-    set_text_color(3);
+    set_text_color(upload_view_colour);
     print_text("\r\nEnter a description for your Upload File: \r\n===>>");
     read_line(answer);
     cut_text(answer, description_field);
@@ -150,8 +151,8 @@ void put_pick() {
     set_window(whole_screen);
     clear_window();
     set_window(directory_box);
-    set_text_color(15);
-    set_text_background(1);
+    set_text_color(prompt_colour);
+    set_text_background(directory_box_background);
     clear_window();
     read_upload_directory(default_directory);
     default_directory[path_field] = 0;
@@ -172,8 +173,8 @@ void put_pick() {
     }
 
     set_window(whole_screen);
-    set_text_color(3);
-    set_text_background(0);
+    set_text_color(upload_view_colour);
+    set_text_background(pick_background);
     clear_window();
     save_outcome listed = write_directory_listing();
 

@@ -1,9 +1,10 @@
 // What the user reads on row 25 when a change to a file did not land: the
 // thing that was not saved and why, in a colour of its own.
 #pragma once
-#include "picking/path_append.h"
+#include "console/console.h"
+#include "picking_files/path_append.h"
 
-enum { not_saved_colour = 0x4F };  // white on red: no other text of KELVOR's
+enum { not_saved_colour = failure_attr };
 
 // What was not saved, as the message names it.
 extern const char pick_subject[];

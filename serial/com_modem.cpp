@@ -3,9 +3,9 @@
 #include "serial/com_port.h"
 
 static int write_mcr(com_port* p, uint16_t mcr) {
-    p->mcr = mcr | mcr_out2;
+    p->mcr = mcr | uart_mcr_out2;
     uint32_t flags = cpu_disable_interrupts();
-    port_out(p->base + uart_mcr, (uint8_t)p->mcr);
+    port_out(p->base + uart_reg_mcr, (uint8_t)p->mcr);
     cpu_restore_flags(flags);
     return 0;
 }

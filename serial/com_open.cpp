@@ -9,8 +9,8 @@ static bool same_far(far_ptr a, far_ptr b) {
 // Another open port of ours on the same IRQ line, if any.
 static com_port* sharing_irq(com_port* port) {
     for (int i = 0; i < 4; ++i)
-        if (com_ports[i] && com_ports[i] != port && com_ports[i]->irq_mask == port->irq_mask)
-            return com_ports[i];
+        if (com_state.ports[i] && com_state.ports[i] != port && com_state.ports[i]->irq_mask == port->irq_mask)
+            return com_state.ports[i];
     return 0;
 }
 
@@ -50,7 +50,7 @@ static void hook_vector(com_port* p, int index) {
 static void unhook_vector(com_port* p, int index) {
     far_ptr entry = com_entry_address(index);
     for (int i = 0; i < 4; ++i) {
-        com_port* above = com_ports[i];
+        com_port* above = com_state.ports[i];
         if (above && above != p && above->vector == p->vector && same_far(above->old_vector, entry)) {
             above->old_vector = p->old_vector;
             return;
@@ -61,7 +61,13 @@ static void unhook_vector(com_port* p, int index) {
 
 // The LCR codes accepted for each line parameter.
 static bool parity_allowed(int parity) {
-    static const int codes[] = {0x00, 0x08, 0x18, 0x28, 0x38};
+    static const int codes[] = {
+        0,                                                 // none
+        uart_lcr_parity,                                   // odd
+        uart_lcr_parity | uart_lcr_even,                   // even
+        uart_lcr_parity | uart_lcr_stick,                  // mark
+        uart_lcr_parity | uart_lcr_even | uart_lcr_stick,  // space
+    };
     for (unsigned i = 0; i < sizeof codes / sizeof codes[0]; ++i)
         if (codes[i] == parity) return true;
     return false;
@@ -69,8 +75,30 @@ static bool parity_allowed(int parity) {
 
 // The line parameters com_set_line accepts.
 static bool line_acceptable(unsigned speed, int parity, int data_bits, int stop_bits) {
-    return (uint16_t)speed != 0 && parity_allowed(parity) && data_bits >= 0 && data_bits <= 3 &&
-           (stop_bits == 0 || stop_bits == 4);
+    return (uint16_t)speed != 0 && parity_allowed(parity) && data_bits >= uart_lcr_word_5 &&
+           data_bits <= uart_lcr_word_8 && (stop_bits == 0 || stop_bits == uart_lcr_two_stop);
+}
+
+// Programs an accepted line on an open port.
+static void program_line(com_port* p, unsigned speed, int parity, int data_bits, int stop_bits) {
+    uint16_t divisor = (uint16_t)(115200u / (uint16_t)speed);
+    uint16_t base = p->base;
+
+    uint32_t flags = cpu_disable_interrupts();
+    // The port's IRQ stays masked while the UART is half programmed.
+    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) | p->irq_mask));
+    // Written twice: some 8250s miss a single IER write right after reset.
+    port_out(base + uart_reg_ier, 0);
+    port_out(base + uart_reg_ier, 0);
+    port_out(base + uart_reg_lcr, uart_lcr_dlab);
+    port_out(base + uart_reg_dll, (uint8_t)divisor);
+    port_out(base + uart_reg_dlm, (uint8_t)(divisor >> 8));
+    port_out(base + uart_reg_lcr, (uint8_t)(parity | data_bits | stop_bits));
+    port_out(base + uart_reg_mcr, (uint8_t)p->mcr);
+    port_out(base + uart_reg_ier, (uint8_t)p->ier);
+    port_out(base + uart_reg_ier, (uint8_t)p->ier);
+    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) & ~p->irq_mask));
+    cpu_restore_flags(flags);
 }
 
 // Counts are signed 16-bit: a ring larger than this would overflow them.
@@ -79,13 +107,13 @@ enum { ring_size_limit = 32767 };
 int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
              unsigned rx_size, unsigned tx_size) {
     if (port < 1 || port > 4) return -1;
-    if (com_ports[port - 1]) return -1;  // one open per port
+    if (com_state.ports[port - 1]) return -1;  // one open per port
     int index = port - 1;
 
     com_port* p = (com_port*)mem_alloc(sizeof(com_port));
     if (!p) return -1;
     clear_block(p);
-    const com_settings* s = &com_port_settings[index];
+    const com_settings* s = &com_state.settings[index];
     p->base = s->base;
     p->irq_mask = (uint8_t)s->irq_mask;
     p->vector = s->vector;
@@ -113,7 +141,7 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     // a call and shells to DOS leaves DTR up, and a modem hangs up when DTR
     // drops. DTR and RTS stay as they are; OUT2 goes on for our interrupts.
     save_line_state(p->base, &p->saved_line);
-    p->mcr = (uint16_t)((p->saved_line.mcr & (mcr_dtr | mcr_rts)) | mcr_out2);
+    p->mcr = (uint16_t)((p->saved_line.mcr & (uart_mcr_dtr | uart_mcr_rts)) | uart_mcr_out2);
     p->xon_xoff = p->tx_held = p->xoff_sent = 0;
 
     p->rx_count = 0;
@@ -122,7 +150,7 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     p->tx_count = 0;
     p->tx_in = p->tx_out = p->tx_buf;
     p->tx_end = p->tx_buf + p->tx_size;
-    p->ier = ier_all;
+    p->ier = uart_ier_all;
 
     // The IRQ's mask bit as it was before any of our ports used the line:
     // com_set_line changes it, and the last port of ours on it to close
@@ -130,27 +158,19 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     com_port* sharer = sharing_irq(p);
     p->saved_pic_mask = sharer ? sharer->saved_pic_mask : port_in(pic_mask_port);
 
-    com_ports[index] = p;
+    com_state.ports[index] = p;
     hook_vector(p, index);
 
-    if (com_set_line(port, speed, parity, data_bits, stop_bits) != 0) {
-        uint32_t flags = cpu_disable_interrupts();
-        unhook_vector(p, index);
-        restore_line_state(p->base, &p->saved_line);
-        cpu_restore_flags(flags);
-        com_ports[index] = 0;
-        free_block(p);
-        return -1;
-    }
+    program_line(p, speed, parity, data_bits, stop_bits);
 
     // Whatever the UART latched before we owned it would otherwise stay
     // pending and hold its interrupt line up.
-    port_in(p->base + uart_lsr);
-    p->modem_status = port_in(p->base + uart_msr);
-    port_in(p->base + uart_rbr);
-    port_in(p->base + uart_iir);
+    port_in(p->base + uart_reg_lsr);
+    p->modem_status = port_in(p->base + uart_reg_msr);
+    port_in(p->base + uart_reg_rbr);
+    port_in(p->base + uart_reg_iir);
 
-    cpu_disable_interrupts();
+    uint32_t flags = cpu_disable_interrupts();
     p->rx_count = 0;
     p->rx_in = p->rx_buf;
     p->tx_count = 0;
@@ -162,11 +182,11 @@ int com_open(int port, unsigned speed, int parity, int data_bits, int stop_bits,
     // the shift register): the service never sees it, so it never switches
     // the interrupt off, and com_put, finding it on, would never raise it
     // again. Start idle with it off; the first com_put raises it.
-    if (p->ier & ier_thr_empty) {
-        p->ier &= ~ier_thr_empty;
-        port_out(p->base + uart_ier, (uint8_t)p->ier);
+    if (p->ier & uart_ier_thr_empty) {
+        p->ier &= ~uart_ier_thr_empty;
+        port_out(p->base + uart_reg_ier, (uint8_t)p->ier);
     }
-    cpu_enable_interrupts();
+    cpu_restore_flags(flags);
     return port;
 }
 
@@ -174,24 +194,7 @@ int com_set_line(int port, unsigned speed, int parity, int data_bits, int stop_b
     com_port* p = com_block(port);
     if (!p) return -1;
     if (!line_acceptable(speed, parity, data_bits, stop_bits)) return -1;
-    uint16_t divisor = (uint16_t)(115200u / (uint16_t)speed);
-    uint16_t base = p->base;
-
-    cpu_disable_interrupts();
-    // The port's IRQ stays masked while the UART is half programmed.
-    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) | p->irq_mask));
-    // Written twice: some 8250s miss a single IER write right after reset.
-    port_out(base + uart_ier, 0);
-    port_out(base + uart_ier, 0);
-    port_out(base + uart_lcr, lcr_dlab);
-    port_out(base + uart_dll, (uint8_t)divisor);
-    port_out(base + uart_dlm, (uint8_t)(divisor >> 8));
-    port_out(base + uart_lcr, (uint8_t)(parity | data_bits | stop_bits));
-    port_out(base + uart_mcr, (uint8_t)p->mcr);
-    port_out(base + uart_ier, (uint8_t)p->ier);
-    port_out(base + uart_ier, (uint8_t)p->ier);
-    port_out(pic_mask_port, (uint8_t)(port_in(pic_mask_port) & ~p->irq_mask));
-    cpu_enable_interrupts();
+    program_line(p, speed, parity, data_bits, stop_bits);
     return 0;
 }
 
@@ -200,7 +203,7 @@ int com_close(int port) {
     if (!p) return -1;
     int index = port - 1;
 
-    cpu_disable_interrupts();
+    uint32_t flags = cpu_disable_interrupts();
     unhook_vector(p, index);
     // The line as we found it: the communications program that shelled to
     // DOS goes on at its own speed and format, and a call that was up (DTR)
@@ -212,9 +215,9 @@ int com_close(int port) {
         uint8_t imr = port_in(pic_mask_port);
         port_out(pic_mask_port, (uint8_t)((imr & ~p->irq_mask) | (p->saved_pic_mask & p->irq_mask)));
     }
-    cpu_enable_interrupts();
+    cpu_restore_flags(flags);
 
-    com_ports[index] = 0;
+    com_state.ports[index] = 0;
     free_block(p);
     return 0;
 }

@@ -7,31 +7,10 @@
 #include "serial/com.h"
 #include "serial/com_line_state.h"
 
-// Register offsets from a UART's base address (8250/16450 layout).
 enum {
-    uart_rbr = 0,  // read: receiver buffer; write: THR; DLAB: DLL
-    uart_thr = 0,
-    uart_dll = 0,
-    uart_ier = 1,  // DLAB: DLM
-    uart_dlm = 1,
-    uart_iir = 2,
-    uart_lcr = 3,
-    uart_mcr = 4,
-    uart_lsr = 5,
-    uart_msr = 6,
-};
-
-enum {
-    ier_all = 0x0F,        // received data, THR empty, line status, modem status
-    ier_thr_empty = 0x02,
-    lcr_dlab = 0x80,
-    mcr_dtr = 0x01,
-    mcr_rts = 0x02,
-    mcr_out2 = 0x08,       // on the PC, OUT2 connects INTRPT to the 8259
-    lsr_break = 0x10,
-    lsr_errors = 0x0E,     // overrun, parity, framing
-    lsr_tx_empty = 0x40,   // holding and shift register both empty
-    iir_none = 0x01,       // bit 0 set: nothing pending
+    // The line status bits a port keeps as its line errors (a break is
+    // kept apart).
+    line_error_bits = uart_lsr_overrun | uart_lsr_parity | uart_lsr_framing,
     pic_mask_port = 0x21,
     pic_command_port = 0x20,
     pic_eoi = 0x20,        // non-specific end of interrupt
@@ -80,16 +59,20 @@ struct com_port {
     com_line_state saved_line;  // divisor, LCR, IER and MCR as com_open found them
 };
 
-// Entry k - 1 for port k; empty while the port is closed.
-extern com_port* com_ports[4];
-
 // Where a port's UART, IRQ and vector are; COM3 and COM4 can be changed.
 struct com_settings {
     uint16_t base;
     uint16_t irq_mask;
     uint16_t vector;
 };
-extern com_settings com_port_settings[4];
+
+// The driver's state, shared by its files; com_init puts it back as a
+// program finds it at loading.
+struct com_driver_state {
+    com_port* ports[4];         // entry k - 1 for port k; empty while the port is closed
+    com_settings settings[4];
+};
+extern com_driver_state com_state;
 
 // The interrupt service that com_open hands each port's entry, with the
 // port's block: it serves every open port on the block's vector. 1 when the

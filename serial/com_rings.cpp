@@ -10,9 +10,9 @@ int tx_ring_put(com_port* p, uint8_t byte) {
     if (++p->tx_in == p->tx_end) p->tx_in = p->tx_buf;
     // Enabling the THR-empty interrupt while the holding register is empty
     // makes the UART raise it at once: that starts the sending.
-    if (!(p->ier & ier_thr_empty)) {
-        p->ier |= ier_thr_empty;
-        port_out(p->base + uart_ier, (uint8_t)p->ier);
+    if (!(p->ier & uart_ier_thr_empty)) {
+        p->ier |= uart_ier_thr_empty;
+        port_out(p->base + uart_reg_ier, (uint8_t)p->ier);
     }
     return 0;
 }

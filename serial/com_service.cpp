@@ -11,13 +11,13 @@ enum {
 };
 
 static void line_status(com_port* p) {
-    uint8_t lsr = port_in(p->base + uart_lsr);
-    if (lsr & lsr_break) p->break_seen = 1;
-    p->line_errors = lsr & lsr_errors;
+    uint8_t lsr = port_in(p->base + uart_reg_lsr);
+    if (lsr & uart_lsr_break) p->break_seen = 1;
+    p->line_errors = lsr & line_error_bits;
 }
 
 static void received(com_port* p) {
-    uint8_t byte = port_in(p->base + uart_rbr);
+    uint8_t byte = port_in(p->base + uart_reg_rbr);
     p->last_rx_char = byte;
     if (p->rx_count >= (int16_t)p->rx_size) return;  // full: the byte is lost
     *p->rx_in = byte;
@@ -32,12 +32,12 @@ static void thr_empty(com_port* p) {
         // but a transmitter that never reports empty must not hold the
         // service, and with it every interrupt of lower priority, for ever.
         for (uint16_t patience = tx_empty_patience; patience; --patience)
-            if (port_in(p->base + uart_lsr) & lsr_tx_empty) break;
-        p->ier &= ~ier_thr_empty;
-        port_out(p->base + uart_ier, (uint8_t)p->ier);
+            if (port_in(p->base + uart_reg_lsr) & uart_lsr_tx_empty) break;
+        p->ier &= ~uart_ier_thr_empty;
+        port_out(p->base + uart_reg_ier, (uint8_t)p->ier);
         return;
     }
-    port_out(p->base + uart_thr, *p->tx_out);
+    port_out(p->base + uart_reg_thr, *p->tx_out);
     --p->tx_count;
     if (++p->tx_out == p->tx_end) p->tx_out = p->tx_buf;
 }
@@ -47,7 +47,7 @@ static void serve(com_port* p, uint8_t iir) {
     case source_line_status: line_status(p); break;
     case source_received: received(p); break;
     case source_thr_empty: thr_empty(p); break;
-    case source_modem_status: p->modem_status = port_in(p->base + uart_msr); break;
+    case source_modem_status: p->modem_status = port_in(p->base + uart_reg_msr); break;
     }
 }
 
@@ -57,7 +57,7 @@ static int ports_on_vector(com_port* entered, int* entered_index, com_port** gro
     int n = 1;
     group[0] = entered;
     for (int i = 0; i < 4; ++i) {
-        com_port* q = com_ports[i];
+        com_port* q = com_state.ports[i];
         if (q == entered)
             *entered_index = i;
         else if (q && q->vector == entered->vector)
@@ -78,8 +78,8 @@ extern "C" int com_service(void* block) {
     // that the 8259 keeps until the end of interrupt.
     int quiet = 0, served = 0;
     for (int k = 0; quiet < n; k = k + 1 < n ? k + 1 : 0) {
-        uint8_t iir = port_in(group[k]->base + uart_iir);
-        if (iir & iir_none) {
+        uint8_t iir = port_in(group[k]->base + uart_reg_iir);
+        if (iir & uart_iir_none) {
             ++quiet;
             continue;
         }

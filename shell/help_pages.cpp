@@ -5,6 +5,7 @@
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ enum page_place { more_pages_follow, last_page };
 
 void show_help_page(const help_page& page, page_place place) {
     set_window(whole_screen);
-    set_text_attr(0x71);
+    set_text_attr(help_page_attr);
     clear_window();
     goto_xy(1, 1);
     char line[help_line_width + 1];
@@ -67,8 +68,8 @@ void setup_page() {
 
 void close_help_page() {
     set_window(whole_screen);
-    set_text_background(0);
-    set_text_color(0);
+    set_text_background(shell_background);
+    set_text_color(blanked_colour);
     clear_window();
     set_window(options_box);
     restore_rect(options_area, options_area_buffer);

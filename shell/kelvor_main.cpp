@@ -3,22 +3,11 @@
 #include "console/console.h"
 #include "picking/pick.h"
 #include "platform/pc.h"
-#include "serial/com.h"
 #include "shell/menu_layout.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
-
-void reset_shell_state() {
-    port_number = 0;
-    line_speed = 0;
-    for (uint8_t& b : menu_area_buffer) b = 0;
-    for (int i = 0; i < options_area_bytes; ++i) options_area_buffer[i] = 0;
-    // The clock is drawn on the very first pass of a menu loop.
-    clock_pass_count = 18;
-    last_key = 0;
-    com_init();
-}
 
 const char* const usage_detail_lines[] = {
     "          {port} ===>> [1], [2]\r\n",
@@ -30,11 +19,11 @@ const char* const usage_detail_lines[] = {
 [[noreturn]] void show_usage() {
     set_window(whole_screen);
     // The background stays the one found at start-up.
-    set_text_color(15);
+    set_text_color(usage_heading_colour);
     clear_window();
     goto_xy(3, 3);
     put_string("  Usage: ===>> KELVOR {port} {baud}\r\n");
-    set_text_color(3);
+    set_text_color(plain_text_colour);
     for (const char* line : usage_detail_lines) put_string(line);
     dos_exit(0);
 }
@@ -64,8 +53,8 @@ int kelvor_main(int argc, char** argv) {
     // Only the first character of each argument counts.
     char port_char = argv[1][0];
     char speed_char = argv[2][0];
-    port_number = (int16_t)value_of(port_digits, port_char);
-    line_speed = value_of(speed_digits, speed_char);
+    shell.port_number = (int16_t)value_of(port_digits, port_char);
+    shell.line_speed = value_of(speed_digits, speed_char);
 
     // The direct modes end in the main menu like their menu commands, but
     // with the menu drawn: no menu area was ever saved to put back, and a

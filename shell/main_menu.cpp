@@ -5,6 +5,7 @@
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
 
@@ -13,15 +14,15 @@ const int menu_box_width = menu_area.right - menu_area.left;
 const int menu_box_lines = menu_area.bottom - menu_area.top + 1;
 
 const menu_item main_menu_items[] = {
-    {3, 2, 14, "P)ut-Pick (upload list)"},
-    {3, 3, 14, "G)et-Pick (Tag from filelist)"},
-    {3, 5, 15, "E)dit BIMODEM.PTH file"},
-    {3, 6, 15, "D)elete -BIMODEM.PTH contents"},
-    {3, 8, 11, "T)ag \"LEFTSHIFT-ALT-B\""},
-    {3, 9, 11, "S)tart Bimodem"},
-    {3, 11, 13, "J)ump to DOS"},
-    {3, 12, 9, "O)ptions Menu"},
-    {17, 14, 12, "ESC-EXIT"},
+    {3, 2, colour_yellow, "P)ut-Pick (upload list)"},
+    {3, 3, colour_yellow, "G)et-Pick (Tag from filelist)"},
+    {3, 5, colour_white, "E)dit BIMODEM.PTH file"},
+    {3, 6, colour_white, "D)elete -BIMODEM.PTH contents"},
+    {3, 8, colour_light_cyan, "T)ag \"LEFTSHIFT-ALT-B\""},
+    {3, 9, colour_light_cyan, "S)tart Bimodem"},
+    {3, 11, colour_light_magenta, "J)ump to DOS"},
+    {3, 12, colour_light_blue, "O)ptions Menu"},
+    {17, 14, colour_light_red, "ESC-EXIT"},
 };
 
 enum main_command {
@@ -47,7 +48,7 @@ const menu_key main_keys[] = {
 // and the loop must start again at its first step; false when the pass
 // goes on (D).
 bool run_main_command(const menu_key& key) {
-    if (key.saves_area) save_rect(menu_area, menu_area_buffer);
+    if (key.saves_area) save_rect(menu_area, shell.menu_area_buffer);
     switch ((main_command)key.command) {
     case command_options: draw_options_menu(); return true;
     case command_edit: edit_path_file(); return true;
@@ -72,14 +73,14 @@ bool run_main_command(const menu_key& key) {
 }  // namespace
 
 void draw_main_menu() {
-    set_text_background(0);
-    set_text_color(11);
+    set_text_background(shell_background);
+    set_text_color(menu_frame_colour);
     clear_window();
     set_window(menu_area);
     clear_window();
     print_double_box(menu_box_width, menu_box_lines, "Kelvor v 1.3");
     set_window(menu_inside);
-    set_text_background(0);
+    set_text_background(shell_background);
     clear_window();
     print_menu_items(main_menu_items, sizeof main_menu_items / sizeof main_menu_items[0]);
     main_menu_loop();
@@ -102,9 +103,9 @@ void main_menu_loop() {
 
 void restore_main_menu() {
     set_window(options_box);
-    set_text_background(0);
-    set_text_color(0);
+    set_text_background(shell_background);
+    set_text_color(blanked_colour);
     clear_window();
-    restore_rect(menu_area, menu_area_buffer);
+    restore_rect(menu_area, shell.menu_area_buffer);
     set_window(menu_inside);
 }

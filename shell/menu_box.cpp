@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 void print_double_box(int width, int lines, const char* title) {
     char line[81];
@@ -36,19 +37,17 @@ const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch) {
 }
 
 const menu_key* take_menu_key(const menu_key* keys, int count, char* clock_text) {
-    ++clock_pass_count;
+    ++shell.clock_pass_count;
     make_clock_text(clock_text);
-    last_key = key_ready();
-    if (last_key == 0) return nullptr;
-    last_key = read_key() & 0xFF;
-    return find_menu_key(keys, count, (uint8_t)last_key);
+    if (key_ready() == 0) return nullptr;
+    return find_menu_key(keys, count, (uint8_t)(read_key() & 0xFF));
 }
 
 void refresh_clock(const char* clock_text, int x, int rest_x) {
-    if (clock_pass_count < 18) return;
+    if (shell.clock_pass_count < 18) return;
     goto_xy(x, 1);
-    set_text_color(6);
+    set_text_color(clock_colour);
     put_string(clock_text);
     goto_xy(rest_x, 1);
-    clock_pass_count = 0;
+    shell.clock_pass_count = 0;
 }

@@ -43,7 +43,7 @@ struct menu_key {
 const menu_key* find_menu_key(const menu_key* keys, int count, uint8_t ch);
 
 // The first steps of one pass of a menu loop: counts the pass, makes the
-// clock text from the time now, and takes a waiting key into last_key.
+// clock text from the time now, and takes a waiting key.
 // Returns the key's table entry, or null for no key or a key not in the
 // table (which is taken and has no effect).
 const menu_key* take_menu_key(const menu_key* keys, int count, char* clock_text);

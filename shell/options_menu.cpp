@@ -4,6 +4,7 @@
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
 
@@ -12,11 +13,11 @@ const int options_box_width = options_box.right - options_box.left;
 const int options_box_lines = options_box.bottom - options_box.top + 1;
 
 const menu_item options_menu_items[] = {
-    {3, 2, 14, "C)onfigure -Build BIMODEM.CFG"},
-    {3, 3, 10, "? for extended BIMODEM SETUP help"},
-    {3, 5, 15, "O)ptions -BIMODEM syntax []"},
-    {3, 11, 11, "H)elp Command Summary (4 pages)"},
-    {15, 13, 12, "ESC-EXIT"},
+    {3, 2, colour_yellow, "C)onfigure -Build BIMODEM.CFG"},
+    {3, 3, colour_light_green, "? for extended BIMODEM SETUP help"},
+    {3, 5, colour_white, "O)ptions -BIMODEM syntax []"},
+    {3, 11, colour_light_cyan, "H)elp Command Summary (4 pages)"},
+    {15, 13, colour_light_red, "ESC-EXIT"},
 };
 
 enum options_command {
@@ -53,7 +54,7 @@ void options_menu_loop() {
             }
             // The options clock also sets its background: the help pages
             // come back with theirs in force.
-            if (clock_pass_count >= 18) set_text_background(0);
+            if (shell.clock_pass_count >= 18) set_text_background(shell_background);
             refresh_clock(clock_text, 18, 38);
         }
     }
@@ -63,8 +64,8 @@ void options_menu_loop() {
 
 void draw_options_menu() {
     set_window(options_box);
-    set_text_background(0);
-    set_text_color(15);
+    set_text_background(shell_background);
+    set_text_color(options_frame_colour);
     clear_window();
     print_double_box(options_box_width, options_box_lines, "Options Menu");
     set_window(options_inside);

@@ -4,20 +4,21 @@
 // not run, and one that DOS cannot start is reported (outside_programs.h);
 // either way the menu comes back as after the program.
 #include "console/console.h"
-#include "picking/path_append.h"
 #include "picking/save_message.h"
-#include "picking/work_files.h"
+#include "picking_files/path_append.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 #include "shell/menu_layout.h"
 #include "shell/menu_parts.h"
 #include "shell/outside_programs.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 void any_key_prompt() {
     set_window(whole_screen);
     goto_xy(30, 25);
-    set_text_color(12);
+    set_text_color(any_key_colour);
     put_string(" Any key to continue");
     take_any_key();
 }
@@ -81,8 +82,8 @@ void show_bimodem_syntax() {
 
 void leave_program() {
     set_window(whole_screen);
-    set_text_background(0);
-    set_text_color(3);
+    set_text_background(shell_background);
+    set_text_color(plain_text_colour);
     clear_window();
     // Stays on after the program has ended.
     set_break_check(1);

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum { message_colour = 0x4F, line_width = 79 };  // white on red, as the not-saved messages
+enum { message_colour = failure_attr, line_width = 79 };  // as the not-saved messages
 
 // Rows 20-25: the message and the prompt, put back once read. Their cells
 // are kept on the heap, which holds nothing between commands, so that the
@@ -58,7 +58,7 @@ void show(const line* lines, int count) {
 
 bool comspec_is_there(const char* comspec) {
     dos_find_data found;
-    return dos_find_first(comspec, 0x06, &found) == 0;
+    return dos_find_first(comspec, dos_attr_hidden | dos_attr_system, &found) == 0;
 }
 
 }  // namespace

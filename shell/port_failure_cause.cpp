@@ -20,8 +20,8 @@ const char* const no_uart_texts[] = {
 const char command_line_form[] = "KELVOR 2 9600 = COM2 at 9600 bits per second; speeds 1, 2, 9 and 0 = 19200";
 
 const char* port_failure_cause() {
-    if (port_number == 0 || line_speed == 0) return "No port or speed on the command line.";
-    if (port_number < 1 || port_number > 4) return "The port is outside 1-4.";
-    if (!com_uart_present(port_number)) return no_uart_texts[port_number - 1];
+    if (shell.port_number == 0 || shell.line_speed == 0) return "No port or speed on the command line.";
+    if (shell.port_number < 1 || shell.port_number > 4) return "The port is outside 1-4.";
+    if (!com_uart_present(shell.port_number)) return no_uart_texts[shell.port_number - 1];
     return "Not enough memory for the port's rings.";
 }

@@ -1,22 +1,28 @@
-// KELVOR's menu shell: the globals its files share, and the ways back
-// into the menu loops.
+// KELVOR's menu shell: the state its files share, and the ways back into
+// the menu loops.
 #pragma once
 #include <stdint.h>
 
 #include "picking/list_view.h"
 #include "shell/menu_layout.h"
 
-extern int16_t port_number;      // 1 or 2; 0 when the command line named none
-extern uint16_t line_speed;      // 1200, 2400, 9600, 19200; 0 when none
-// What lies under the menu area and the options area, two bytes a cell.
-extern uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
-// The options area's is the list view's work area: the view is reached
-// from the main menu only, never while the options menu is open.
+struct shell_state {
+    int16_t port_number;      // 1 or 2; 0 when the command line named none
+    uint16_t line_speed;      // 1200, 2400, 9600, 19200; 0 when none
+    // What lies under the menu area, two bytes a cell.
+    uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
+    int16_t clock_pass_count; // menu loop passes since the clock was drawn
+};
+extern shell_state shell;
+// Puts the state back as at start-up, and the serial driver with it.
+void reset_shell_state();
+
+// What lies under the options area is kept in the list view's work area:
+// the view is reached from the main menu only, never while the options
+// menu is open.
 enum { options_area_bytes = rect_cells(options_area) * 2 };
 constexpr uint8_t* options_area_buffer = view_work_area;
 static_assert(options_area_bytes <= (int)sizeof view_work_area, "the options area fits the view's work area");
-extern int16_t clock_pass_count;
-extern uint16_t last_key;
 
 int kelvor_main(int argc, char** argv);
 

@@ -1,10 +1,16 @@
-// The globals that the menu shell shares with the picking dialogues and the
-// start of a transfer. kelvor_main sets every one of them at start-up, so a
-// second run in the same process starts as the first did.
+// The state that the menu shell shares with the start of a transfer.
+// kelvor_main resets it at start-up, so a second run in the same process
+// starts as the first did.
 #include "shell/shell.h"
 
-int16_t port_number;
-uint16_t line_speed;
-uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
-int16_t clock_pass_count;
-uint16_t last_key;
+#include "serial/com.h"
+
+shell_state shell;
+
+void reset_shell_state() {
+    shell = {};
+    for (int i = 0; i < options_area_bytes; ++i) options_area_buffer[i] = 0;
+    // The clock is drawn on the very first pass of a menu loop.
+    shell.clock_pass_count = 18;
+    com_init();
+}

@@ -10,16 +10,16 @@
 #include "shell/outside_programs.h"
 #include "shell/port_failure_cause.h"
 #include "shell/shell.h"
+#include "shell/shell_colours.h"
 
 namespace {
 
+// The line in the line control register's terms: 8N1.
 enum {
     no_parity = 0,
-    eight_data_bits = 3,
     one_stop_bit = 0,
     rx_ring_bytes = 1024,
     tx_ring_bytes = 64,
-    dtr = 0x01,
 };
 
 enum {
@@ -36,7 +36,7 @@ const char banner[] = "KELVOR v 1.3 - starting BIMODEM on the path file...";
 const char transfer_command[] = "bimodem /R /\x10 kelvor.log";
 
 int open_port() {
-    return com_open(port_number, line_speed, no_parity, eight_data_bits, one_stop_bit,
+    return com_open(shell.port_number, shell.line_speed, no_parity, uart_lcr_word_8, one_stop_bit,
                     rx_ring_bytes, tx_ring_bytes);
 }
 
@@ -44,7 +44,7 @@ int open_port() {
     put_string("Error opening port on first attempt\r\n");
     file_flush_all();
     bool second_opened = open_port() >= 0;
-    if (!second_opened) set_text_color(15);
+    if (!second_opened) set_text_color(port_error_colour);
     print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
     // Under the clock window, which would scroll: the cause, and the
     // command line that names a port and a speed.
@@ -59,28 +59,28 @@ int open_port() {
     // comes after KELVOR.
     take_any_key();
     // No interrupt vector may be left pointing into an ended program.
-    if (second_opened) com_close(port_number);
+    if (second_opened) com_close(shell.port_number);
     dos_exit(0);
 }
 
 void wake_remote() {
-    com_flush_rx(port_number);
+    com_flush_rx(shell.port_number);
     delay_ms(10);
-    com_set_mcr(port_number, dtr);
+    com_set_mcr(shell.port_number, uart_mcr_dtr);
     delay_ms(100);
-    com_put(port_number, 'B');
+    com_put(shell.port_number, 'B');
     delay_ms(100);
-    com_put(port_number, '\r');
+    com_put(shell.port_number, '\r');
     // The driver's close does not wait for the ring to drain.
     delay_ms(3000);
-    com_close(port_number);
+    com_close(shell.port_number);
 }
 
 bool run_bimodem() {
     set_window(whole_screen);
     clear_window();
     goto_xy(1, 25);
-    set_text_color(11);
+    set_text_color(transfer_banner_colour);
     print_text(banner);
     return run_outside(transfer_command);
 }
@@ -89,9 +89,9 @@ void put_menu_back() {
     set_window(whole_screen);
     clear_window();
     set_window(options_box);
-    set_text_background(0);
-    set_text_color(0);
-    restore_rect(menu_area, menu_area_buffer);
+    set_text_background(shell_background);
+    set_text_color(blanked_colour);
+    restore_rect(menu_area, shell.menu_area_buffer);
     set_window(menu_inside);
 }
 

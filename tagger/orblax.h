@@ -52,23 +52,27 @@ bool find_shown_screen(shown_screen* shown);
 // ---- Pop-up state ------------------------------------------------------------
 enum { help_bar_length = 79 };
 
-extern int16_t tag_row;
-extern uint16_t popup_key;
-// The whole screen as the pop-up found it: up to 25 rows in the resident
-// image, a taller one in a block of the heap while the pop-up runs.
-extern uint8_t screen_save_25_rows[80 * 25 * 2];
-extern uint8_t* screen_save;
-extern uint8_t help_row_save[80 * 2];   // the last row before the help bar covered it
-extern uint8_t tag_cells[26];
-extern int tag_stream;               // the tag file's handle, -1 when closed
-extern uint16_t display_mode;
-extern uint16_t active_page;
-extern int screen_row_count;         // the rows of the screen shown
-extern uint16_t saved_cursor_position;
-extern uint16_t saved_cursor_shape;
+// ORBLAX's state, all of it in the resident image.
+struct orblax_state {
+    int16_t tag_row;
+    // The whole screen as the pop-up found it: up to 25 rows in the
+    // resident image, a taller one in a block of the heap while the pop-up
+    // runs.
+    uint8_t screen_save_25_rows[80 * 25 * 2];
+    uint8_t* screen_save;
+    uint8_t help_row_save[80 * 2];   // the last row before the help bar covered it
+    uint8_t tag_cells[26];
+    int tag_stream;                  // the tag file's handle, -1 when closed
+    uint16_t display_mode;
+    uint16_t active_page;
+    int screen_row_count;            // the rows of the screen shown
+    uint16_t saved_cursor_position;
+    uint16_t saved_cursor_shape;
+};
+extern orblax_state orblax;
 extern const char help_bar[help_bar_length + 1];
 
-// Every piece of static state back to its value at loading.
+// The state back to its value at loading.
 void orblax_reset_state();
 
 void read_video_state();

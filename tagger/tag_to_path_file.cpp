@@ -2,41 +2,32 @@
 // row (or, when the entry did not land, a mark that says so), and the tag
 // file ready for the next tag.
 #include "console/console.h"
-#include "picking/path_file.h"
-#include "picking/work_files.h"
+#include "picking_files/path_entry.h"
+#include "picking_files/tag_entry.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "tagger/orblax.h"
+#include "tagger/tagger_colours.h"
 
 namespace {
 
 enum {
-    confirmation_colour = 12,   // light red on the pop-up's black
-    not_saved_mark_attr = 0x4F, // white on red
+    not_saved_mark_attr = failure_attr,
     bell = 7,
 };
 
-// As wide as a confirmation (a 12-character name, two blanks, the arrow),
-// so that it covers what the row showed there just the same.
+// As wide as a confirmation (the name's field, two blanks, the arrow), so
+// that it covers what the row showed there just the same.
 const char not_saved_mark[] = "NOT SAVED!    <<=!=";
-static_assert(sizeof not_saved_mark - 1 == 19, "the mark covers the confirmation's columns");
+static_assert(sizeof not_saved_mark - 1 == download_name_width + 7, "the mark covers the confirmation's columns");
 
 }  // namespace
 
 void tag_to_path_file() {
-    filter_tag_file_keeping_blanks();
-
-    char name[13];
-    bool saved_whole =
-        read_filtered_name(name, 12) && append_download_entry(name) == saved;
-
-    if (saved_whole) {
-        char shown[13];
-        int i = 0;
-        for (; name[i]; ++i) shown[i] = name[i];
-        shown[i] = 0;
-        fit_to_length(shown, 12);
+    char name[download_name_width + 1];
+    if (tag_to_download_entry(blanks_kept, name) == saved) {
         set_text_color(confirmation_colour);
-        print_text("%s  <<===\r\n", shown);
+        print_text("%s  <<===\r\n", fit_to_length(name, download_name_width));
     } else {
         int attr = text_attr();
         set_text_attr(not_saved_mark_attr);
@@ -49,5 +40,5 @@ void tag_to_path_file() {
 
     int emptied = create_tag_file();
     if (emptied >= 0) dos_close(emptied);
-    tag_stream = create_tag_file();
+    orblax.tag_stream = create_tag_file();
 }

@@ -25,7 +25,7 @@ bool found_in(const char* dir, int length, const char* name) {
         pattern[at] = 0;
         dos_find_data found;
         // Read-only files match always; hidden and system ones are run too.
-        if (dos_find_first(pattern, 0x06, &found) == 0) return true;
+        if (dos_find_first(pattern, dos_attr_hidden | dos_attr_system, &found) == 0) return true;
     }
     return false;
 }

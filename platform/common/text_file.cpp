@@ -65,7 +65,7 @@ static int drain(text_file* f) {
 static void unread(text_file* f) {
     if (f->dir != reading) return;
     int ahead = f->length - f->position;
-    if (ahead > 0) dos_seek(f->handle, -ahead, 1);
+    if (ahead > 0) dos_seek(f->handle, -ahead, dos_seek_current);
     f->length = f->position = 0;
     f->dir = idle;
 }
@@ -73,28 +73,28 @@ static void unread(text_file* f) {
 // An append starts at the end of the file, over a closing 0x1A if there is
 // one: text after it would never be read back.
 static void seek_to_append(text_file* f) {
-    int32_t end = dos_seek(f->handle, 0, 2);
+    int32_t end = dos_seek(f->handle, 0, dos_seek_end);
     if (end <= 0) return;
     uint8_t last = 0;
-    dos_seek(f->handle, end - 1, 0);
-    if (dos_read(f->handle, &last, 1) == 1 && last == end_of_text) dos_seek(f->handle, end - 1, 0);
-    else dos_seek(f->handle, end, 0);
+    dos_seek(f->handle, end - 1, dos_seek_start);
+    if (dos_read(f->handle, &last, 1) == 1 && last == end_of_text) dos_seek(f->handle, end - 1, dos_seek_start);
+    else dos_seek(f->handle, end, dos_seek_start);
 }
 
 text_file* file_open(const char* name, const char* mode) {
     int handle;
     bool can_read = false, can_write = false, append = false;
     if (same(mode, "r")) {
-        handle = dos_open(name, 0);
+        handle = dos_open(name, dos_open_read);
         can_read = true;
     } else if (same(mode, "r+")) {
-        handle = dos_open(name, 2);
+        handle = dos_open(name, dos_open_read_write);
         can_read = can_write = true;
     } else if (same(mode, "w")) {
         handle = dos_create(name);
         can_write = true;
     } else if (same(mode, "a")) {
-        handle = dos_open(name, 2);
+        handle = dos_open(name, dos_open_read_write);
         if (handle < 0) handle = dos_create(name);
         can_write = append = true;
     } else {
@@ -205,7 +205,7 @@ int file_putc(int c, text_file* f) {
         f->pushed = -1;
         if (f->dir == reading) {
             unread(f);
-            dos_seek(f->handle, -1, 1);
+            dos_seek(f->handle, -1, dos_seek_current);
         }
     }
     uint8_t b = (uint8_t)c;
@@ -246,11 +246,11 @@ int file_seek(text_file* f, int32_t offset) {
     f->length = f->position = 0;
     f->pushed = -1;
     f->at_end = false;
-    return dos_seek(f->handle, offset, 0) == offset ? 0 : -1;
+    return dos_seek(f->handle, offset, dos_seek_start) == offset ? 0 : -1;
 }
 
 int32_t file_tell(text_file* f) {
-    int32_t at = dos_seek(f->handle, 0, 1);
+    int32_t at = dos_seek(f->handle, 0, dos_seek_current);
     if (at < 0) return -1;
     if (f->dir == writing) return at + f->length;
     if (f->dir == reading) at -= f->length - f->position;

@@ -1,6 +1,6 @@
 // The file-name filters: tag records in, names out, byte by byte. A tag
 // record holds a character byte and an attribute byte for every cell.
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/sim/sim_pc.h"
 #include "tests/picking_files/files_fixture.h"
@@ -28,7 +28,7 @@ class filter_test : public files_test, public ::testing::WithParamInterface<filt
 TEST_P(filter_test, WritesTheKeptCharactersToTheNameFile) {
     write_file("KELVOR0.LST", GetParam().tag_record);
     write_file("KELVOR1.PTH", "OLDNAME.ZIP");
-    EXPECT_EQ(run_program(filter_tag_file), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name);
     EXPECT_EQ(read_file("kelvor0.lst"), GetParam().tag_record) << "the tag file is only read";
 }
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 0x70 'p', 0xFF).
 struct filter_kind {
     const char* what;
-    void (*filter)();
+    blank_rule blanks;
     std::string name;  // of "readme.txt  "
 };
 
@@ -103,7 +103,7 @@ TEST_P(filter_over_attributes, NameIsTheCharactersOnly) {
     for (int attr = 0x00; attr <= 0xFF; ++attr) {
         std::string record = cells("readme.txt  ", (char)attr);
         write_file("KELVOR0.LST", record);
-        EXPECT_EQ(run_program(GetParam().filter), 0);
+        EXPECT_EQ(run_program([&] { filter_tag_file(GetParam().blanks); }), 0);
         EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name) << "attribute " << attr;
         EXPECT_EQ(read_file("kelvor0.lst"), record) << "attribute " << attr;
     }
@@ -111,8 +111,8 @@ TEST_P(filter_over_attributes, NameIsTheCharactersOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, filter_over_attributes,
-    ::testing::Values(filter_kind{"Kelvor", filter_tag_file, "README.TXT"},
-                      filter_kind{"OrblaxKeepingBlanks", filter_tag_file_keeping_blanks, "README.TXT"}),
+    ::testing::Values(filter_kind{"Kelvor", blanks_dropped, "README.TXT"},
+                      filter_kind{"OrblaxKeepingBlanks", blanks_kept, "README.TXT"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // ORBLAX's filter keeps the blanks before the name, so that it keeps its
@@ -127,7 +127,7 @@ class orblax_filter : public files_test, public ::testing::WithParamInterface<or
 
 TEST_P(orblax_filter, KeepsTheBlanksBeforeTheName) {
     write_file("KELVOR0.LST", cells(GetParam().row, '\x07'));
-    EXPECT_EQ(run_program(filter_tag_file_keeping_blanks), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_kept); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name);
 }
 
@@ -141,15 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(files_test, FilterWithoutATagFileGivesAnEmptyName) {
     write_file("KELVOR1.PTH", "OLDNAME.ZIP");
-    EXPECT_EQ(run_program(filter_tag_file), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), "");
 }
 
 TEST_F(files_test, FilterWritesTheNameFileAnewEachTime) {
     write_file("KELVOR0.LST", cells("longname.txt", '\x0A'));
-    EXPECT_EQ(run_program(filter_tag_file), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
     write_file("KELVOR0.LST", cells("a.b", '\x0A'));
-    EXPECT_EQ(run_program(filter_tag_file), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), "A.B");
 }
 

@@ -1,5 +1,5 @@
 // The 248-byte entries appended to BIMODEM.PTH, and what a full disk leaves.
-#include "picking/path_file.h"
+#include "picking_files/path_file.h"
 #include "platform/sim/sim_pc.h"
 #include "tests/picking_files/files_fixture.h"
 

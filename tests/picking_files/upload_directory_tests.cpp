@@ -1,7 +1,7 @@
 // The upload directory read out of BIMODEM.CFG at offset 41.
 #include <string.h>
 
-#include "picking/path_file.h"
+#include "picking_files/path_file.h"
 #include "platform/sim/sim_pc.h"
 #include "tests/picking_files/files_fixture.h"
 

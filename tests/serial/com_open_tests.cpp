@@ -38,7 +38,7 @@ TEST_F(open_test, leaves_the_control_block_filled_in) {
     ASSERT_EQ(open_8n1(2, 9600), 2);
     com_port* p = com_block(2);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p, com_ports[1]);
+    EXPECT_EQ(p, com_state.ports[1]);
     EXPECT_EQ(p->old_vector, bios_handler);
     EXPECT_EQ(p->saved_pic_mask, 0xB8);
     EXPECT_EQ(p->base, 0x2F8);

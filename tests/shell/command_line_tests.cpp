@@ -57,8 +57,8 @@ class port_and_speed_test : public shell_test, public ::testing::WithParamInterf
 
 TEST_P(port_and_speed_test, SetFromTheFirstCharacterOfEachArgumentThenTheMainMenu) {
     EXPECT_EQ(run_kelvor(GetParam().args, key_script().passes(1)), sim_stopped);
-    EXPECT_EQ(port_number, GetParam().port);
-    EXPECT_EQ(line_speed, GetParam().speed);
+    EXPECT_EQ(shell.port_number, GetParam().port);
+    EXPECT_EQ(shell.line_speed, GetParam().speed);
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
 }
 
@@ -105,8 +105,8 @@ TEST_P(direct_mode_test, EndsInTheMainMenuDrawn) {
     // from the drawn menu.
     script.type("d").passes(1).type("o").passes(1).key(key_escape).passes(1);
     EXPECT_EQ(run_kelvor(c.args, script), sim_stopped);
-    EXPECT_EQ(port_number, 0);
-    EXPECT_EQ(line_speed, c.speed);
+    EXPECT_EQ(shell.port_number, 0);
+    EXPECT_EQ(shell.line_speed, c.speed);
     EXPECT_TRUE(seen);
     screen_model menu = main_menu_screen(start_clock);
     EXPECT_TRUE(screen_matches(after_restore_main_menu(menu, menu)));
@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, direct_mode_test, ::testing::ValuesIn(direct
 
 TEST_F(command_line_test, DirectPutPickStartsPutPickNotTheMenu) {
     EXPECT_EQ(run_kelvor({"p", "/"}, key_script()), sim_stopped);
-    EXPECT_EQ(port_number, 0);
-    EXPECT_EQ(line_speed, 0);
+    EXPECT_EQ(shell.port_number, 0);
+    EXPECT_EQ(shell.line_speed, 0);
     screen_model now = screen_model::of_sim();
     EXPECT_NE(now.ch[1][4], 0xC9) << "the main menu box is drawn";
     EXPECT_NE(sim_row_text(0) + sim_row_text(1) + sim_row_text(2) + sim_row_text(3) + sim_row_text(4),

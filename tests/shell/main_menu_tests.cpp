@@ -78,7 +78,7 @@ TEST_P(delete_test, LeavesAnEmptyPathFileAndTheScreenAsItWas) {
     EXPECT_TRUE(screen_matches(main_menu_screen(start_clock)));
     EXPECT_TRUE(commands.empty());
     // D does not save the menu area.
-    for (uint8_t b : menu_area_buffer) ASSERT_EQ(b, 0);
+    for (uint8_t b : shell.menu_area_buffer) ASSERT_EQ(b, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PathFiles, delete_test,

@@ -27,7 +27,7 @@ TEST_P(get_pick_key_test, GetPickLeftAtOnceBringsTheMenuBack) {
     script.passes(1).type(GetParam()).key(key_enter).passes(1);
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
     screen_model menu = main_menu_screen(start_clock);
-    EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
+    EXPECT_EQ(std::vector<uint8_t>(shell.menu_area_buffer, shell.menu_area_buffer + sizeof shell.menu_area_buffer),
               saved_menu_area(menu));
     screen_model now = screen_model::of_sim();
     // The menu area is back and the options-box rectangle around it black;
@@ -43,7 +43,7 @@ TEST_P(put_pick_key_test, PutPickStartsWithTheMenuAreaSaved) {
     key_script script;
     script.passes(1).type(GetParam());
     EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
-    EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
+    EXPECT_EQ(std::vector<uint8_t>(shell.menu_area_buffer, shell.menu_area_buffer + sizeof shell.menu_area_buffer),
               saved_menu_area(main_menu_screen(start_clock)));
     EXPECT_FALSE(screen_matches(main_menu_screen(start_clock))) << "Put-Pick shows nothing";
 }
@@ -55,7 +55,7 @@ TEST_F(picking_command_test, StartWithoutAPortSavesTheMenuAreaAndEndsWithStatusZ
     key_script script;
     script.passes(1).type("sx");
     EXPECT_EQ(run_kelvor({"3", "9600"}, script), 0);
-    EXPECT_EQ(std::vector<uint8_t>(menu_area_buffer, menu_area_buffer + sizeof menu_area_buffer),
+    EXPECT_EQ(std::vector<uint8_t>(shell.menu_area_buffer, shell.menu_area_buffer + sizeof shell.menu_area_buffer),
               saved_menu_area(main_menu_screen(start_clock)));
     EXPECT_TRUE(commands.empty());
 }

@@ -1,9 +1,8 @@
 // BIMODEM's files: the upload directory in BIMODEM.CFG and the 248-byte
 // entries appended to BIMODEM.PTH.
 #pragma once
-#include "picking/path_append.h"
-
-enum { path_entry_size = 248 };
+#include "picking_files/path_append.h"
+#include "picking_files/path_entry.h"
 
 // Copies the upload directory (at most 80 characters) into out, which
 // holds 81 bytes. An empty text when the file is missing or too short.

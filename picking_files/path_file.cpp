@@ -1,9 +1,9 @@
 // BIMODEM's files: the upload directory read out of BIMODEM.CFG, and the
 // 248-byte entries appended to BIMODEM.PTH.
 #include "console/console.h"
-#include "picking/path_file.h"
-#include "picking/path_append.h"
-#include "picking/work_files.h"
+#include "picking_files/path_append.h"
+#include "picking_files/path_file.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -12,12 +12,6 @@ namespace {
 enum {
     upload_directory_offset = 41,
     upload_directory_max = 80,
-    entry_kind_width = 8,       // the letter and seven blanks
-    upload_name_width = 79,     // so that a blank always follows the name
-    upload_gap_width = 81,
-    description_width = 80,
-    download_name_width = 12,
-    download_gap_width = 228,
 };
 
 // Copies at most max characters of text to out and ends them with a NUL.
@@ -27,10 +21,16 @@ void copy_text(char* out, const char* text, int max) {
     out[i] = 0;
 }
 
-char* start_entry(char* entry, char kind) {
-    entry[0] = kind;
-    for (int i = 1; i < entry_kind_width; ++i) entry[i] = ' ';
-    return entry + entry_kind_width;
+void start_entry(char* entry, char kind) {
+    entry[path_kind_offset] = kind;
+    for (int i = 1; i < path_kind_width; ++i) entry[path_kind_offset + i] = ' ';
+}
+
+// One field: at most max characters of the text (none for a null text),
+// blank-padded to its width.
+void put_field(char* entry, int offset, int width, const char* text, int max) {
+    copy_text(entry + offset, text, max);
+    fit_to_length(entry + offset, width);
 }
 
 }  // namespace
@@ -56,25 +56,17 @@ void read_upload_directory(char* out) {
 
 save_outcome append_upload_entry(const char* name, const char* description) {
     char entry[path_entry_size + 1];
-    char* p = start_entry(entry, 'U');
-    copy_text(p, name, upload_name_width);
-    fit_to_length(p, upload_name_width);
-    p += upload_name_width;
-    p[0] = 0;
-    fit_to_length(p, upload_gap_width);
-    p += upload_gap_width;
-    copy_text(p, description, description_width);
-    fit_to_length(p, description_width);
+    start_entry(entry, 'U');
+    put_field(entry, upload_name_offset, upload_name_width, name, upload_name_max);
+    put_field(entry, upload_gap_offset, upload_gap_width, nullptr, 0);
+    put_field(entry, description_offset, description_width, description, description_width);
     return append_whole_entry(entry);
 }
 
 save_outcome append_download_entry(const char* name) {
     char entry[path_entry_size + 1];
-    char* p = start_entry(entry, 'D');
-    copy_text(p, name, download_name_width);
-    fit_to_length(p, download_name_width);
-    p += download_name_width;
-    p[0] = 0;
-    fit_to_length(p, download_gap_width);
+    start_entry(entry, 'D');
+    put_field(entry, download_name_offset, download_name_width, name, download_name_width);
+    put_field(entry, download_gap_offset, download_gap_width, nullptr, 0);
     return append_whole_entry(entry);
 }

@@ -26,10 +26,10 @@ bool close_tag_record(int handle);
 // lower-case letter becomes upper case, 0x21-0x7E are kept, every other
 // character (control codes, 0x7F, 0x80 and up) is dropped. The name ends at
 // the first blank after its first character ("A.ZIP 12345" gives A.ZIP).
-// KELVOR's filter drops the blanks before it.
-void filter_tag_file();
-// ORBLAX's keeps them, so that the name keeps its place in the field.
-void filter_tag_file_keeping_blanks();
+// KELVOR's filter drops the blanks before it; ORBLAX's keeps them, so that
+// the name keeps its place in the field.
+enum blank_rule { blanks_dropped, blanks_kept };
+void filter_tag_file(blank_rule blanks);
 // The name the last filter made, at most max characters, into name (max + 1
 // bytes). False, with an empty name, when it cannot be trusted: the tag
 // record was not written whole, the filter could not read it all or write

@@ -4,15 +4,17 @@
 // does not tell: DOSBox on a host folder buffers writes, reports every byte
 // written and fails only when the file is closed, keeping part of the
 // entry. So the file is read back once it is closed.
-#include "picking/path_append.h"
+#include "picking_files/path_append.h"
 
-#include "picking/path_file.h"
-#include "picking/work_files.h"
+#include "picking_files/path_file.h"
+#include "picking_files/work_files.h"
 #include "platform/pc.h"
 
 namespace {
 
-enum { any_entry = 0x17 };  // read-only, hidden, system and directory entries too
+enum : uint8_t {
+    any_entry = dos_attr_read_only | dos_attr_hidden | dos_attr_system | dos_attr_directory,
+};
 
 // One entry's worth of the file at a time, for the sums and the read-back.
 uint8_t chunk[path_entry_size];
@@ -25,7 +27,7 @@ bool path_file_exists() {
 // Fletcher's sum over the file's first `length` bytes, read from its start;
 // false when they cannot all be read.
 bool sum_first_bytes(int handle, int32_t length, uint32_t* sum) {
-    if (dos_seek(handle, 0, 0) != 0) return false;
+    if (dos_seek(handle, 0, dos_seek_start) != 0) return false;
     uint32_t a = 0, b = 0;
     for (int32_t done = 0; done < length;) {
         int32_t left = length - done;
@@ -43,10 +45,10 @@ bool sum_first_bytes(int handle, int32_t length, uint32_t* sum) {
 }
 
 bool entry_landed(int32_t old_length, uint32_t old_sum, const char* entry) {
-    int handle = dos_open(PATH_FILE_NAME, 0);
+    int handle = dos_open(PATH_FILE_NAME, dos_open_read);
     if (handle < 0) return false;
     uint32_t sum = 0;
-    bool whole = dos_seek(handle, 0, 2) == old_length + path_entry_size &&
+    bool whole = dos_seek(handle, 0, dos_seek_end) == old_length + path_entry_size &&
                  sum_first_bytes(handle, old_length, &sum) && sum == old_sum &&
                  dos_read(handle, chunk, path_entry_size) == path_entry_size;
     for (int i = 0; whole && i < path_entry_size; ++i) whole = chunk[i] == (uint8_t)entry[i];
@@ -70,22 +72,22 @@ bool room_for_entry(int32_t old_length) {
 // Writing no bytes sets the file's end at the file position; it needs no
 // room on the disk, so it works on a full one.
 void cut_back(int32_t old_length) {
-    int handle = dos_open(PATH_FILE_NAME, 1);
+    int handle = dos_open(PATH_FILE_NAME, dos_open_write);
     if (handle < 0) return;
-    if (dos_seek(handle, old_length, 0) == old_length) dos_write(handle, chunk, 0);
+    if (dos_seek(handle, old_length, dos_seek_start) == old_length) dos_write(handle, chunk, 0);
     dos_close(handle);
 }
 
 }  // namespace
 
 save_outcome append_whole_entry(const char* entry) {
-    int handle = dos_open(PATH_FILE_NAME, 2);
+    int handle = dos_open(PATH_FILE_NAME, dos_open_read_write);
     if (handle < 0) {
         if (path_file_exists()) return not_saved_path_file_locked;
         handle = dos_create(PATH_FILE_NAME);
         if (handle < 0) return not_saved_path_file_uncreatable;
     }
-    int32_t old_length = dos_seek(handle, 0, 2);
+    int32_t old_length = dos_seek(handle, 0, dos_seek_end);
     uint32_t old_sum = 0;
     if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum)) {
         dos_close(handle);
@@ -100,7 +102,7 @@ save_outcome append_whole_entry(const char* entry) {
         return not_saved_drive_full;
     }
     int written = -1;
-    if (dos_seek(handle, 0, 2) == old_length) written = dos_write(handle, entry, path_entry_size);
+    if (dos_seek(handle, 0, dos_seek_end) == old_length) written = dos_write(handle, entry, path_entry_size);
     bool closed = dos_close(handle) == 0;
     if (written == path_entry_size && closed && entry_landed(old_length, old_sum, entry)) return saved;
     cut_back(old_length);
@@ -114,8 +116,8 @@ save_outcome empty_whole_path_file() {
     int handle = dos_create(PATH_FILE_NAME);
     if (handle < 0) return path_file_exists() ? not_saved_path_file_locked : not_saved_path_file_uncreatable;
     bool closed = dos_close(handle) == 0;
-    int check = dos_open(PATH_FILE_NAME, 0);
-    bool empty = check >= 0 && dos_seek(check, 0, 2) == 0;
+    int check = dos_open(PATH_FILE_NAME, dos_open_read);
+    bool empty = check >= 0 && dos_seek(check, 0, dos_seek_end) == 0;
     if (check >= 0) dos_close(check);
     return closed && empty ? saved : not_saved_path_file_locked;
 }

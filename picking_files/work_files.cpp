@@ -1,6 +1,6 @@
 // The tag record and the file-name filters: the captured cells of a row
 // become a bare file name in the name file.
-#include "picking/work_files.h"
+#include "picking_files/work_files.h"
 
 #include "platform/pc.h"
 #include "platform/text_file.h"
@@ -28,7 +28,7 @@ bool is_name_character(uint8_t c, bool keep_blank) {
 // beside it on the row (a size, a date) is no part of it. Blanks before it
 // are dropped, or kept where the filter keeps blanks.
 void filter_cells(bool keep_blank) {
-    int tags = dos_open(TAG_FILE_NAME, 0);
+    int tags = dos_open(TAG_FILE_NAME, dos_open_read);
     text_file* name = file_open(NAME_FILE_NAME, "w");
     // A missing tag file gives an empty name, never the one before.
     state.name_whole = false;
@@ -99,10 +99,6 @@ bool read_filtered_name(char* name, int max) {
     return false;
 }
 
-void filter_tag_file() {
-    filter_cells(false);
-}
-
-void filter_tag_file_keeping_blanks() {
-    filter_cells(true);
+void filter_tag_file(blank_rule blanks) {
+    filter_cells(blanks == blanks_kept);
 }
