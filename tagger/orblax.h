@@ -7,8 +7,13 @@
 #include "platform/text_file.h"
 
 // ---- Resident image --------------------------------------------------------
+// The heap holds, while the pop-up runs, the save of a screen of more than
+// 25 rows (8000 bytes for 50) and the files of a tag (each a 512-byte
+// buffer and its handle, about 550 bytes; three at once at most), with room
+// to spare; it is no larger, so that the resident image stays at the size
+// it had before taller screens were handled.
 enum : uint16_t {
-    orblax_heap_bytes = 16384,
+    orblax_heap_bytes = 13568,
     orblax_stack_bytes = 4096,
 };
 enum : uint8_t {

@@ -25,10 +25,10 @@ TEST_F(residency, loads_silently_and_keeps_its_image) {
     snapshot before = take_snapshot();
     EXPECT_EQ(load_orblax(), 0);
     ASSERT_EQ(sim_resident_copies(), 1);
-    // (0x4910 + 16384 + 4096 + 16) >> 4 paragraphs from the prefix on.
-    EXPECT_EQ(sim_resident_kept_paragraphs(0), 0x992);
+    // (0x4910 + 13568 + 4096 + 16) >> 4 paragraphs from the prefix on.
+    EXPECT_EQ(sim_resident_kept_paragraphs(0), 0x8E2);
     far_ptr top = sim_resident_popup_stack(0);
-    EXPECT_EQ(top.offset, 0x4910 + 16384 + 2048 - 16);
+    EXPECT_EQ(top.offset, 0x4910 + 13568 + 2048 - 16);
     EXPECT_EQ(top.segment, 0x1000);
     snapshot after = take_snapshot();
     EXPECT_TRUE(screens_match(before.screen, after.screen));
@@ -43,10 +43,10 @@ struct size_case {
 const size_case size_cases[] = {
     {0x1000, 0x1000, 0x1234, 1, 0x124},           // rounded up
     {0x1000, 0x1000, 0x1230, 1, 0x124},           // a multiple of 16 gets one more
-    {0x1000, 0x1000, 0x1230, 2, 0x524},
-    {0x1000, 0x1000, 0x1230, 3, 0x624},
-    {0x1000, 0x1020, 0x1230, 3, 0x644},           // code before the data segment
-    {0x2345, 0x2345, 0x0000, 3, 0x501},
+    {0x1000, 0x1000, 0x1230, 2, 0x474},
+    {0x1000, 0x1000, 0x1230, 3, 0x574},
+    {0x1000, 0x1020, 0x1230, 3, 0x594},           // code before the data segment
+    {0x2345, 0x2345, 0x0000, 3, 0x451},
 };
 
 class resident_size : public orblax_fixture, public ::testing::WithParamInterface<size_case> {};
