@@ -7,7 +7,7 @@
 // with the listing.
 #include "picking/listing_scan.h"
 
-#include "picking/list_view.h"
+#include "picking/listing_reader.h"
 #include "platform/text_file.h"
 
 #include <stddef.h>
@@ -40,7 +40,7 @@ void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
         found->count = 0;
         if (from == floor) found->start[found->count++] = from;
         int32_t end;
-        while (listing_file && (end = file_find(listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
+        while (view.listing_file && (end = file_find(view.listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
             found->start[found->count++ % starts_kept] = end + 1;
         if (from == floor || found->count >= starts_kept) return;
     }
@@ -107,9 +107,9 @@ page_start state_at(int32_t offset, page_start known) {
     // the same whatever came before, and the listing is read no further
     // back.
     int32_t from = offset - (int32_t)sizeof view_work_area;
-    if (listing_file && from > known.offset) {
+    if (view.listing_file && from > known.offset) {
         seek_listing(from);
-        int n = file_read_bytes(listing_file, view_work_area, (int)sizeof view_work_area);
+        int n = file_read_bytes(view.listing_file, view_work_area, (int)sizeof view_work_area);
         const uint8_t* end = view_work_area + n;
         const uint8_t* escapes[escapes_tried] = {};
         int found = 0;
@@ -127,10 +127,10 @@ page_start state_at(int32_t offset, page_start known) {
     }
     go_to(known);
     int32_t at = known.offset;
-    while (listing_file && at < offset) {
+    while (view.listing_file && at < offset) {
         int32_t left = offset - at;
         // The place lies within the text: no 0x1A in front of it.
-        int n = file_read_bytes(listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
+        int n = file_read_bytes(view.listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
         if (n <= 0) break;
         interpret_bytes(view_work_area, view_work_area + n);
         at += n;
@@ -143,8 +143,8 @@ page_start state_at(int32_t offset, page_start known) {
 // file_find of the empty text stops at the end of the text.
 int32_t end_of_listing() {
     seek_listing(0);
-    if (!listing_file) return 0;
-    file_find(listing_file, "", view_work_area, sizeof view_work_area);
+    if (!view.listing_file) return 0;
+    file_find(view.listing_file, "", view_work_area, sizeof view_work_area);
     return listing_position().offset;
 }
 
@@ -165,7 +165,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = listing_file ? file_find(listing_file, text, view_work_area, sizeof view_work_area) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view_work_area, sizeof view_work_area) : -1;
     if (found < 0) {
         from.offset = -1;
         return from;

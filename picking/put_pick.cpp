@@ -32,7 +32,7 @@ char default_directory[path_field + 1];
 // then the mask, then each description; the directory and mask are in
 // prefix and pattern by then. Put-Pick's listing is kelvor.dir, never a
 // typed name, so the view's buffer for one serves.
-char (&answer)[sizeof listing_name] = listing_name;
+char (&answer)[sizeof view.listing_name] = view.listing_name;
 char prefix[path_field + 1];
 char pattern[path_field + 1];
 bool pattern_fits;
@@ -107,7 +107,7 @@ save_outcome write_directory_listing() {
 }
 
 void put_pick_tag_row() {
-    save_rect(1, cursor_row, put_pick_capture_columns, cursor_row, capture_buffer);
+    save_rect(1, view.cursor_row, put_pick_capture_columns, view.cursor_row, capture_buffer);
     write_tag_record(put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
@@ -118,7 +118,7 @@ void put_pick_tag_row() {
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
-    save_rect(1, cursor_row, 80, cursor_row, row_before_echo);
+    save_rect(1, view.cursor_row, 80, view.cursor_row, row_before_echo);
     for (int i = 0; i <= upload_name_field; ++i) shown_name[i] = upload_name[i];
     fit_to_length(shown_name, shown_name_width);
     write_stdout(shown_name);
@@ -135,7 +135,7 @@ void put_pick_tag_row() {
     save_outcome outcome = append_upload_entry(upload_name, answer);
     restore_rect(whole_screen, view_work_area);
     if (outcome != saved) {
-        restore_rect(1, cursor_row, 80, cursor_row, row_before_echo);
+        restore_rect(1, view.cursor_row, 80, view.cursor_row, row_before_echo);
         draw_not_saved(pick_subject, outcome);
     }
 }
