@@ -17,11 +17,11 @@ static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrol
 // the end of the listing was met.
 bool draw_line(int c, int row, uint8_t clear_attr) {
     for (int i = 0; i < line_width; ++i) {
-        capture_row[2 * i] = ' ';
-        capture_row[2 * i + 1] = clear_attr;
+        interpreter.row[2 * i] = ' ';
+        interpreter.row[2 * i + 1] = clear_attr;
     }
     bool more = read_row(c);
-    restore_rect(1, row, line_width, row, capture_row);
+    restore_rect(1, row, line_width, row, interpreter.row);
     return more;
 }
 

@@ -17,7 +17,7 @@ enum {
 
 // A tag's captured cells go into the row buffer: no row is being drawn
 // while a tag is taken, and a row is what a tag captures.
-constexpr uint8_t* capture_buffer = capture_row;
+constexpr uint8_t* capture_buffer = interpreter.row;
 static_assert((int)put_pick_capture_columns <= (int)capture_row_columns, "a tag captures at most one row");
 
 // Puts every piece of the view's state to its starting value. tag_action is

@@ -26,16 +26,14 @@ bool cr_line_ends() {
 void listing_reader_start(list_view_owner owner) {
     view = {};
     view.owner = owner;
-    capture_reset();
-    listing_format = capture_format{};
-    for (uint8_t& b : capture_row) b = 0;
+    capture_start_listing();
 }
 
 void open_listing(const char* name) {
     view.listing_file = file_open(name, "r");
     file_keep_carriage_returns(view.listing_file);
-    listing_format.pcboard_codes = view.owner == get_pick_view;
-    listing_format.cr_line_ends = cr_line_ends();
+    interpreter.format.pcboard_codes = view.owner == get_pick_view;
+    interpreter.format.cr_line_ends = cr_line_ends();
     rewind_listing_file();
 }
 
@@ -75,7 +73,7 @@ bool skip_shown_line() {
 }
 
 char listing_line_end() {
-    return listing_format.cr_line_ends ? '\r' : '\n';
+    return interpreter.format.cr_line_ends ? '\r' : '\n';
 }
 
 int text_length(const char* s) {

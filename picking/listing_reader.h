@@ -59,12 +59,12 @@ void rewind_listing_file();
 void close_listing_file();
 // The next character of listing_file, -1 at its end (or when it is not open).
 int next_listing_char();
-// Reads one listing line through the capture interpreter into capture_row,
+// Reads one listing line through the capture interpreter into interpreter.row,
 // starting with the byte in hand. Returns false when the end of the listing
 // was met.
 bool read_row(int c);
 // Reads one shown line from listing_file's position through the capture
-// interpreter, exactly as show_page reads it, into capture_row without
+// interpreter, exactly as show_page reads it, into interpreter.row without
 // drawing it on the screen; false when the listing had ended (the row
 // would hold the end message).
 bool skip_shown_line();

@@ -66,7 +66,7 @@ void interpret(uint8_t c) {
 // starts again with every row: they are passed over, each looked at once
 // by each memchr.
 void interpret_bytes(const uint8_t* p, const uint8_t* end) {
-    bool at_codes = listing_format.pcboard_codes;
+    bool at_codes = interpreter.format.pcboard_codes;
     const uint8_t* next_escape = next_byte(p, end, escape_byte);
     const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
     while (p < end) {
@@ -84,10 +84,10 @@ void interpret_bytes(const uint8_t* p, const uint8_t* end) {
 // given: whatever came before the ESC, the ESC itself starts a sequence
 // with nothing held, so only the colour carries over into it.
 capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t attr) {
-    capture = capture_start;
-    capture.attr = attr;
+    interpreter.capture = capture_start;
+    interpreter.capture.attr = attr;
     interpret_bytes(p, end);
-    return capture;
+    return interpreter.capture;
 }
 
 bool same_state(const capture_state& a, const capture_state& b) {
@@ -120,7 +120,7 @@ page_start state_at(int32_t offset, page_start known) {
             capture_state clear = after_escape(e, end, 0x00);
             if (same_state(clear, after_escape(e, end, 0xFF))) {
                 capture_new_row();
-                page_start here = {offset, capture};
+                page_start here = {offset, interpreter.capture};
                 return here;
             }
         }
@@ -136,7 +136,7 @@ page_start state_at(int32_t offset, page_start known) {
         at += n;
     }
     capture_new_row();
-    page_start here = {offset, capture};
+    page_start here = {offset, interpreter.capture};
     return here;
 }
 

@@ -24,14 +24,14 @@ void page_starts_reset() {
 }
 
 page_start listing_position() {
-    page_start here = {0, capture};
+    page_start here = {0, interpreter.capture};
     if (view.listing_file) here.offset = file_tell(view.listing_file);
     return here;
 }
 
 void go_to(page_start at) {
     seek_listing(at.offset);
-    capture = at.state;
+    interpreter.capture = at.state;
 }
 
 void seek_listing(int32_t offset) {
