@@ -2,6 +2,7 @@
 // 8253/8254.
 #include "console/console.h"
 #include "platform/pc.h"
+#include "platform/pit_registers.h"
 
 // Channel 0 of the 8253/8254 runs in mode 3 as the BIOS programs it: the
 // count falls by 2 every clock of 1.193182 MHz, from 65536 to 0, twice per
@@ -11,9 +12,9 @@
 // miss a turn (a long interrupt), the ticks that went by still count.
 static uint16_t channel0_count() {
     uint32_t flags = cpu_disable_interrupts();
-    port_out(0x43, 0x00);  // latch channel 0
-    uint8_t low = port_in(0x40);
-    uint8_t high = port_in(0x40);
+    port_out(pit_control_port, pit_latch_channel0);
+    uint8_t low = port_in(pit_channel0_port);
+    uint8_t high = port_in(pit_channel0_port);
     cpu_restore_flags(flags);
     return (uint16_t)(low | high << 8);
 }

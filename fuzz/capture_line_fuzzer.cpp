@@ -29,17 +29,17 @@ enum : uint8_t { untouched = 0x01 };  // a character the interpreter never write
 // when `to_end`; the rows, each 160 bytes.
 std::string draw_rows(const uint8_t* data, size_t size, size_t at, bool to_end) {
     std::string rows;
-    bool fresh = capture.column == 0;  // nothing drawn on the row yet
+    bool fresh = interpreter.capture.column == 0;  // nothing drawn on the row yet
     auto new_row = [&] {
-        rows.append((const char*)capture_row, sizeof capture_row);
-        memset(capture_row, untouched, sizeof capture_row);
+        rows.append((const char*)interpreter.row, sizeof interpreter.row);
+        memset(interpreter.row, untouched, sizeof interpreter.row);
         capture_new_row();
         fresh = true;
     };
     while (at < size || (to_end && at == size)) {
         int byte = at < size ? data[at] : -1;
         capture_result r = capture_put(byte);
-        FUZZ_CHECK(capture.column <= capture_row_columns);
+        FUZZ_CHECK(interpreter.capture.column <= capture_row_columns);
         if (r == capture_row_full) {
             FUZZ_CHECK(!fresh);
             new_row();
@@ -47,7 +47,7 @@ std::string draw_rows(const uint8_t* data, size_t size, size_t at, bool to_end) 
         }
         fresh = false;
         if (r == capture_line_end) {
-            FUZZ_CHECK(byte == -1 || byte == '\n' || (byte == '\r' && listing_format.cr_line_ends));
+            FUZZ_CHECK(byte == -1 || byte == '\n' || (byte == '\r' && interpreter.format.cr_line_ends));
             new_row();
         }
         ++at;
@@ -66,21 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The listing in a buffer of its own size, so that a read past its end
     // is caught.
     std::vector<uint8_t> listing(data + 1, data + size);
-    listing_format.cr_line_ends = data[0] & 1;
-    listing_format.pcboard_codes = data[0] & 2;
+    interpreter.format.cr_line_ends = data[0] & 1;
+    interpreter.format.pcboard_codes = data[0] & 2;
     size_t copy_at = listing.empty() ? 0 : (data[0] >> 2) % listing.size();
 
     capture_reset();
-    memset(capture_row, untouched, sizeof capture_row);
+    memset(interpreter.row, untouched, sizeof interpreter.row);
     draw_rows(listing.data(), copy_at, 0, false);
     // The state at copy_at, and the row drawn so far.
-    capture_state saved = capture;
-    std::vector<uint8_t> saved_row(capture_row, capture_row + sizeof capture_row);
+    capture_state saved = interpreter.capture;
+    std::vector<uint8_t> saved_row(interpreter.row, interpreter.row + sizeof interpreter.row);
     std::string first = draw_rows(listing.data(), listing.size(), copy_at, true);
 
     capture_reset();
-    capture = saved;
-    memcpy(capture_row, saved_row.data(), sizeof capture_row);
+    interpreter.capture = saved;
+    memcpy(interpreter.row, saved_row.data(), sizeof interpreter.row);
     std::string again = draw_rows(listing.data(), listing.size(), copy_at, true);
     FUZZ_CHECK(first == again);
     return 0;

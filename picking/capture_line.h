@@ -42,19 +42,26 @@ enum capture_result {
     capture_row_full,  // the row is full: the byte begins the next row, give it again
 };
 
-extern capture_state capture;
-extern capture_format listing_format;
-// The row being drawn: 80 cells, character then attribute, as save_rect
-// gives them and restore_rect takes them.
-extern uint8_t capture_row[capture_row_columns * 2];
+// The interpreter's state in one place.
+struct capture_interpreter {
+    capture_state capture;  // carried from byte to byte, row to row, page to page
+    capture_format format;  // the kind of the listing being read
+    // The row being drawn: 80 cells, character then attribute, as save_rect
+    // gives them and restore_rect takes them.
+    uint8_t row[capture_row_columns * 2];
+};
+extern capture_interpreter interpreter;
 
+// Everything at its start for a listing not yet opened: the colour a
+// listing starts in, nothing pending, no kind found, the row empty.
+void capture_start_listing();
 // The state at the start of a listing: its colour, nothing pending.
 void capture_reset();
 // A new row: column 1. The colour and an open sequence carry on.
 inline void capture_new_row() {
-    capture.column = 0;
+    interpreter.capture.column = 0;
 }
-// One byte of the listing, or -1 at its end, into capture_row. Nothing is
+// One byte of the listing, or -1 at its end, into the row. Nothing is
 // written outside its 80 cells; at the end held text is drawn and the
 // result is a line end.
 capture_result capture_put(int byte);
@@ -63,5 +70,5 @@ capture_result capture_put(int byte);
 bool capture_idle();
 // Text held back (a possible @X code) that the next row must still show.
 inline bool capture_holds_text() {
-    return capture.held != 0;
+    return interpreter.capture.held != 0;
 }

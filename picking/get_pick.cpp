@@ -13,7 +13,7 @@
 static char download_name[download_name_width + 1];
 
 static void get_pick_tag_row() {
-    save_rect(1, cursor_row, get_pick_capture_columns, cursor_row, capture_buffer);
+    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, capture_buffer);
     write_tag_record(get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
@@ -45,9 +45,9 @@ void get_pick() {
     set_text_color(quit_hint_colour);
     print_text("       <ENTER> quits");
     goto_xy(34, 5);
-    read_line(listing_name);
+    read_line(view.listing_name);
 
-    if (listing_name[0] == 0) {
+    if (view.listing_name[0] == 0) {
         set_window(whole_screen);
         clear_window();
         return;
@@ -55,7 +55,7 @@ void get_pick() {
 
     // Read a page at a time straight from the file, so that a listing of any
     // length shows at once. One that cannot be opened shows as empty.
-    open_listing(listing_name);
+    open_listing(view.listing_name);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();

@@ -5,7 +5,7 @@
 #include "picking/list_navigation.h"
 
 #include "console/console.h"
-#include "picking/list_view.h"
+#include "picking/list_page.h"
 #include "picking/listing_scan.h"
 #include "picking/page_starts.h"
 #include "picking/pick_colours.h"
@@ -34,7 +34,7 @@ void back_to_keys(int attr) {
     draw_help_bar();
     set_text_attr(attr);
     set_window(1, 1, 80, list_window_rows());
-    goto_xy(1, cursor_row);
+    goto_xy(1, view.cursor_row);
 }
 
 // A message on the help bar's row until the next key, which is taken whole and does
@@ -83,8 +83,8 @@ void show_page_at(page_start at) {
 // the page ends.
 page_start line_after_cursor(page_start page_end) {
     go_to(shown_page_start());
-    for (int row = 1; row <= cursor_row; ++row)
-        if (row > page_line_count || !skip_shown_line()) return page_end;
+    for (int row = 1; row <= view.cursor_row; ++row)
+        if (row > view.page_line_count || !skip_shown_line()) return page_end;
     return listing_position();
 }
 

@@ -7,7 +7,7 @@
 // with the listing.
 #include "picking/listing_scan.h"
 
-#include "picking/list_view.h"
+#include "picking/listing_reader.h"
 #include "platform/text_file.h"
 
 #include <stddef.h>
@@ -40,7 +40,7 @@ void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
         found->count = 0;
         if (from == floor) found->start[found->count++] = from;
         int32_t end;
-        while (listing_file && (end = file_find(listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
+        while (view.listing_file && (end = file_find(view.listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
             found->start[found->count++ % starts_kept] = end + 1;
         if (from == floor || found->count >= starts_kept) return;
     }
@@ -66,7 +66,7 @@ void interpret(uint8_t c) {
 // starts again with every row: they are passed over, each looked at once
 // by each memchr.
 void interpret_bytes(const uint8_t* p, const uint8_t* end) {
-    bool at_codes = listing_format.pcboard_codes;
+    bool at_codes = interpreter.format.pcboard_codes;
     const uint8_t* next_escape = next_byte(p, end, escape_byte);
     const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
     while (p < end) {
@@ -84,10 +84,10 @@ void interpret_bytes(const uint8_t* p, const uint8_t* end) {
 // given: whatever came before the ESC, the ESC itself starts a sequence
 // with nothing held, so only the colour carries over into it.
 capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t attr) {
-    capture = capture_start;
-    capture.attr = attr;
+    interpreter.capture = capture_start;
+    interpreter.capture.attr = attr;
     interpret_bytes(p, end);
-    return capture;
+    return interpreter.capture;
 }
 
 bool same_state(const capture_state& a, const capture_state& b) {
@@ -107,9 +107,9 @@ page_start state_at(int32_t offset, page_start known) {
     // the same whatever came before, and the listing is read no further
     // back.
     int32_t from = offset - (int32_t)sizeof view_work_area;
-    if (listing_file && from > known.offset) {
+    if (view.listing_file && from > known.offset) {
         seek_listing(from);
-        int n = file_read_bytes(listing_file, view_work_area, (int)sizeof view_work_area);
+        int n = file_read_bytes(view.listing_file, view_work_area, (int)sizeof view_work_area);
         const uint8_t* end = view_work_area + n;
         const uint8_t* escapes[escapes_tried] = {};
         int found = 0;
@@ -120,31 +120,31 @@ page_start state_at(int32_t offset, page_start known) {
             capture_state clear = after_escape(e, end, 0x00);
             if (same_state(clear, after_escape(e, end, 0xFF))) {
                 capture_new_row();
-                page_start here = {offset, capture};
+                page_start here = {offset, interpreter.capture};
                 return here;
             }
         }
     }
     go_to(known);
     int32_t at = known.offset;
-    while (listing_file && at < offset) {
+    while (view.listing_file && at < offset) {
         int32_t left = offset - at;
         // The place lies within the text: no 0x1A in front of it.
-        int n = file_read_bytes(listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
+        int n = file_read_bytes(view.listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
         if (n <= 0) break;
         interpret_bytes(view_work_area, view_work_area + n);
         at += n;
     }
     capture_new_row();
-    page_start here = {offset, capture};
+    page_start here = {offset, interpreter.capture};
     return here;
 }
 
 // file_find of the empty text stops at the end of the text.
 int32_t end_of_listing() {
     seek_listing(0);
-    if (!listing_file) return 0;
-    file_find(listing_file, "", view_work_area, sizeof view_work_area);
+    if (!view.listing_file) return 0;
+    file_find(view.listing_file, "", view_work_area, sizeof view_work_area);
     return listing_position().offset;
 }
 
@@ -165,7 +165,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = listing_file ? file_find(listing_file, text, view_work_area, sizeof view_work_area) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view_work_area, sizeof view_work_area) : -1;
     if (found < 0) {
         from.offset = -1;
         return from;

@@ -2,7 +2,7 @@
 // shown again by seeking to its first line and reading on from there.
 #include "picking/page_starts.h"
 
-#include "picking/list_view.h"
+#include "picking/listing_reader.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -24,18 +24,18 @@ void page_starts_reset() {
 }
 
 page_start listing_position() {
-    page_start here = {0, capture};
-    if (listing_file) here.offset = file_tell(listing_file);
+    page_start here = {0, interpreter.capture};
+    if (view.listing_file) here.offset = file_tell(view.listing_file);
     return here;
 }
 
 void go_to(page_start at) {
     seek_listing(at.offset);
-    capture = at.state;
+    interpreter.capture = at.state;
 }
 
 void seek_listing(int32_t offset) {
-    if (listing_file) file_seek(listing_file, offset);
+    if (view.listing_file) file_seek(view.listing_file, offset);
 }
 
 page_start known_start_before(int32_t offset) {

@@ -27,38 +27,43 @@ enum {
 constexpr screen_rect directory_box = {10, 2, 70, 5};
 constexpr screen_rect mask_box = {10, 6, 70, 9};
 
-char default_directory[path_field + 1];
 // What is typed (DOS line input holds up to 127 characters): the directory,
 // then the mask, then each description; the directory and mask are in
 // prefix and pattern by then. Put-Pick's listing is kelvor.dir, never a
 // typed name, so the view's buffer for one serves.
-char (&answer)[sizeof listing_name] = listing_name;
-char prefix[path_field + 1];
-char pattern[path_field + 1];
-bool pattern_fits;
-char upload_name[upload_name_field + 1];
-char shown_name[shown_name_width + 1];
+char (&answer)[sizeof view.listing_name] = view.listing_name;
 static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
-uint8_t row_before_echo[80 * 2];
+
+// Put-Pick's own state, all of it put back at the start of each run.
+struct put_pick_state {
+    char default_directory[path_field + 1];
+    char prefix[path_field + 1];
+    char pattern[path_field + 1];
+    bool pattern_fits;
+    char upload_name[upload_name_field + 1];
+    char shown_name[shown_name_width + 1];
+    uint8_t row_before_echo[80 * 2];
+};
+put_pick_state put;
 
 // The chosen directory with one backslash appended, whatever it ends with.
 // The directory is cut so that the backslash always fits the field.
 void make_prefix(const char* directory) {
     int n = 0;
     while (directory[n] && n < path_field - 1) {
-        prefix[n] = directory[n];
+        put.prefix[n] = directory[n];
         ++n;
     }
-    prefix[n++] = '\\';
-    prefix[n] = 0;
+    put.prefix[n++] = '\\';
+    put.prefix[n] = 0;
 }
 
 // A pattern longer than its field is no DOS path, and a cut one would
 // search somewhere else: such a search finds nothing.
 void make_pattern(const char* mask) {
-    pattern[0] = 0;
-    pattern_fits = append_to_field(pattern, path_field, prefix) &&
-                   append_to_field(pattern, path_field, mask[0] ? mask : "*.*");
+    put.pattern[0] = 0;
+    put.pattern_fits = append_to_field(put.pattern, path_field, put.prefix) &&
+                       append_to_field(put.pattern, path_field, mask[0] ? mask : "*.*");
 }
 
 void cut_text(char* text, int n) {
@@ -70,7 +75,7 @@ void ask_mask() {
     set_text_color(prompt_colour);
     set_text_background(mask_box_background);
     clear_window();
-    print_text("Default Directory is ===>> %s\r\n", prefix);
+    print_text("Default Directory is ===>> %s\r\n", put.prefix);
     print_text("Default Mask is ===>> *.*\r\n");
     print_text("New Mask, or <ENTER> = default\r\n");
     print_text("Select: ====>> ");
@@ -93,10 +98,10 @@ save_outcome write_directory_listing() {
     text_file* f = file_open(DIRECTORY_FILE_NAME, "w");
     if (!f) return not_saved_listing_unwritten;
     dos_find_data found;
-    if (pattern_fits && dos_find_first(pattern, 0, &found) == 0) {
+    if (put.pattern_fits && dos_find_first(put.pattern, 0, &found) == 0) {
         do {
             found.name[sizeof found.name - 1] = 0;
-            file_puts(prefix, f);
+            file_puts(put.prefix, f);
             file_puts(found.name, f);
             file_putc('\n', f);
         } while (dos_find_next(&found) == 0);
@@ -107,35 +112,35 @@ save_outcome write_directory_listing() {
 }
 
 void put_pick_tag_row() {
-    save_rect(1, cursor_row, put_pick_capture_columns, cursor_row, capture_buffer);
+    save_rect(1, view.cursor_row, put_pick_capture_columns, view.cursor_row, capture_buffer);
     write_tag_record(put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
-    if (!name_from_tag(blanks_dropped, upload_name, upload_name_field)) {
+    if (!name_from_tag(blanks_dropped, put.upload_name, upload_name_field)) {
         // No name, so no description to ask for; the view goes on in the
         // colours the description dialogue leaves.
         set_text_color(upload_view_colour);
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
-    save_rect(1, cursor_row, 80, cursor_row, row_before_echo);
-    for (int i = 0; i <= upload_name_field; ++i) shown_name[i] = upload_name[i];
-    fit_to_length(shown_name, shown_name_width);
-    write_stdout(shown_name);
+    save_rect(1, view.cursor_row, 80, view.cursor_row, put.row_before_echo);
+    for (int i = 0; i <= upload_name_field; ++i) put.shown_name[i] = put.upload_name[i];
+    fit_to_length(put.shown_name, shown_name_width);
+    write_stdout(put.shown_name);
     delay_ms(500);
 
     save_rect(whole_screen, view_work_area);
     clear_window();
     set_text_color(upload_name_colour);
-    print_text("   =======>> %s \r\n\r\n", shown_name);
+    print_text("   =======>> %s \r\n\r\n", put.shown_name);
     set_text_color(upload_view_colour);
     print_text("\r\nEnter a description for your Upload File: \r\n===>>");
     read_line(answer);
     cut_text(answer, description_field);
-    save_outcome outcome = append_upload_entry(upload_name, answer);
+    save_outcome outcome = append_upload_entry(put.upload_name, answer);
     restore_rect(whole_screen, view_work_area);
     if (outcome != saved) {
-        restore_rect(1, cursor_row, 80, cursor_row, row_before_echo);
+        restore_rect(1, view.cursor_row, 80, view.cursor_row, put.row_before_echo);
         draw_not_saved(pick_subject, outcome);
     }
 }
@@ -144,9 +149,7 @@ void put_pick_tag_row() {
 
 void put_pick() {
     list_view_start(put_pick_view, put_pick_tag_row);
-    default_directory[0] = answer[0] = prefix[0] = pattern[0] = 0;
-    upload_name[0] = shown_name[0] = 0;
-    pattern_fits = false;
+    put = {};
 
     set_window(whole_screen);
     clear_window();
@@ -154,17 +157,17 @@ void put_pick() {
     set_text_color(prompt_colour);
     set_text_background(directory_box_background);
     clear_window();
-    read_upload_directory(default_directory);
-    default_directory[path_field] = 0;
+    read_upload_directory(put.default_directory);
+    put.default_directory[path_field] = 0;
     goto_xy(1, 1);
-    print_text("Default Directory is ===>> %s\r\n", default_directory);
+    print_text("Default Directory is ===>> %s\r\n", put.default_directory);
     print_text("Default Mask is ===>> *.*\r\n");
     print_text("New Directory, or <ENTER> = default\r\n");
     print_text("Select: ====>> ");
     read_line(answer);
 
     if (answer[0] == 0) {
-        make_prefix(default_directory);
+        make_prefix(put.default_directory);
         make_pattern("");
     } else {
         make_prefix(answer);

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "picking/list_view.h"
+#include "picking/listing_reader.h"
 #include "shell/menu_layout.h"
 
 struct shell_state {

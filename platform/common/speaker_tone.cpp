@@ -4,26 +4,20 @@
 #include "platform/speaker_tone.h"
 
 #include "platform/pc.h"
-
-enum {
-    pit_channel2 = 0x42,
-    pit_control = 0x43,
-    speaker_port = 0x61,
-    speaker_bits = 0x03,  // bit 0 gate of channel 2, bit 1 speaker data
-};
+#include "platform/pit_registers.h"
 
 void tone_on(unsigned hz) {
     if (hz <= 18) return;
     uint32_t divisor = 1193181u / hz;
-    uint8_t gate = port_in(speaker_port);
-    if ((gate & speaker_bits) == 0) {
-        port_out(speaker_port, (uint8_t)(gate | speaker_bits));
-        port_out(pit_control, 0xB6);  // channel 2, low then high byte, square wave
+    uint8_t gate = port_in(system_port_b);
+    if ((gate & port_b_speaker_bits) == 0) {
+        port_out(system_port_b, (uint8_t)(gate | port_b_speaker_bits));
+        port_out(pit_control_port, pit_channel2_square_wave);
     }
-    port_out(pit_channel2, (uint8_t)divisor);
-    port_out(pit_channel2, (uint8_t)(divisor >> 8));
+    port_out(pit_channel2_port, (uint8_t)divisor);
+    port_out(pit_channel2_port, (uint8_t)(divisor >> 8));
 }
 
 void tone_off() {
-    port_out(speaker_port, (uint8_t)(port_in(speaker_port) & ~speaker_bits));
+    port_out(system_port_b, (uint8_t)(port_in(system_port_b) & ~port_b_speaker_bits));
 }

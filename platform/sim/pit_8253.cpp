@@ -9,6 +9,7 @@
 // 0x43 read 0xFF, as ports nobody answers do.
 #include "platform/sim/pit_8253.h"
 
+#include "platform/pit_registers.h"
 #include "platform/sim/sim_pc.h"
 #include "platform/sim/speaker.h"
 #include "platform/sim/time_of_day.h"
@@ -17,18 +18,6 @@ namespace sim {
 
 namespace {
 
-enum : uint16_t {
-    channel0_port = 0x40,
-    channel2_port = 0x42,
-    control_port = 0x43,
-};
-enum : uint8_t {
-    latch_channel0_command = 0x00,  // channel 0, counter latch
-    select_shift = 6,               // bits 7-6: the channel
-    access_shift = 4,               // bits 5-4: 0 latch, 1 low, 2 high, 3 low then high
-    access_low = 1,
-    access_high = 2,
-};
 const uint64_t pit_hz = 1193182;
 
 uint16_t channel0_latch;
@@ -59,12 +48,12 @@ void set_divisor(unsigned d) {
 }
 
 void write_control(uint8_t value) {
-    if (value == latch_channel0_command) {
+    if (value == pit_latch_channel0) {
         latch_channel0();
         return;
     }
-    if ((value >> select_shift) != 2) return;  // channel 2 is the speaker's
-    uint8_t access = (value >> access_shift) & 3;
+    if ((value >> pit_select_shift) != 2) return;  // channel 2 is the speaker's
+    uint8_t access = (value >> pit_access_shift) & 3;
     if (access == 0) return;                   // a latch command
     access_mode = access;
     high_byte_next = false;
@@ -73,10 +62,10 @@ void write_control(uint8_t value) {
 
 void write_channel2(uint8_t value) {
     switch (access_mode) {
-    case access_low:
+    case pit_access_low:
         set_divisor(value);
         break;
-    case access_high:
+    case pit_access_high:
         set_divisor((unsigned)value << 8);
         break;
     default:
@@ -91,12 +80,12 @@ void write_channel2(uint8_t value) {
     }
 }
 
-uint8_t read(uint16_t port) { return port == channel0_port ? read_channel0() : 0xFF; }
+uint8_t read(uint16_t port) { return port == pit_channel0_port ? read_channel0() : 0xFF; }
 
 void write(uint16_t port, uint8_t value) {
-    if (port == control_port)
+    if (port == pit_control_port)
         write_control(value);
-    else if (port == channel2_port)
+    else if (port == pit_channel2_port)
         write_channel2(value);
 }
 
@@ -109,7 +98,7 @@ void pit_8253_reset() {
     access_mode = 3;
     high_byte_next = false;
     low_latch = 0;
-    sim_attach_ports(channel0_port, control_port, {read, write});
+    sim_attach_ports(pit_channel0_port, pit_control_port, {read, write});
 }
 
 }  // namespace sim

@@ -5,14 +5,12 @@
 
 #include <vector>
 
+#include "platform/pit_registers.h"
 #include "platform/sim/sim_pc.h"
 
 namespace sim {
 
 namespace {
-
-enum : uint16_t { port_b = 0x61 };
-enum : uint8_t { gate_and_data = 0x03 };
 
 std::vector<sim_tone> tones;
 int beeps;
@@ -20,7 +18,7 @@ uint8_t port61;
 unsigned divisor;  // channel 2's, in force; 0 stands for 65536
 bool counting;
 
-bool sounding() { return (port61 & gate_and_data) == gate_and_data && counting; }
+bool sounding() { return (port61 & port_b_speaker_bits) == port_b_speaker_bits && counting; }
 
 void end_tone() {
     if (!tones.empty() && tones.back().end_us == 0) tones.back().end_us = sim_now_us();
@@ -47,7 +45,7 @@ void speaker_reset() {
     port61 = 0;
     divisor = 0;
     counting = false;
-    sim_attach_ports(port_b, port_b, {read, write});
+    sim_attach_ports(system_port_b, system_port_b, {read, write});
 }
 
 void speaker_timer_output(unsigned d, bool c) {

@@ -7,14 +7,11 @@
 //                  LINE.TXT: "DIV dddd LCR hh MCR hh IER hh" in hexadecimal,
 //                  as the UART holds them.
 #include "platform/pc.h"
+#include "platform/uart_registers.h"
 
 namespace {
 
-enum {
-    base = 0x2F8,
-    dll = 0, ier = 1, dlm = 1, lcr = 3, mcr = 4,
-    lcr_dlab = 0x80,
-};
+enum : uint16_t { base = 0x2F8 };
 
 char hex_digit(int v) {
     return (char)(v < 10 ? '0' + v : 'A' + v - 10);
@@ -31,23 +28,23 @@ char* put_text(char* out, const char* text) {
 }
 
 int set_line() {
-    port_out(base + ier, 0);
-    port_out(base + lcr, lcr_dlab);
-    port_out(base + dll, 3);
-    port_out(base + dlm, 0);
-    port_out(base + lcr, 0x1A);
-    port_out(base + mcr, 0x0B);
+    port_out(base + uart_reg_ier, 0);
+    port_out(base + uart_reg_lcr, uart_lcr_dlab);
+    port_out(base + uart_reg_dll, 3);
+    port_out(base + uart_reg_dlm, 0);
+    port_out(base + uart_reg_lcr, uart_lcr_word_7 | uart_lcr_parity | uart_lcr_even);
+    port_out(base + uart_reg_mcr, uart_mcr_dtr | uart_mcr_rts | uart_mcr_out2);
     return 0;
 }
 
 int record_line() {
-    uint8_t format = port_in(base + lcr);
-    uint8_t modem = port_in(base + mcr);
-    uint8_t enabled = port_in(base + ier);
-    port_out(base + lcr, (uint8_t)(format | lcr_dlab));
-    unsigned low = port_in(base + dll);
-    unsigned divisor = low | (unsigned)port_in(base + dlm) << 8;
-    port_out(base + lcr, format);
+    uint8_t format = port_in(base + uart_reg_lcr);
+    uint8_t modem = port_in(base + uart_reg_mcr);
+    uint8_t enabled = port_in(base + uart_reg_ier);
+    port_out(base + uart_reg_lcr, (uint8_t)(format | uart_lcr_dlab));
+    unsigned low = port_in(base + uart_reg_dll);
+    unsigned divisor = low | (unsigned)port_in(base + uart_reg_dlm) << 8;
+    port_out(base + uart_reg_lcr, format);
     char text[64];
     char* p = put_text(text, "DIV ");
     p = put_hex(p, divisor, 4);
