@@ -224,9 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int parity = parities[in.byte() % 6];
             int r = com_set_line(port, speed, parity, arg >> 4 & 3, arg & 0x40 ? 4 : 0);
             FUZZ_CHECK(r == 0 || r == -1);
-            // Programming the line ends with interrupts enabled, whatever
-            // they were before.
-            if (r == 0) interrupts_off = false;
+            // Programming the line leaves the interrupt flag as it found it
+            // (IF is bit 9 of FLAGS).
+            uint32_t flags = cpu_disable_interrupts();
+            cpu_restore_flags(flags);
+            FUZZ_CHECK(((flags & 0x200) == 0) == interrupts_off);
             break;
         }
         case 13:
