@@ -15,6 +15,20 @@ def _masked(masks, capture):
     return cells
 
 
+def text_page(path):
+    """The 80 x 25 cells of a capture file (character, attribute), or None
+    when it is missing or shorter."""
+    if not os.path.exists(path):
+        return None
+    page = open(path, "rb").read()[:CELLS]
+    return page if len(page) == CELLS else None
+
+
+def row_text(page, row):
+    """One row's 80 characters as the PC shows them (code page 437)."""
+    return bytes(page[row * 160:(row + 1) * 160:2]).decode("cp437")
+
+
 def _row_text(data, row):
     chars = data[row * 160:(row + 1) * 160:2]
     return "".join(chr(c) if 32 <= c < 127 else "." for c in chars)

@@ -16,17 +16,12 @@ import shutil
 import subprocess
 import sys
 
-CAPTURE = 4000  # the text page, 80 x 25 cells of character and attribute
 ENTRIES = 16
 LISTING = b"readme.txt   1024  Read me first\r\nfile.zip    98304  A file\r\n"
 
 
 def path_entry(name):
     return (b"D" + b" " * 7 + name.ljust(12)).ljust(248)
-
-
-def row_text(page, row):
-    return bytes(page[(row * 80 + c) * 2] for c in range(80)).decode("cp437")
 
 
 def tool(args):
@@ -68,6 +63,7 @@ def main():
     sys.path.insert(0, a.rig)
     import dosbox_run
     import key_script
+    from session_compare import row_text, text_page
     missing = dosbox_run.dosbox_missing_status()
     if missing is not None:
         return missing
@@ -98,8 +94,8 @@ def main():
     for number, name, row, listed in ((0, "first", 0, "readme.txt"), (1, "second", 1, "file.zip")):
         message = causes[name]
         path = os.path.join(a.work, "rig", "CAP%02d.BIN" % number)
-        page = open(path, "rb").read()[:CAPTURE] if os.path.exists(path) else b""
-        if len(page) != CAPTURE:
+        page = text_page(path)
+        if page is None:
             failures.append("no capture %s" % name)
             continue
         bar = row_text(page, 24)

@@ -10,13 +10,6 @@ import argparse
 import os
 import sys
 
-CAPTURE = 4000  # the text page, 80 x 25 cells of character and attribute
-
-
-def row_text(page, row):
-    return bytes(page[(row * 80 + c) * 2] for c in range(80)).decode("cp437")
-
-
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--rig", required=True, help="tools/dosbox")
@@ -31,6 +24,7 @@ def main():
     sys.path.insert(0, a.peer)
     import dosbox_run
     import key_script
+    from session_compare import row_text, text_page
     from tcp_peer import tcp_peer
     missing = dosbox_run.dosbox_missing_status()
     if missing is not None:
@@ -54,8 +48,8 @@ def main():
     if lis.data() != b"":
         failures.append("the line carried %r, expected nothing" % lis.data())
     capture = os.path.join(a.work, "rig", "CAP00.BIN")
-    page = open(capture, "rb").read()[:CAPTURE] if os.path.exists(capture) else b""
-    if len(page) != CAPTURE:
+    page = text_page(capture)
+    if page is None:
         failures.append("no capture of the message")
     else:
         rows = [row_text(page, r) for r in range(25)]
