@@ -72,7 +72,8 @@ class Session:
 
     def start_kelvor(self, arguments="2 9600", wait=True, before=""):
         self.start_shell()
-        self.pane.text("%s%s %s" % (before, self.kelvor, arguments))
+        self.command_line = "%s%s %s" % (before, self.kelvor, arguments)
+        self.pane.text(self.command_line)
         self.pane.keys("Enter")
         if wait:
             self.pane.wait_for_text(MENU_TITLE)
@@ -98,11 +99,23 @@ def wait_ended(s, prompt):
         return MENU_TITLE not in "".join(rows) and used and used[-1] == prompt.rstrip()
     screen = s.pane.wait_for("kelvor ended and the prompt", ended)
     rows = [r.rstrip() for r in s.pane.rows_text(screen)]
-    command = [i for i, r in enumerate(rows) if s.kelvor in r]
+    below = command_end_row(rows, getattr(s, "command_line", s.kelvor)) + 1
     # Right under the command line where the terminal had an alternate
     # screen; at the top of the cleared screen where it had not.
-    at = rows.index(prompt.rstrip(), command[-1] + 1 if command else 0)
-    check(at == (command[-1] + 1 if command else 0), "the prompt right under the PC screen")
+    at = rows.index(prompt.rstrip(), below)
+    check(at == below, "the prompt right under the PC screen")
+
+
+def command_end_row(rows, typed):
+    """The last row of the typed command line, which wraps on a long
+    folder path, or -1 when the screen does not show it."""
+    for first in range(len(rows)):
+        joined = ""
+        for last in range(first, min(first + 4, len(rows))):
+            joined += rows[last].ljust(80)
+            if typed in joined:
+                return last
+    return -1
 
 
 def shell_command(s, line, done_file):
