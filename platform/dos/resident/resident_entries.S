@@ -1,6 +1,7 @@
 /*
  * Interrupt entries of the residency code: the keyboard (09h), the timer
- * (08h), DOS's idle call (28h), the disk BIOS (13h) and, during a pop-up
+ * (08h), DOS's idle call (28h), the video BIOS (10h), the disk BIOS (13h)
+ * and, during a pop-up
  * only, Ctrl-Break (1Bh), Ctrl-C (23h) and critical errors (24h).
  *
  * The decisions are made in C++ (resident_dos.cpp). g++ code needs
@@ -127,17 +128,24 @@ resident_int28_entry:
 1:  RESTORE_ALL
     ljmpw   *%cs:resident_old_28
 
-/* Disk BIOS: counts the calls in progress and hands back the BIOS's flags
- * (carry is its error flag) instead of the caller's. */
-    .globl resident_int13_entry
-resident_int13_entry:
-    incb    %cs:resident_in_disk
+/* A BIOS service that must not be re-entered from a pop-up: counts the
+ * calls in progress in \count and hands back the BIOS's flags (carry is
+ * the disk BIOS's error flag) instead of the caller's. */
+.macro COUNTED_BIOS_ENTRY name, count, old
+    .globl \name
+\name:
+    incb    %cs:\count
     pushfw
-    lcallw  *%cs:resident_old_13
+    lcallw  *%cs:\old
     pushfw
-    decb    %cs:resident_in_disk
+    decb    %cs:\count
     popfw
     lretw   $2
+.endm
+
+/* Disk BIOS and video BIOS. */
+    COUNTED_BIOS_ENTRY resident_int13_entry, resident_in_disk, resident_old_13
+    COUNTED_BIOS_ENTRY resident_int10_entry, resident_in_video, resident_old_10
 
 /* Ctrl-Break and Ctrl-C during a pop-up: nothing happens. */
     .globl resident_ignore_entry
