@@ -5,7 +5,8 @@
  * takes the same steps.
  *
  * Called from g++ code (calll, a bool result in AL) with DS = ES = CS and the
- * direction flag clear; ES, SI and DI are given back as found.
+ * direction flag clear; ES, SI and DI are given back as found, EBX and EBP
+ * are not touched (g++ keeps them across calls), EAX, ECX, EDX may change.
  * Plain 16-bit code.
  */
     .code16
@@ -47,11 +48,11 @@ typeahead_take_aside:
     subw    mark_head, %ax
     jae     2f
     addw    %cx, %ax
-2:  movw    mark_tail, %bx
-    subw    mark_head, %bx
+2:  movw    mark_tail, %dx
+    subw    mark_head, %dx
     jae     3f
-    addw    %cx, %bx
-3:  cmpw    %bx, %ax
+    addw    %cx, %dx
+3:  cmpw    %dx, %ax
     jae     kept                /* none of the program's keys waits */
     cmpw    $32, %cx
     ja      refused
