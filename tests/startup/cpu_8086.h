@@ -1,8 +1,11 @@
 // A small 8086 interpreter for running the first bytes of a .COM: the
-// instructions a processor check needs and nothing more, so that anything
-// else (a 386 prefix, a 0Fh opcode, an immediate push, a memory operand)
-// ends the run instead of being guessed at. DOS is there only as int 21h
-// functions 09h (print a "$"-ended text) and 4Ch (end with a code).
+// instructions the start-up's processor and memory checks need and nothing
+// more, so that anything else (a 386 prefix, a 0Fh opcode, an immediate
+// push, a memory operand other than a direct address) ends the run instead
+// of being guessed at. DOS is there only as the program's memory block
+// (its control block and its prefix) and int 21h functions 09h (print a
+// "$"-ended text) and 4Ch (end with a code). Every byte written outside
+// the block is counted.
 #pragma once
 #include <stdint.h>
 
@@ -33,14 +36,30 @@ struct cpu_run {
     int dos_calls = 0;            // int 21h calls of any function
     int exit_code = -1;           // AL of the 4Ch call
     uint16_t flags = 0;           // FLAGS at the end, as PUSHF would read them
+    int writes_outside = 0;       // bytes written outside the program's block
+    uint32_t first_write_outside = 0;  // the first one's linear address
+};
+
+// The memory block DOS gave the program: its prefix's segment, its size
+// in paragraphs (in the memory control block at psp - 1) and the top of
+// memory DOS wrote at offset 2 of the prefix.
+struct dos_block {
+    uint16_t psp;
+    uint16_t paragraphs;
+    uint16_t top_of_memory;
 };
 
 // Runs a .COM image loaded at offset 100h of a 64 KB segment (CS = DS = ES
-// = SS, SP = FFFEh, the PSP zero but for int 20h at 0), starting at 100h
+// = SS = 1000h, SP = FFFEh, the PSP zero but for int 20h at 0 and the top
+// of memory, 2000h, at 2; a block of 64 KB), starting at 100h
 // with FLAGS as DOS gave them (held to the processor's rule), until IP is
 // at stop, DOS ends the program, or something outside the set comes up.
 cpu_run run_8086(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,
                  uint16_t flags_at_entry, int max_instructions = 10000);
+// The same in a block of the given size: CS = DS = ES = SS = block.psp, SP
+// at the top of the segment or of the block when that is smaller.
+cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,
+                          uint16_t flags_at_entry, dos_block block, int max_instructions = 10000);
 
 // One line describing how a run ended, for test messages.
 std::string describe(const cpu_run& run);
