@@ -59,6 +59,9 @@ SECTIONS
     __heap_end = DEFINED(__heap_size) ? __heap_start + __heap_size : 0x10000 - __stack_bytes;
     __stack_start = __heap_end;
     __stack_end = __stack_start + __stack_bytes;
+    /* What the start-up needs DOS to have given it, in paragraphs from the
+     * PSP. */
+    __memory_paragraphs = (__stack_end + 15) >> 4;
 
     /DISCARD/ : {
         *(.eh_frame*) *(.note*) *(.comment) *(.gnu*) *(.fini_array*) *(.dtors*)

@@ -1,8 +1,12 @@
 /*
  * Start-up of a .COM. DOS enters at CS:0100 with CS = DS = ES = SS = the
- * PSP, SP near the top of the segment, the whole largest memory block
- * given to us, and the high halves of ESP and EBP undefined (EXEC sets
- * only SP and BP; g++ code addresses locals through all 32 bits of ESP).
+ * PSP, SP = FFFEh (also in a block of less than 64 KB: DOSBox always, and
+ * a DOS may), the whole largest memory block given to us, and the high
+ * halves of ESP and EBP undefined (EXEC sets only SP and BP; g++ code
+ * addresses locals through all 32 bits of ESP). DOS loads the file into a
+ * block it fits, not one that holds the zeroed data, the heap and the
+ * stack as well: nothing is written, not even a push, before the block
+ * has been measured.
  */
 #define QUOTED(name) #name
 #define TEXT(name) QUOTED(name)
@@ -19,12 +23,51 @@ _start:
  * as DOS text files end.
  */
     .code16
-    jmp     cpu_check
+    jmp     memory_check
     .globl program_ident
 program_ident:
     .ascii  "\r", TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION), "\r\n\x1a"
     .globl program_ident_end
 program_ident_end:
+
+    .globl memory_check
+memory_check:
+/*
+ * The memory DOS gave us: the block's paragraphs, in its memory control
+ * block (the paragraph before the PSP), and those up to the top of memory
+ * that DOS wrote at PSP:0002; the fewer of the two count. SP goes to the
+ * block's last word when the block is under 64 KB, and the program ends
+ * with its one line unless the block holds everything up to the end of
+ * the stack (__memory_paragraphs). 8086 instructions only, like the
+ * processor check after it, and no push before SP is in the block.
+ */
+    movw    0x0002, %ax         /* DS = the PSP */
+    movw    %ds, %dx
+    subw    %dx, %ax
+    decw    %dx
+    movw    %dx, %es
+    movw    %es:0x0003, %cx
+    movw    %ds, %dx
+    movw    %dx, %es
+    cmpw    %ax, %cx
+    jae     1f
+    movw    %cx, %ax            /* AX: the paragraphs we may use */
+1:  cmpw    $0x1000, %ax
+    jae     2f
+    movw    %ax, %bx
+    movb    $4, %cl
+    shlw    %cl, %bx
+    decw    %bx
+    decw    %bx
+    movw    %bx, %sp
+2:  cmpw    $__memory_paragraphs, %ax
+    jae     cpu_check
+no_memory:
+    movw    $no_memory_text, %dx
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4cff, %ax
+    int     $0x21
 
     .globl cpu_check
 cpu_check:
@@ -97,25 +140,20 @@ start_up:
     rep stosb
 
     /* Keep only our segment (up to the end of the stack) so that child
-     * programs get the rest of memory. ES = the PSP = our block. */
-    movl    $__stack_end + 15, %ebx
-    shrl    $4, %ebx
+     * programs get the rest of memory. ES = the PSP = our block, which
+     * memory_check found large enough; a memory chain DOS finds damaged
+     * still fails it. */
+    movl    $__memory_paragraphs, %ebx
     movb    $0x4a, %ah
     int     $0x21
     jc      no_memory
 
     calll   dos_start       /* never returns: it ends through DOS 4Ch */
 
-no_memory:
-    movw    $no_memory_text, %dx
-    movb    $0x09, %ah
-    int     $0x21
-    movw    $0x4cff, %ax
-    int     $0x21
-
     .globl stack_paint
     .set    stack_paint, 0x5A
 
     .section .rodata
+    .globl no_memory_text
 no_memory_text:
     .ascii  "Not enough memory\r\n$"

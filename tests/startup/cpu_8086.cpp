@@ -1,7 +1,8 @@
 // The 8086 subset: PUSHF, POPF, PUSH/POP r16 and segment registers, MOV
 // r16,r16 and r,imm, MOV between r16 and a segment register, MOV r16 from
 // a direct address (with a segment prefix), AND/OR/TEST/CMP with an
-// immediate on AX or a register, SUB and CMP r16,r16, INC and DEC r16, the
+// immediate on AX or a register, SUB and CMP r16,r16, INC and DEC r16, SHL
+// r16 by CL, the
 // conditional jumps, short and near JMP, and INT 21h. Register numbers are
 // the 8086's encoding: AX CX DX BX SP BP SI DI; AL CL DL BL AH CH DH BH for
 // bytes; ES CS SS DS for the segment registers. Memory is the first
@@ -255,6 +256,17 @@ struct machine {
                 alu((alu_op)kind, &reg[modrm & 7], operand);
                 break;
             }
+            case 0xD3: {  // group 2: only SHL r16, CL
+                uint8_t modrm = fetch8();
+                if (modrm >> 6 != 3 || (modrm >> 3 & 7) != 4) return ends_with(cpu_unknown_opcode);
+                uint16_t& r = reg[modrm & 7];
+                int count = reg[cx] & 0x1F;
+                if (count == 0) break;
+                uint32_t wide = (uint32_t)r << count;
+                r = (uint16_t)wide;
+                set_result_flags(r, (wide & 0x10000) ? carry_flag : 0);
+                break;
+            }
             case 0xF7: {  // group 3: only TEST r16, imm16
                 uint8_t modrm = fetch8();
                 if (modrm >> 6 != 3 || (modrm >> 3 & 7) != 0) return ends_with(cpu_unknown_opcode);
@@ -302,7 +314,9 @@ cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags
     for (uint16_t& s : m.sreg) s = block.psp;
     // DOS starts a .COM with SP at the top of its segment, or of its block
     // when that is smaller.
-    m.reg[sp] = block.paragraphs >= 0x1000 ? 0xFFFE : (uint16_t)(block.paragraphs * 16 - 2);
+    m.reg[sp] = block.entry_sp                 ? block.entry_sp
+                : block.paragraphs >= 0x1000 ? 0xFFFE
+                                             : (uint16_t)(block.paragraphs * 16 - 2);
     m.run.end = cpu_ran_too_long;
     m.run.ip = m.ip;
     for (int n = 0; n < max_instructions; ++n) {
@@ -316,6 +330,7 @@ cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags
     }
     for (int i = 0; i < 6; ++i) m.run.bytes.push_back(m.byte_at(m.sreg[cs], (uint16_t)(m.run.ip + i)));
     m.run.flags = m.held(m.flags);
+    m.run.sp = m.reg[sp];
     return m.run;
 }
 

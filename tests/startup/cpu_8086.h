@@ -36,6 +36,7 @@ struct cpu_run {
     int dos_calls = 0;            // int 21h calls of any function
     int exit_code = -1;           // AL of the 4Ch call
     uint16_t flags = 0;           // FLAGS at the end, as PUSHF would read them
+    uint16_t sp = 0;              // SP at the end
     int writes_outside = 0;       // bytes written outside the program's block
     uint32_t first_write_outside = 0;  // the first one's linear address
 };
@@ -47,6 +48,9 @@ struct dos_block {
     uint16_t psp;
     uint16_t paragraphs;
     uint16_t top_of_memory;
+    // SP at entry: 0 for what DOS sets for a .COM (FFFEh, or the block's
+    // last word when it is under 64 KB); DOSBox before 0.74 set FFFEh always.
+    uint16_t entry_sp = 0;
 };
 
 // Runs a .COM image loaded at offset 100h of a 64 KB segment (CS = DS = ES

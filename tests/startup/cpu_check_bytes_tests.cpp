@@ -1,9 +1,9 @@
 // The start of each .COM: a jump over the program's identification, which
-// TYPE shows as one line, then the processor check, which decodes as 8086
-// instructions only: objdump, told the bytes are 8086 code, lists them
-// with no operand- or address-size prefix (66h, 67h), no 0Fh opcode and no
-// instruction beyond the 8086's; the text it prints is the program's
-// refusal.
+// TYPE shows as one line, then the memory and processor checks, which
+// decode as 8086 instructions only: objdump, told the bytes are 8086 code,
+// lists them with no operand- or address-size prefix (66h, 67h), no 0Fh
+// opcode and no instruction beyond the 8086's; the texts they print are
+// the program's refusals.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -51,8 +51,8 @@ std::string mnemonic(const instruction& i) {
 
 // What the 8086 has of the instructions the check may want.
 const std::set<std::string> mnemonics_8086 = {
-    "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test",
-    "je", "jne", "jz", "jnz", "jmp", "int",
+    "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test", "sub", "dec", "shl",
+    "je", "jne", "jz", "jnz", "jae", "jb", "jmp", "int",
 };
 
 class cpu_check_bytes : public ::testing::TestWithParam<const char*> {};
@@ -66,22 +66,25 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_refusal_text"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check"), 1u) << elf;
+    ASSERT_EQ(sym.count("memory_check"), 1u) << elf;
+    ASSERT_EQ(sym.count("no_memory_text"), 1u) << elf;
     EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the file";
+    ASSERT_GT(sym["cpu_check"], sym["memory_check"]);
     ASSERT_GT(sym["cpu_check_end"], sym["cpu_check"]);
 
     // The first instruction (an 8086 one too) jumps over the
-    // identification to the check.
+    // identification to the checks.
     std::vector<instruction> entry = disassemble(com, sym["_start"], sym["_start"] + 2);
     ASSERT_FALSE(entry.empty());
     EXPECT_EQ(mnemonic(entry[0]), "jmp") << entry[0].text;
     ASSERT_EQ(entry[0].bytes.size(), 2u) << "a short jump";
     EXPECT_EQ(entry[0].bytes[0], 0xEBu);
-    EXPECT_EQ(sym["_start"] + 2 + entry[0].bytes[1], sym["cpu_check"]) << "the jump lands elsewhere";
+    EXPECT_EQ(sym["_start"] + 2 + entry[0].bytes[1], sym["memory_check"]) << "the jump lands elsewhere";
 
-    std::vector<instruction> listing = disassemble(com, sym["cpu_check"], sym["cpu_check_end"]);
+    std::vector<instruction> listing = disassemble(com, sym["memory_check"], sym["cpu_check_end"]);
     ASSERT_FALSE(listing.empty());
-    unsigned long next = sym["cpu_check"];
-    unsigned long text_address = 0;
+    unsigned long next = sym["memory_check"];
+    std::set<unsigned long> text_addresses;
     for (const instruction& i : listing) {
         SCOPED_TRACE(i.text);
         EXPECT_EQ(i.address, next) << "the listing leaves bytes out";
@@ -91,16 +94,22 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
         EXPECT_NE(i.bytes[0], 0x0Fu) << "a 286/386 opcode";
         EXPECT_EQ(mnemonics_8086.count(mnemonic(i)), 1u) << "not an 8086 instruction";
         if (i.text.find(",%dx") != std::string::npos && i.bytes[0] == 0xBA)
-            text_address = i.bytes[1] | i.bytes[2] << 8;
+            text_addresses.insert(i.bytes[1] | i.bytes[2] << 8);
         next = i.address + i.bytes.size();
     }
-    EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the check";
+    EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the checks";
 
-    EXPECT_EQ(text_address, sym["cpu_refusal_text"]) << "the check prints something else";
+    EXPECT_EQ(text_addresses, (std::set<unsigned long>{sym["cpu_refusal_text"], sym["no_memory_text"]}))
+        << "the checks print something else";
     std::string image = file_bytes(com);
-    std::string refusal = name + " needs an 80386 or later processor.\r\n$";
-    ASSERT_GE(image.size(), text_address - 0x100 + refusal.size());
-    EXPECT_EQ(image.substr(text_address - 0x100, refusal.size()), refusal);
+    const std::pair<unsigned long, std::string> texts[] = {
+        {sym["cpu_refusal_text"], name + " needs an 80386 or later processor.\r\n$"},
+        {sym["no_memory_text"], "Not enough memory\r\n$"},
+    };
+    for (const auto& text : texts) {
+        ASSERT_GE(image.size(), text.first - 0x100 + text.second.size());
+        EXPECT_EQ(image.substr(text.first - 0x100, text.second.size()), text.second);
+    }
 }
 
 // TYPE writes a file up to its first 1Ah through the BIOS teletype: CR
