@@ -93,15 +93,14 @@ extern "C" int swap_stub_run();
 
 namespace {
 
-// What the stub is given, filled here and put into the stub before it runs.
-stub_data stub;
-
 // Offsets from the PSP (the code segment's start) up to the top of the
 // stack in the data segment, counted in bytes across both segments.
 uint32_t image_start() { return (uint32_t)(uintptr_t)__swap_image_start; }
 uint32_t image_end() { return (uint32_t)(uintptr_t)__program_paragraphs * 16; }
 
-void put_stub_data() {
+// What the stub is given is filled in on our stack (it is needed only
+// while a swap is prepared) and put into the stub before it runs.
+void put_stub_data(const stub_data& stub) {
     const uint8_t* from = (const uint8_t*)&stub;
     uint16_t at = (uint16_t)(uintptr_t)swap_stub;
     for (uint16_t i = 0; i < sizeof stub; ++i) poke8(cpu_code_segment(), (uint16_t)(at + i), from[i]);
@@ -128,7 +127,7 @@ bool copy_name(char* to, const char* from) {
     return true;
 }
 
-uint16_t xms_call(uint8_t function, uint16_t* dx) {
+uint16_t xms_call(const stub_data& stub, uint8_t function, uint16_t* dx) {
     uint16_t ax = (uint16_t)(function << 8);
     asm volatile("lcallw *%2" : "+a"(ax), "+d"(*dx) : "m"(stub.xms_entry) : "ebx", "ecx", "memory", "cc");
     return ax;
@@ -136,7 +135,7 @@ uint16_t xms_call(uint8_t function, uint16_t* dx) {
 
 uint16_t image_kilobytes() { return (uint16_t)((image_end() - image_start() + 1023) / 1024); }
 
-bool reserve_xms() {
+bool reserve_xms(stub_data& stub) {
     biosregs r;
     init_regs(&r);
     r.ax = 0x4300;
@@ -148,7 +147,7 @@ bool reserve_xms() {
     stub.xms_entry.offset = r.bx;
     stub.xms_entry.segment = r.es;
     uint16_t dx = image_kilobytes();
-    if (xms_call(0x09, &dx) != 1) return false;
+    if (xms_call(stub, 0x09, &dx) != 1) return false;
     stub.handle = dx;
     uint16_t cs = dos_psp_segment();
     xms_move m = {image_end() - image_start(), 0, (uint32_t)cs << 16 | image_start(), dx, 0};
@@ -157,7 +156,7 @@ bool reserve_xms() {
     return true;
 }
 
-bool reserve_ems() {
+bool reserve_ems(stub_data& stub) {
     // A driver shows its device name at offset 0Ah of its int 67h segment.
     const char name[] = "EMMXXXX0";
     uint16_t seg = peek16(0, 0x67 * 4 + 2);
@@ -213,7 +212,7 @@ bool swap_directory(char* out) {
     return true;
 }
 
-bool reserve_file() {
+bool reserve_file(stub_data& stub) {
     if (!swap_directory(stub.file_name)) return false;
     biosregs r;
     init_regs(&r);
@@ -226,12 +225,12 @@ bool reserve_file() {
     return true;
 }
 
-void release(uint8_t target) {
+void release(const stub_data& stub, uint8_t target) {
     uint16_t dx = stub.handle;
     biosregs r;
     init_regs(&r);
     if (target == SWAP_TO_XMS) {
-        xms_call(0x0A, &dx);
+        xms_call(stub, 0x0A, &dx);
     } else if (target == SWAP_TO_EMS) {
         r.ah = 0x45;
         r.dx = dx;
@@ -245,7 +244,7 @@ void release(uint8_t target) {
     }
 }
 
-typedef bool (*reserve_function)();
+typedef bool (*reserve_function)(stub_data& stub);
 struct swap_place {
     uint8_t target;
     reserve_function reserve;
@@ -259,6 +258,7 @@ const swap_place places[] = {
 }  // namespace
 
 int dos_exec_swapped(const char* program, const uint8_t* tail) {
+    stub_data stub;
     if (image_end() <= image_start() || !vectors_clear_of_image() || !copy_name(stub.program, program))
         return dos_exec(program, tail);
     // The PSP's FCBs and command tail take the child's parameters: we no
@@ -281,11 +281,11 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     stub.data_paragraph = (uint16_t)(uintptr_t)__data_paragraph;
     for (const swap_place& p : places) {
         stub.target = p.target;
-        if (!p.reserve()) continue;
-        put_stub_data();
+        if (!p.reserve(stub)) continue;
+        put_stub_data(stub);
         int result = swap_stub_run();
         // The stub deletes a file it has loaded the image from.
-        if (p.target != SWAP_TO_FILE || result == SWAP_NOT_OUT) release(p.target);
+        if (p.target != SWAP_TO_FILE || result == SWAP_NOT_OUT) release(stub, p.target);
         if (result != SWAP_NOT_OUT) return result;
     }
     // The copy: program may be dos_getenv's buffer, which looking up TEMP
