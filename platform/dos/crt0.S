@@ -1,47 +1,72 @@
 /*
- * Start-up of a .COM. DOS enters at CS:0100 with CS = DS = ES = SS = the
- * PSP, SP = FFFEh (also in a block of less than 64 KB: DOSBox always, and
- * a DOS may), the whole largest memory block given to us, and the high
- * halves of ESP and EBP undefined (EXEC sets only SP and BP; g++ code
- * addresses locals through all 32 bits of ESP). DOS loads the file into a
- * block it fits, not one that holds the zeroed data, the heap and the
- * stack as well: nothing is written, not even a push, before the block
- * has been measured.
+ * Start-up of a .COM or of our .EXE. DOS enters at CS:0100 with CS = the
+ * PSP in both: a .COM has DS = ES = SS = CS; our .EXE's header sets SS:SP
+ * to its data segment and the top of its stack, and DS = ES = the PSP.
+ * The whole largest memory block is ours; the high halves of ESP and EBP
+ * are undefined (EXEC sets only SP and BP; g++ code addresses locals
+ * through all 32 bits of ESP).
+ *
+ * Nothing is written, not even a push, before the block has been
+ * measured: a DOS gives a .COM any block that holds its file, and may
+ * start it with SP = FFFEh beyond a block under 64 KB; an .EXE's stack
+ * lies where its header says, inside the block only when DOS honoured the
+ * header's minimum allocation.
  */
 #define QUOTED(name) #name
 #define TEXT(name) QUOTED(name)
+
+#ifdef PROGRAM_EXE
+/*
+ * The program's name and version, for TYPE KELVOR.EXE: in the MZ header
+ * after its fixed fields (exe.ld). TYPE shows the header's bytes first;
+ * the CR goes back over them, the name and blanks cover them, and the 1Ah
+ * ends the text for TYPE, as DOS text files end.
+ */
+    .section .exe_ident, "a"
+    .globl program_ident
+program_ident:
+    .ascii  "\r"
+ident_line:
+    .ascii  TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION)
+    .fill   40 - (. - ident_line), 1, 0x20
+    .ascii  "\r\n\x1a"
+    .globl program_ident_end
+program_ident_end:
+#endif
 
     .section .text.crt0, "ax"
 
     .globl _start
     .type _start, @function
 _start:
+    .code16
+#ifndef PROGRAM_EXE
 /*
- * The file begins with a jump over the program's name and version, so
+ * A .COM begins with a jump over the program's name and version, so
  * that TYPE KELVOR.COM shows them. TYPE prints the jump's two bytes, the
  * CR takes the cursor back over them, and the 1Ah ends the text for TYPE,
  * as DOS text files end.
  */
-    .code16
     jmp     memory_check
     .globl program_ident
 program_ident:
     .ascii  "\r", TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION), "\r\n\x1a"
     .globl program_ident_end
 program_ident_end:
+#endif
 
     .globl memory_check
 memory_check:
 /*
  * The memory DOS gave us: the block's paragraphs, in its memory control
  * block (the paragraph before the PSP), and those up to the top of memory
- * that DOS wrote at PSP:0002; the fewer of the two count. SP goes to the
- * block's last word when the block is under 64 KB, and the program ends
- * with its one line unless the block holds everything up to the end of
- * the stack (__memory_paragraphs). 8086 instructions only, like the
- * processor check after it, and no push before SP is in the block.
+ * that DOS wrote at PSP:0002; the fewer of the two count. Unless they
+ * reach the end of the stack (__program_paragraphs, from the PSP), the
+ * program prints its one line and ends, on a stack in the PSP's upper
+ * half, which is ours whatever the block. 8086 instructions only, like the
+ * processor check after it. DS = ES = the PSP.
  */
-    movw    0x0002, %ax         /* DS = the PSP */
+    movw    0x0002, %ax
     movw    %ds, %dx
     subw    %dx, %ax
     decw    %dx
@@ -52,22 +77,27 @@ memory_check:
     cmpw    %ax, %cx
     jae     1f
     movw    %cx, %ax            /* AX: the paragraphs we may use */
-1:  cmpw    $0x1000, %ax
-    jae     2f
-    movw    %ax, %bx
-    movb    $4, %cl
-    shlw    %cl, %bx
-    decw    %bx
-    decw    %bx
-    movw    %bx, %sp
-2:  cmpw    $__memory_paragraphs, %ax
-    jae     cpu_check
-no_memory:
+1:  cmpw    $__program_paragraphs, %ax
+    jae     memory_fits
+    movw    %dx, %ss            /* no interrupt before the next instruction */
+    movw    $0x100, %sp
     movw    $no_memory_text, %dx
     movb    $0x09, %ah
     int     $0x21
     movw    $0x4cff, %ax
     int     $0x21
+memory_fits:
+#ifndef PROGRAM_EXE
+    /* A .COM's SP may be FFFEh in a block under 64 KB: the block's last
+     * word instead. */
+    cmpw    $0x1000, %ax
+    jae     cpu_check
+    movb    $4, %cl
+    shlw    %cl, %ax
+    decw    %ax
+    decw    %ax
+    movw    %ax, %sp
+#endif
 
     .globl cpu_check
 cpu_check:
@@ -103,6 +133,8 @@ cpu_check:
     testw   $0x7000, %ax
     jnz     cpu_check_end
 before_386:
+    /* DS is the PSP, as DOS started us: the code segment, where the text
+     * is (cpu_refusal.S). */
     movw    $cpu_refusal_text, %dx
     movb    $0x09, %ah
     int     $0x21
@@ -118,6 +150,14 @@ cpu_check_end:
 start_up:
     .code16gcc
     cld
+    /* The data segment is SS: the PSP's own in a .COM, the header's in an
+     * .EXE. The interrupt entries find it in the code segment. ES is still
+     * the PSP, which is our block. */
+    movw    %ss, %ax
+    movw    %ax, %cs:program_data_segment
+    movw    %ax, %ds
+    movw    %es, %dx
+    movw    %ax, %es
     /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and
      * the first push wraps it to the top of the segment. */
     movl    $__stack_end, %esp
@@ -139,21 +179,42 @@ start_up:
     movb    $stack_paint, %al
     rep stosb
 
-    /* Keep only our segment (up to the end of the stack) so that child
-     * programs get the rest of memory. ES = the PSP = our block, which
-     * memory_check found large enough; a memory chain DOS finds damaged
-     * still fails it. */
-    movl    $__memory_paragraphs, %ebx
+    /* Keep only the PSP, the code and the data segment up to the end of
+     * the stack, so that child programs get the rest of memory. */
+    movw    %dx, %es
+    movl    $__program_paragraphs, %ebx
     movb    $0x4a, %ah
     int     $0x21
+    pushw   %ds
+    popw    %es
     jc      no_memory
 
     calll   dos_start       /* never returns: it ends through DOS 4Ch */
 
+no_memory:
+    movw    %cs, %ax            /* the text lies in the code segment */
+    movw    %ax, %ds
+    movw    $no_memory_text, %dx
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4cff, %ax
+    int     $0x21
+
     .globl stack_paint
     .set    stack_paint, 0x5A
 
-    .section .rodata
+/* Our data segment, where code that finds only CS to be ours (the
+ * interrupt entries) reads it. Written once by the start-up code, and by
+ * the swap stub when the program moves to another block. */
+    .section .text.crt0_start_up, "ax"
+    .balign 2
+    .globl program_data_segment
+program_data_segment:
+    .word   0
+
+/* In the code segment, where the memory check finds it before any data
+ * segment is set up. */
+    .section .text.no_memory_text, "a"
     .globl no_memory_text
 no_memory_text:
     .ascii  "Not enough memory\r\n$"

@@ -4,8 +4,8 @@
 // Keys pressed after the hot key are the pop-up's: those it has not read
 // when it ends go with it.
 //
-// The key ring is the words from 0040:0080 up to 0040:0082 (0040:001E-003E
-// on a BIOS that leaves those unset), the head at 0040:001A the next key,
+// The key ring is the words from 0040:0080 up to 0040:0082 (every BIOS of
+// a 386 keeps those), the head at 0040:001A the next key,
 // the tail at 0040:001C the next free word. While the pop-up runs the
 // program's keys count as read and the ring is the pop-up's; at its end the
 // ring's words, its head and its tail are those of that moment again.

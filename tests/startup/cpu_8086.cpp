@@ -273,9 +273,17 @@ struct machine {
                 alu(alu_test, &reg[modrm & 7], fetch16());
                 break;
             }
-            case 0xCD:
+            case 0xCD: {
                 if (fetch8() != 0x21) return ends_with(cpu_unknown_service);
-                return int_21h();
+                // The processor's frame on the caller's stack; DOS's IRET
+                // takes it off.
+                push(held(flags));
+                push(sreg[cs]);
+                push(ip);
+                bool on = int_21h();
+                reg[sp] = (uint16_t)(reg[sp] + 6);
+                return on;
+            }
             default: return ends_with(cpu_unknown_opcode);
             }
         return true;
@@ -286,7 +294,7 @@ struct machine {
 
 cpu_run run_8086(const std::string& com_image, uint16_t stop, cpu_flags_rule rule, uint16_t flags_at_entry,
                  int max_instructions) {
-    return run_8086_in_block(com_image, stop, rule, flags_at_entry, dos_block{0x1000, 0x1000, 0x2000},
+    return run_8086_in_block(com_image, stop, rule, flags_at_entry, dos_block{0x1000, 0x9000, 0xA000},
                              max_instructions);
 }
 
@@ -312,6 +320,7 @@ cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags
     for (size_t i = 0; i < com_image.size() && 0x100 + i < 0x10000; ++i)
         m.memory[machine::linear(block.psp, (uint16_t)(0x100 + i))] = (uint8_t)com_image[i];
     for (uint16_t& s : m.sreg) s = block.psp;
+    if (block.entry_ss) m.sreg[ss] = block.entry_ss;
     // DOS starts a .COM with SP at the top of its segment, or of its block
     // when that is smaller.
     m.reg[sp] = block.entry_sp                 ? block.entry_sp
@@ -331,6 +340,7 @@ cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags
     for (int i = 0; i < 6; ++i) m.run.bytes.push_back(m.byte_at(m.sreg[cs], (uint16_t)(m.run.ip + i)));
     m.run.flags = m.held(m.flags);
     m.run.sp = m.reg[sp];
+    m.run.ss = m.sreg[ss];
     return m.run;
 }
 

@@ -36,7 +36,7 @@ struct cpu_run {
     int dos_calls = 0;            // int 21h calls of any function
     int exit_code = -1;           // AL of the 4Ch call
     uint16_t flags = 0;           // FLAGS at the end, as PUSHF would read them
-    uint16_t sp = 0;              // SP at the end
+    uint16_t sp = 0, ss = 0;      // SS:SP at the end
     int writes_outside = 0;       // bytes written outside the program's block
     uint32_t first_write_outside = 0;  // the first one's linear address
 };
@@ -51,17 +51,21 @@ struct dos_block {
     // SP at entry: 0 for what DOS sets for a .COM (FFFEh, or the block's
     // last word when it is under 64 KB); DOSBox before 0.74 set FFFEh always.
     uint16_t entry_sp = 0;
+    // SS at entry: 0 for the PSP's segment, as for a .COM; an .EXE's
+    // header gives its own.
+    uint16_t entry_ss = 0;
 };
 
 // Runs a .COM image loaded at offset 100h of a 64 KB segment (CS = DS = ES
 // = SS = 1000h, SP = FFFEh, the PSP zero but for int 20h at 0 and the top
-// of memory, 2000h, at 2; a block of 64 KB), starting at 100h
+// of memory, A000h, at 2; a block up to there), starting at 100h
 // with FLAGS as DOS gave them (held to the processor's rule), until IP is
 // at stop, DOS ends the program, or something outside the set comes up.
 cpu_run run_8086(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,
                  uint16_t flags_at_entry, int max_instructions = 10000);
-// The same in a block of the given size: CS = DS = ES = SS = block.psp, SP
-// at the top of the segment or of the block when that is smaller.
+// The same in a block of the given size: CS = DS = ES = block.psp, SS:SP as
+// the block says. An INT pushes FLAGS, CS and IP as the processor does (and
+// DOS's IRET takes them off again).
 cpu_run run_8086_in_block(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,
                           uint16_t flags_at_entry, dos_block block, int max_instructions = 10000);
 

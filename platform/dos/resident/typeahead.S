@@ -35,11 +35,7 @@ typeahead_take_aside:
     movw    %ax, %es
     movw    %es:0x80, %si       /* the ring: SI its start, DX its end */
     movw    %es:0x82, %dx
-    cmpw    %dx, %si
-    jb      1f
-    movw    $0x1E, %si
-    movw    $0x3E, %dx
-1:  movw    %dx, %cx
+    movw    %dx, %cx
     subw    %si, %cx            /* CX its bytes */
     movw    %es:0x1A, %di       /* the head now */
     /* Bytes round the ring from the head at the hot key to the head now

@@ -26,10 +26,6 @@ void typeahead_mark() {
 bool typeahead_take_aside() {
     uint32_t flags = cpu_disable_interrupts();
     uint16_t start = bda_read16(bda_key_buffer_start), end = bda_read16(bda_key_buffer_end);
-    if (start >= end) {
-        start = bda_key_ring;
-        end = bda_key_ring_end;
-    }
     uint16_t bytes = (uint16_t)(end - start);
     uint16_t head = bda_read16(bda_key_head);
     auto round = [bytes](uint16_t from, uint16_t to) {

@@ -2,28 +2,29 @@
 """KELVOR and ORBLAX started in too little memory, in DOSBox.
 
 LOADFIX -N PROG starts PROG with N KB taken from the bottom of free memory,
-so that DOS gives it a block N KB smaller. DOS loads a .COM into any block
-that holds its file; the start-up must see that the block does not hold
-the rest (the zeroed data, the heap, the stack) and end with "Not enough
-memory" before it has written a byte outside the block. MEM walks DOS's
-memory chain and lists the upper memory block behind it: had the start-up
-written over the chain's control block at 9FFF:0000, MEM would no longer
-list it.
+so that DOS gives it a block N KB smaller. Too small a block must leave no
+trace: DOS refuses an .EXE whose header's minimum allocation does not fit
+(ours reaches the end of the stack), and were it loaded all the same the
+start-up would end with "Not enough memory" before writing a byte outside
+its block. MEM walks DOS's memory chain and lists the upper memory block
+behind it: a program that wrote over the chain's control block at
+9FFF:0000 (as the .COM start-up did, which zeroed its data and painted its
+stack first) leaves MEM without it.
 
 A first run reads the free conventional memory from MEM; the sizes tried
 lie around the limit each program's need gives (the paragraphs up to the
-end of its stack, __memory_paragraphs in its ELF), all in the range where
-DOS still loads the file, and for ORBLAX also -612 and -596, the sizes that
-wrote over the chain before. Each size runs in a DOSBox of its own:
+end of its stack, __program_paragraphs in its ELF), all where DOS still
+has room for the file itself, and for ORBLAX also -612 and -596, the sizes
+that wrote over the chain before. Each size runs in a DOSBox of its own:
 
-  MEM > BEFORE.TXT, LOADFIX -N PROG > OUT.TXT, KEYFEED /S SCREEN.BIN,
+  MEM > BEFORE.TXT, CLS, LOADFIX -N PROG > OUT.TXT, KEYFEED /S SCREEN.BIN,
   MEM > AFTER.TXT
 
-(KELVOR without arguments shows its usage screen and ends; ORBLAX goes
-resident). Every size must either end with the one line, MEM exactly as
-before, or run: KELVOR's usage screen, MEM exactly as before; ORBLAX
-resident, MEM's upper, extended and expanded memory as before. Smaller
-sizes run and larger ones end with the line, and both are seen.
+Every size either runs (KELVOR without arguments to its usage screen, MEM
+exactly as before; ORBLAX resident, MEM's upper, extended and expanded
+memory as before) or leaves no trace: the program prints nothing but its
+one line, and MEM is exactly as before. Smaller sizes run, larger ones do
+not, and both are seen.
 
 usage: loadfix_session.py DOS_DIR OBJ_DIR NM WORK_DIR
 """
@@ -133,9 +134,11 @@ def symbol(nm, elf, name):
 
 
 def try_size(work, dos_dir, prog, kb):
+    """True when the program ran at LOADFIX -kb, False when it left no
+    trace, None when neither holds."""
     c_dir = dosbox(os.path.join(work, "%s_%d" % (prog.lower(), kb)),
-                   [os.path.join(dos_dir, prog + ".COM"), os.path.join(dos_dir, "KEYFEED.COM")],
-                   ["MEM > BEFORE.TXT", "LOADFIX -%d %s > OUT.TXT" % (kb, prog), "KEYFEED /S SCREEN.BIN",
+                   [os.path.join(dos_dir, prog + ".EXE"), os.path.join(dos_dir, "KEYFEED.COM")],
+                   ["MEM > BEFORE.TXT", "CLS", "LOADFIX -%d %s > OUT.TXT" % (kb, prog), "KEYFEED /S SCREEN.BIN",
                     "MEM > AFTER.TXT"])
     out = (read(os.path.join(c_dir, "OUT.TXT")) or b"").decode("latin-1").splitlines()
     # LOADFIX's own lines, around the program's.
@@ -146,14 +149,16 @@ def try_size(work, dos_dir, prog, kb):
     what = "%s at LOADFIX -%d" % (prog, kb)
     if not check(before is not None and after is not None, what + ": MEM ran before and after"):
         return None
-    if said == [LINE]:
-        check(after == before, what + ": ends with its line; MEM as before (%r)" % after)
-        return False
-    if not check(said == [], what + ": prints nothing or its one line (got %r)" % said):
+    if not check(said in ([], [LINE]), what + ": prints nothing or its one line (got %r)" % said):
         return None
+    ran = any(USAGE in row for row in screen) if prog == "KELVOR" else after != before
+    if not ran:
+        check(after == before, what + ": leaves no trace (%s); MEM as before (%r)"
+              % ("its line" if said else "not loaded", after))
+        return False
+    check(said == [], what + ": runs without its line")
     if prog == "KELVOR":
-        check(any(USAGE in row for row in screen), what + ": runs to its usage screen")
-        check(after == before, what + ": MEM as before (%r)" % after)
+        check(after == before, what + ": runs to its usage screen; MEM as before (%r)" % after)
     else:
         check(after[1:] == before[1:] and free_kb(after) is not None and free_kb(after) <= free_kb(before),
               what + ": resident; upper, extended and expanded memory as before (%r)" % after)
@@ -174,13 +179,11 @@ def main():
         return 1
     for prog in ("ORBLAX", "KELVOR"):
         elf = os.path.join(obj_dir, prog.lower(), prog.lower() + ".elf")
-        need = symbol(nm, elf, "__memory_paragraphs")
-        if need is None and symbol(nm, elf, "__stack_end") is not None:
-            need = (symbol(nm, elf, "__stack_end") + 15) >> 4  # a build from before the symbol
+        need = symbol(nm, elf, "__program_paragraphs")
         if not check(need is not None, "%s's need read from %s" % (prog, elf)):
             continue
         need_kb = (need * 16 + 1023) // 1024
-        file_kb = (os.path.getsize(os.path.join(dos_dir, prog + ".COM")) + 256 + 512 + 1023) // 1024
+        file_kb = (os.path.getsize(os.path.join(dos_dir, prog + ".EXE")) + 256 + 1023) // 1024
         limit = free - need_kb
         sizes = set(range(limit - AROUND, limit + AROUND + 1)) | set(ISSUE_SIZES.get(prog, []))
         # Beyond free - file_kb DOS itself refuses to load the file.
@@ -189,12 +192,11 @@ def main():
         runs = [(kb, try_size(work, dos_dir, prog, kb)) for kb in sizes]
         ran = [kb for kb, r in runs if r is True]
         refused = [kb for kb, r in runs if r is False]
-        check(ran and refused, "%s: both run and end with its line over the sizes tried" % prog)
+        check(ran and refused, "%s: over the sizes tried it both runs and does not" % prog)
         check(not ran or not refused or max(ran) < min(refused),
-              "%s: every smaller size runs, every larger one ends with the line (ran %s, refused %s)"
-              % (prog, ran, refused))
+              "%s: every smaller size runs, no larger one does (ran %s, not %s)" % (prog, ran, refused))
         for kb in ISSUE_SIZES.get(prog, []):
-            check(kb in refused, "%s: LOADFIX -%d ends with the line" % (prog, kb))
+            check(kb in refused, "%s: LOADFIX -%d leaves no trace" % (prog, kb))
     print("files kept in " + work)
     print("FAILED" if failures else "passed")
     return 1 if failures else 0
