@@ -136,6 +136,9 @@ function(add_dos_com)
     COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(dos_${D_NAME} ALL DEPENDS ${com})
+  # Where the program and its linked image are, for what measures them
+  # (tools/figures/CMakeLists.txt lists them for the figures and their check).
+  set_target_properties(dos_${D_NAME} PROPERTIES DOS_PROGRAM ${com} DOS_ELF ${elf})
 endfunction()
 
 # DOSBox sessions of these programs (the rig lives in tools/dosbox).
