@@ -29,7 +29,7 @@ set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
-  -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
+  -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall
   CACHE INTERNAL "")
 set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")
 
