@@ -18,8 +18,9 @@ Every row of the README's figures table is either checked, number by
 number, or named below as a time (which the machine sets, not the build)
 or as a figure only figures.sh measures; a row this script does not know
 fails, and so does a number in a checked row that no check covers. The
-manual's part 12 is checked the same way, and the heap, stack and stub
-sizes the README's and the manual's text give.
+manual's part 12 is checked the same way, and so are the heap, stack and
+stub sizes the README's and the manual's text give, and the stack's
+deepest use and margin that shell/program_memory.h states.
 
 Each check prints one line; the script ends with status 1 when any failed."""
 import argparse
@@ -309,6 +310,23 @@ def check_manual(f, manual):
               "the manual: about %s KB stay swapped out (%s bytes)" % (m.group(1), f.get("kelvor.kept_swapped")))
 
 
+def check_header(f, path):
+    """The stack's deepest use and margin that shell/program_memory.h
+    states, which the README points to, are the measured ones."""
+    with open(path) as h:
+        text = " ".join(line.strip().lstrip("/").strip() for line in h)
+    deepest, stack = f.get("kelvor.stack_deepest"), f.get("kelvor.stack_bytes")
+    m = re.search(r"deepest use measured in DOSBox .*? is ([0-9]+) bytes", text)
+    check(m, "%s gives the deepest stack use measured" % path)
+    if m:
+        want(path, m.group(0), r"is ([0-9]+) bytes", deepest, "the deepest stack use", [])
+    m = re.search(r"margin of ([0-9]+) bytes", text)
+    check(m, "%s gives the stack's margin" % path)
+    if m:
+        want(path, m.group(0), r"margin of ([0-9]+) bytes",
+             None if deepest is None else stack - deepest, "the stack's margin", [])
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--build", required=True)
@@ -322,6 +340,7 @@ def main():
         check_readme(f, r.read())
     with open(a.manual, "rb") as m:
         check_manual(f, m.read().decode("cp437"))
+    check_header(f, measure_build.HEADERS["kelvor"][0])
     if unchecked:
         missing = sorted(set(f.why_missing(n) for n in f.missing) | ({f.dosbox_missing} - {None}))
         for what in unchecked:
