@@ -52,7 +52,7 @@ if [ -f "$dir/figures/programs.txt" ]; then
     }'
 else
   skipped "the programs' sizes, KELVOR's memory, ORBLAX's resident image" \
-    "$dir holds no figures/programs.txt: not configured with the DOS programs (KELVOR_DOS=OFF)"
+    "$dir holds no figures/programs.txt: configured without the DOS programs (KELVOR_DOS=OFF), or not configured again since the build lists them"
 fi
 if [ -x "$dir/bench/pick_bench" ]; then
   echo "list view on the simulated PC:"
