@@ -12,9 +12,9 @@
 
 static char download_name[download_name_width + 1];
 
-static void get_pick_tag_row() {
-    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, capture_buffer);
-    write_tag_record(get_pick_capture_columns);
+static void get_pick_tag_row(uint8_t* cells) {
+    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, cells);
+    write_tag_record(cells, get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
     save_outcome outcome = tag_to_download_entry(download_name);
@@ -29,8 +29,8 @@ static void get_pick_tag_row() {
     write_stdout(fit_to_length(download_name, download_name_width));
 }
 
-void get_pick() {
-    list_view_start(get_pick_view, get_pick_tag_row);
+void get_pick(uint8_t* work_area) {
+    list_view_start(get_pick_view, get_pick_tag_row, work_area);
     for (char& c : download_name) c = 0;
 
     // On black whatever screen KELVOR was started over, like Put-Pick's

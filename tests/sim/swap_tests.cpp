@@ -114,7 +114,9 @@ TEST_P(swap_target, the_image_goes_where_it_can_and_comes_back_whole) {
     std::vector<std::string> files;
     if (*c.file) files.push_back(c.file);
     EXPECT_EQ(child.files, files);
-    if (*c.file) EXPECT_EQ(child.free, swapped_child);
+    if (*c.file) {
+        EXPECT_EQ(child.free, swapped_child);
+    }
 
     // Back: the image as it was, every block given back, no file left.
     EXPECT_TRUE(sim_program_image_intact());
