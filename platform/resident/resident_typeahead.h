@@ -5,10 +5,10 @@
 // when it ends go with it.
 //
 // The key ring is the words from 0040:0080 up to 0040:0082 (every BIOS of
-// a 386 keeps those), the head at 0040:001A the next key,
-// the tail at 0040:001C the next free word. While the pop-up runs the
-// program's keys count as read and the ring is the pop-up's; at its end the
-// ring's words, its head and its tail are those of that moment again.
+// a 386 keeps those), the head at 0040:001A the next key, the tail at
+// 0040:001C the next free word. While the pop-up runs the program's keys
+// count as read and the ring is the pop-up's; at its end the ring's words,
+// its head and its tail are those of that moment again.
 //
 // One implementation a platform: on DOS a few instructions of assembly
 // (resident/typeahead.S), since it stays in the resident image; on the

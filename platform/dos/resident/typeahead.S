@@ -4,9 +4,10 @@
  * it stays in the resident image; the simulated PC's resident/typeahead_sim.cpp
  * takes the same steps.
  *
- * Called from g++ code (calll, a bool result in AL) with DS = ES = CS and the
- * direction flag clear; ES, SI and DI are given back as found, EBX and EBP
- * are not touched (g++ keeps them across calls), EAX, ECX, EDX may change.
+ * Called from g++ code (calll, a bool result in AL) with DS = ES = our data
+ * segment, where the state below lies, and the direction flag clear; ES,
+ * SI and DI are given back as found, EBX and EBP are not touched (g++
+ * keeps them across calls), EAX, ECX, EDX may change.
  * Plain 16-bit code.
  */
     .code16
