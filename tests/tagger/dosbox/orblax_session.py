@@ -99,17 +99,18 @@ def free_kb(data):
 def row_name(line):
     """What ORBLAX's filter makes of the characters in the first 12 cells
     of a row, whatever their colours: lower case to upper case, printable
-    ASCII kept (the blanks before the name too), anything else dropped;
-    the name ends at the first blank after its first character."""
+    ASCII but the blank kept, anything else dropped; the name starts at the
+    first character kept and ends at the first blank after it."""
     cells = (line + " " * 12)[:12]
     out = ""
     for c in cells:
         o = ord(c)
-        if c == " " and out.strip():
-            break
-        if 0x61 <= o <= 0x7A:
+        if c == " ":
+            if out:
+                break
+        elif 0x61 <= o <= 0x7A:
             out += c.upper()
-        elif 0x20 <= o <= 0x7E:
+        elif 0x21 <= o <= 0x7E:
             out += c
     return out[:12]
 

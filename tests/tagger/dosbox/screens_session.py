@@ -82,9 +82,11 @@ def check(ok, what):
 
 def row_name(line):
     """ORBLAX's filter over the first 12 cells: lower case to upper case,
-    printable ASCII kept, the blank too."""
+    printable ASCII but the blank kept; the name from the first character
+    kept up to the blank after it."""
     cells = (line + " " * 12)[:12]
-    return "".join(c.upper() if "a" <= c <= "z" else c for c in cells if " " <= c <= "~")[:12]
+    kept = "".join(c.upper() if "a" <= c <= "z" else c for c in cells if " " <= c <= "~")
+    return kept.strip(" ").split(" ")[0][:12]
 
 
 def entry(name):
