@@ -1,4 +1,4 @@
-// A small 8086 interpreter for running the first bytes of a .COM: the
+// A small 8086 interpreter for running the first bytes of a program: the
 // instructions the start-up's processor and memory checks need and nothing
 // more, so that anything else (a 386 prefix, a 0Fh opcode, an immediate
 // push, a memory operand other than a direct address) ends the run instead
@@ -56,9 +56,10 @@ struct dos_block {
     uint16_t entry_ss = 0;
 };
 
-// Runs a .COM image loaded at offset 100h of a 64 KB segment (CS = DS = ES
-// = SS = 1000h, SP = FFFEh, the PSP zero but for int 20h at 0 and the top
-// of memory, A000h, at 2; a block up to there), starting at 100h
+// Runs a .COM image, or an .EXE's load module whose header starts it at
+// the PSP's segment and 100h, loaded at offset 100h of a 64 KB segment
+// (CS = DS = ES = SS = 1000h, SP = FFFEh, the PSP zero but for int 20h at 0
+// and the top of memory, A000h, at 2; a block up to there), starting at 100h
 // with FLAGS as DOS gave them (held to the processor's rule), until IP is
 // at stop, DOS ends the program, or something outside the set comes up.
 cpu_run run_8086(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,

@@ -28,6 +28,7 @@ objdump):
                              receive path, up to the IRET (isr_path.py)
   orblax.resident            bytes ORBLAX keeps resident: the paragraphs
   orblax.resident_paragraphs   resident_paragraphs asks DOS to keep,
+  orblax.data_paragraph        the paragraphs before its data segment,
   orblax.static_end          the end of its static data,
   orblax.heap, orblax.stack  its heap and stack
   kelvor.heap_bytes, kelvor.stack_bytes, orblax.heap_bytes, orblax.stack_bytes
@@ -137,6 +138,7 @@ def measure(build, nm):
             paragraphs = s["__data_paragraph"] + ((top + 16) >> 4)
             lines.append(("orblax.resident", paragraphs * 16))
             lines.append(("orblax.resident_paragraphs", paragraphs))
+            lines.append(("orblax.data_paragraph", s["__data_paragraph"]))
             lines.append(("orblax.static_end", "%04X" % heap))
             lines.append(("orblax.heap", stack - heap))
             lines.append(("orblax.stack", top - stack))

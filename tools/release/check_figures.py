@@ -173,10 +173,21 @@ def readme_checks(f):
     return [
         (kelvor, [(r"^([0-9]+) bytes", g("kelvor.size"), "the file's size")]),
         (orblax, [(r"^([0-9]+) bytes", g("orblax.size"), "the file's size")]),
+        (r"KELVOR's segments", [
+            (r"^code ([0-9]+) bytes", g("kelvor.code_segment"), "the code segment"),
+            (r"with the prefix, ([0-9]+) bytes left", g("kelvor.code_left"), "the code segment's room"),
+            (r"; data ([0-9]+) bytes", g("kelvor.data_segment"), "the data segment"),
+            (r"data [0-9]+ bytes, ([0-9]+) bytes left", g("kelvor.data_left"), "the data segment's room")]),
+        (r"ORBLAX's segments", [
+            (r"^code ([0-9]+) bytes", g("orblax.code_segment"), "the code segment"),
+            (r"with the prefix, ([0-9]+) bytes left", g("orblax.code_left"), "the code segment's room"),
+            (r"; data ([0-9]+) bytes", g("orblax.data_segment"), "the data segment"),
+            (r"data [0-9]+ bytes, ([0-9]+) bytes left", g("orblax.data_left"), "the data segment's room")]),
         (r"KELVOR while a child runs", [
             (r"^([0-9]+) bytes swapped out", g("kelvor.kept_swapped"), "what stays swapped out"),
             (r"unswapped ([0-9]+)", g("kelvor.kept_unswapped"), "what stays unswapped"),
-            (r"static data ([0-9]+)", g("kelvor.image"), "the prefix, code and static data"),
+            (r"prefix and code ([0-9]+)", diff("kelvor.image", "kelvor.static_data"), "the prefix and code"),
+            (r"static data ([0-9]+)", g("kelvor.static_data"), "the static data"),
             (r"heap ([0-9]+)", g("kelvor.heap"), "the heap"),
             (r"stack ([0-9]+)", g("kelvor.stack"), "the stack")]),
         (r"KELVOR's stack, deepest use in DOSBox over every command", [
@@ -185,6 +196,7 @@ def readme_checks(f):
         (r"ORBLAX resident", [
             (r"^([0-9]+) bytes", g("orblax.resident"), "the resident image"),
             (r"\(([0-9]+) paragraphs\)", g("orblax.resident_paragraphs"), "its paragraphs"),
+            (r"up to the data segment ([0-9]+) paragraphs", g("orblax.data_paragraph"), "the paragraphs before its data"),
             (r"static data end ([0-9A-F]+)h", g("orblax.static_end"), "the end of its static data"),
             (r"heap ([0-9]+)", g("orblax.heap"), "the heap"),
             (r"stack ([0-9]+)", g("orblax.stack"), "the stack")]),

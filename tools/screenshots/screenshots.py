@@ -3,7 +3,7 @@
 
 usage: tools/screenshots/screenshots.py BUILD_DIR [OUT_DIR]
        (OUT_DIR defaults to docs/pictures; BUILD_DIR is a full build, the
-       .COM files in BUILD_DIR/dos)
+       DOS programs in BUILD_DIR/dos)
 
 Each picture is one DOSBox run under an Xvfb display of its own, with
 DOSBox's real SDL video, in a folder laid out by demo/make_demo.sh (the

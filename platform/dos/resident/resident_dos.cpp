@@ -195,7 +195,6 @@ void tsr_set_stacks(far_ptr popup_stack_top, far_ptr /*background_stack_top*/) {
 uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs) {
     if (!resident_options_supported(options) || !locate_dos_flags()) return 0xFFFF;
     our_psp = dos_psp_segment();
-    poke8(cpu_code_segment(), (uint16_t)(uintptr_t)resident_in_disk, 0);
     resident_policy_start(&state, hot_scan, hot_shift);
 #pragma GCC unroll 1
     for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
