@@ -9,16 +9,26 @@ uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 namespace {
 
-// A listing whose first 4 KB hold CRs and no LF ends its lines with CR.
-bool cr_line_ends() {
-    bool cr = false;
-    for (int n = 0; n < 4096; ++n) {
-        int c = next_listing_char();
-        if (c == '\n') return false;
-        if (c < 0) break;
-        if (c == '\r') cr = true;
+enum { format_sample = 4096 };
+
+// The kind of listing, from its first 4 KB: CR-only line ends when they
+// hold CRs and no LF; pipe codes when they hold at least two ("|" and two
+// digits, 00-23), so that a "|" in a plain listing stays text.
+capture_format format_of(const uint8_t* p, int n) {
+    capture_format format = {};
+    bool cr = false, lf = false;
+    int pipes = 0;
+    // The text ends at its first 0x1A.
+    for (int i = 0; i < n && p[i] != 0x1A; ++i) {
+        if (p[i] == '\r') cr = true;
+        if (p[i] == '\n') lf = true;
+        if (p[i] == '|' && i + 2 < n && (uint8_t)(p[i + 1] - '0') < 3 && (uint8_t)(p[i + 2] - '0') < 10 &&
+            (p[i + 1] - '0') * 10 + (p[i + 2] - '0') < 24)
+            ++pipes;
     }
-    return cr;
+    format.cr_line_ends = cr && !lf;
+    format.pipe_codes = pipes >= 2;
+    return format;
 }
 
 }  // namespace
@@ -32,8 +42,11 @@ void listing_reader_start(list_view_owner owner) {
 void open_listing(const char* name) {
     view.listing_file = file_open(name, "r");
     file_keep_carriage_returns(view.listing_file);
+    int n = view.listing_file ? file_read_bytes(view.listing_file, view_work_area, format_sample) : 0;
+    interpreter.format = format_of(view_work_area, n);
+    // Put-Pick's lines are DOS paths, where "@X1F" or "|15" is part of a name.
     interpreter.format.pcboard_codes = view.owner == get_pick_view;
-    interpreter.format.cr_line_ends = cr_line_ends();
+    interpreter.format.pipe_codes = interpreter.format.pipe_codes && view.owner == get_pick_view;
     rewind_listing_file();
 }
 

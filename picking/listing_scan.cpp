@@ -61,38 +61,47 @@ void interpret(uint8_t c) {
     while (capture_put(c) == capture_row_full) capture_new_row();
 }
 
-// The bytes from p to end through the interpreter. Bytes other than ESC
-// and "@" only move the column while nothing is pending, and the column
-// starts again with every row: they are passed over, each looked at once
-// by each memchr.
+// The bytes from p to end through the interpreter. Bytes other than ESC,
+// "@" and "|" only move the column while nothing is pending, and the
+// column starts again with every row: they are passed over, each looked
+// at once by each memchr, and "@" and "|" only where they begin codes.
 void interpret_bytes(const uint8_t* p, const uint8_t* end) {
-    bool at_codes = interpreter.format.pcboard_codes;
     const uint8_t* next_escape = next_byte(p, end, escape_byte);
-    const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
+    const uint8_t* next_at = interpreter.format.pcboard_codes ? next_byte(p, end, '@') : end;
+    const uint8_t* next_pipe = interpreter.format.pipe_codes ? next_byte(p, end, '|') : end;
     while (p < end) {
         if (capture_idle()) {
             if (next_escape < p) next_escape = next_byte(p, end, escape_byte);
             if (next_at < p) next_at = next_byte(p, end, '@');
+            if (next_pipe < p) next_pipe = next_byte(p, end, '|');
             p = next_escape < next_at ? next_escape : next_at;
+            if (next_pipe < p) p = next_pipe;
             if (p == end) break;
         }
         interpret(*p++);
     }
 }
 
-// The state after the bytes from an ESC at p to end, from the colour
-// given: whatever came before the ESC, the ESC itself starts a sequence
-// with nothing held, so only the colour carries over into it.
-capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t attr) {
+// The state after the bytes from an ESC at p to end, from a colour with
+// every field at fill: whatever came before the ESC, the ESC itself starts
+// a sequence with nothing held, and the column saved goes back to column 1
+// at the line end before the place looked for, so only the colour carries
+// over into it.
+capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t fill) {
     interpreter.capture = capture_start;
-    interpreter.capture.attr = attr;
+    interpreter.capture.attr = interpreter.capture.pen = interpreter.capture.sgr_pen = fill;
+    interpreter.capture.modes = (uint8_t)(fill & 0x77);
     interpret_bytes(p, end);
+    interpreter.capture.column = 0;
     return interpreter.capture;
 }
 
 bool same_state(const capture_state& a, const capture_state& b) {
-    return a.attr == b.attr && a.phase == b.phase && a.held == b.held && a.number == b.number &&
-           a.sgr_attr == b.sgr_attr;
+    const uint8_t* x = (const uint8_t*)&a;
+    const uint8_t* y = (const uint8_t*)&b;
+    for (unsigned i = 0; i < sizeof a; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
 }
 
 }  // namespace
