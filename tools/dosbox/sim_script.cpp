@@ -57,6 +57,8 @@ bool on_idle(sim_script_run* run) {
         case op_shift:
             sim_set_shift_flags((uint8_t)operand8(run));
             break;
+        case op_stamp:  // a figure of DOSBox's, not of the simulated PC
+            break;
         default:
             run->at = run->code.size();
             break;

@@ -14,9 +14,11 @@ LINES = 6250
 FOUND = 6240
 
 
-def listing():
+def listing(lines=LINES):
+    """The listing; with more lines (figures), the names FILE%04d go on
+    with five digits."""
     out = []
-    for n in range(LINES):
+    for n in range(lines):
         out.append(b"FILE%04d.ZIP %7d 07-01-89 Archive number %d of the board area\r\n"
                    % (n, 1000 + n * 37 % 900000, n))
     return b"".join(out)
