@@ -221,6 +221,25 @@ void capture_reset() {
     interpreter.capture = capture_start;
 }
 
+int capture_put_text(const uint8_t* p, int n) {
+    if (interpreter.capture.phase != plain) return 0;
+    uint8_t column = interpreter.capture.column;
+    uint8_t attr = interpreter.capture.attr;
+    uint8_t* cell = interpreter.row + column * 2;
+    int room = capture_row_columns - column;
+    int taken = 0;
+    for (; taken < n && taken < room; ++taken) {
+        uint8_t c = p[taken];
+        if (c < 0x20 || c == 0x7F || (c == '@' && interpreter.format.pcboard_codes) ||
+            (c == '|' && interpreter.format.pipe_codes))
+            break;
+        *cell++ = c;
+        *cell++ = attr;
+    }
+    interpreter.capture.column = (uint8_t)(column + taken);
+    return taken;
+}
+
 bool capture_idle() {
     return interpreter.capture.phase == plain;
 }

@@ -81,6 +81,11 @@ inline void capture_new_row() {
 // written outside its 80 cells; at the end held text is drawn and the
 // result is a line end.
 capture_result capture_put(int byte);
+// Plain text from p on into the row while nothing is pending: the bytes
+// that only write a cell, as capture_put would take them one by one.
+// Returns how many were taken: it stops at the first byte that is no such
+// text, or when the row is full.
+int capture_put_text(const uint8_t* p, int n);
 // Nothing is pending: a byte other than ESC, "@" and "|" changes nothing
 // but the column.
 bool capture_idle();

@@ -74,6 +74,11 @@ bool read_row(int c) {
             return true;
         }
         if (r == capture_line_end) return c >= 0;
+        // Plain text straight from the file's buffer: a page costs what
+        // its bytes do, not a call for each.
+        const uint8_t* text;
+        int n = view.listing_file ? file_buffered(view.listing_file, &text) : 0;
+        if (n > 0) file_consume(view.listing_file, capture_put_text(text, n));
         c = next_listing_char();
     }
 }

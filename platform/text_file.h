@@ -38,6 +38,13 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
 // (carriage returns, and 0x1A too: for bytes known to lie within the
 // text); file_getc goes on after them. Returns how many, 0 at the end.
 int file_read_bytes(text_file* f, uint8_t* block, int size);
+// For a file that keeps carriage returns: the bytes file_getc would give
+// next that are already in the buffer (reading the next block when it is
+// empty), up to the end of the text; *bytes points at them. 0 at the end,
+// or while a byte is pushed back. file_consume(f, n) then takes n of them
+// as if file_getc had.
+int file_buffered(text_file* f, const uint8_t** bytes);
+void file_consume(text_file* f, int n);
 int file_flush(text_file* f);
 bool file_failed(text_file* f);               // a write or flush came up short
 void file_flush_all();

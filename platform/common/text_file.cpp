@@ -332,6 +332,22 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     }
 }
 
+int file_buffered(text_file* f, const uint8_t** bytes) {
+    if (f->pushed >= 0 || !f->keep_cr || !f->can_read || f->at_end) return 0;
+    if (f->dir != reading || f->position >= f->length) {
+        int c = raw_byte(f);
+        if (c < 0) return 0;
+        --f->position;
+    }
+    const uint8_t* from = f->buffer + f->position;
+    *bytes = from;
+    return (int)(find_byte(from, f->buffer + f->length, end_of_text) - from);
+}
+
+void file_consume(text_file* f, int n) {
+    f->position += n;
+}
+
 int file_read_bytes(text_file* f, uint8_t* block, int size) {
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || file_seek(f, at) != 0) return 0;

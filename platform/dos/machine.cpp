@@ -19,6 +19,13 @@ void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
     poke16(segment, offset, value);
 }
 
+// rep movsb into ES: our DS is the source, ES goes back to DS after.
+void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16_t n) {
+    uint32_t to = offset, from = (uint32_t)(uintptr_t)data, count = n;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"
+                 : "+D"(to), "+S"(from), "+c"(count) : "r"(segment) : "memory");
+}
+
 uint32_t bios_ticks() {
     return peek32(bios_data_segment, bda_ticks);
 }
