@@ -227,15 +227,20 @@ int capture_put_text(const uint8_t* p, int n) {
     uint8_t attr = interpreter.capture.attr;
     uint8_t* cell = interpreter.row + column * 2;
     int room = capture_row_columns - column;
-    int taken = 0;
-    for (; taken < n && taken < room; ++taken) {
-        uint8_t c = p[taken];
-        if (c < 0x20 || c == 0x7F || (c == '@' && interpreter.format.pcboard_codes) ||
-            (c == '|' && interpreter.format.pipe_codes))
-            break;
-        *cell++ = c;
-        *cell++ = attr;
+    const uint8_t* end = p + (n < room ? n : room);
+    // Bytes that begin codes in this listing; 0 stands for none (a control
+    // byte, which stops the text anyway).
+    uint8_t at = interpreter.format.pcboard_codes ? '@' : 0;
+    uint8_t pipe = interpreter.format.pipe_codes ? '|' : 0;
+    const uint8_t* q = p;
+    for (; q < end; ++q) {
+        uint8_t c = *q;
+        if (c < 0x20 || c == 0x7F || c == at || c == pipe) break;
+        cell[0] = c;
+        cell[1] = attr;
+        cell += 2;
     }
+    int taken = (int)(q - p);
     interpreter.capture.column = (uint8_t)(column + taken);
     return taken;
 }

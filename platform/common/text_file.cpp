@@ -24,6 +24,7 @@ struct text_file {
     int length;       // bytes in the buffer: read from the file, or waiting to go out
     int position;     // next byte of the buffer when reading
     int pushed;       // the pushed-back byte, or -1
+    int text_length;  // of the block read, the bytes before its first 0x1A; -1 until asked
     bool at_end;      // 0x1A seen or the file ended
     bool failed;
     text_file* next;  // the open files, for file_flush_all
@@ -113,6 +114,7 @@ text_file* file_open(const char* name, const char* mode) {
     f->dir = idle;
     f->length = f->position = 0;
     f->pushed = -1;
+    f->text_length = -1;
     f->at_end = false;
     f->failed = false;
     if (append) seek_to_append(f);
@@ -153,6 +155,7 @@ static int raw_byte(text_file* f) {
     if (f->position >= f->length) {
         int n = dos_read(f->handle, f->buffer, buffer_size);
         f->position = 0;
+        f->text_length = -1;
         f->length = n > 0 ? n : 0;
         if (f->length == 0) return -1;
     }
@@ -339,9 +342,10 @@ int file_buffered(text_file* f, const uint8_t** bytes) {
         if (c < 0) return 0;
         --f->position;
     }
-    const uint8_t* from = f->buffer + f->position;
-    *bytes = from;
-    return (int)(find_byte(from, f->buffer + f->length, end_of_text) - from);
+    // The block's text ends at its first 0x1A, found once a block.
+    if (f->text_length < 0) f->text_length = (int)(find_byte(f->buffer, f->buffer + f->length, end_of_text) - f->buffer);
+    *bytes = f->buffer + f->position;
+    return f->text_length - f->position;
 }
 
 void file_consume(text_file* f, int n) {
