@@ -4,6 +4,12 @@
 // of what KELVOR keeps in memory while BIMODEM runs.
 #include "picking/capture_line.h"
 
+#include <stddef.h>
+
+// The system code has no C library: the DOS platform provides memchr over
+// repne scasb.
+extern "C" void* memchr(const void* s, int c, size_t n);
+
 capture_interpreter interpreter;
 
 namespace {
@@ -210,6 +216,11 @@ capture_result line_end() {
     return capture_line_end;
 }
 
+const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
+    return p ? p : end;
+}
+
 }  // namespace
 
 void capture_start_listing() {
@@ -221,24 +232,25 @@ void capture_reset() {
     interpreter.capture = capture_start;
 }
 
+// Cells written a character and its attribute at once.
+typedef uint16_t __attribute__((may_alias, aligned(1))) cell_word;
+
+// "@" and "|" where they begin codes bound the text with memchr (repne
+// scasb), so that the loop looks for control bytes only.
 int capture_put_text(const uint8_t* p, int n) {
     if (interpreter.capture.phase != plain) return 0;
     uint8_t column = interpreter.capture.column;
-    uint8_t attr = interpreter.capture.attr;
-    uint8_t* cell = interpreter.row + column * 2;
     int room = capture_row_columns - column;
     const uint8_t* end = p + (n < room ? n : room);
-    // Bytes that begin codes in this listing; 0 stands for none (a control
-    // byte, which stops the text anyway).
-    uint8_t at = interpreter.format.pcboard_codes ? '@' : 0;
-    uint8_t pipe = interpreter.format.pipe_codes ? '|' : 0;
+    if (interpreter.format.pcboard_codes) end = next_byte(p, end, '@');
+    if (interpreter.format.pipe_codes) end = next_byte(p, end, '|');
+    uint16_t attr = (uint16_t)(interpreter.capture.attr << 8);
+    cell_word* cell = (cell_word*)(interpreter.row + column * 2);
     const uint8_t* q = p;
     for (; q < end; ++q) {
         uint8_t c = *q;
-        if (c < 0x20 || c == 0x7F || c == at || c == pipe) break;
-        cell[0] = c;
-        cell[1] = attr;
-        cell += 2;
+        if (c < 0x20 || c == 0x7F) break;
+        *cell++ = (uint16_t)(attr | c);
     }
     int taken = (int)(q - p);
     interpreter.capture.column = (uint8_t)(column + taken);
