@@ -23,6 +23,12 @@ namespace {
 // place itself, or the end).
 enum { starts_kept = most_page_lines + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
 
+bool (*scan_go_on)(int32_t offset);
+
+bool go_on(int32_t offset) {
+    return !scan_go_on || scan_go_on(offset);
+}
+
 struct line_starts {
     int32_t start[starts_kept];
     int32_t count;
@@ -40,9 +46,9 @@ void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
         found->count = 0;
         if (from == floor) found->start[found->count++] = from;
         int32_t end;
-        while (view.listing_file && (end = file_find(view.listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
+        while (view.listing_file && (end = file_find(view.listing_file, line_end, view_work_area, sizeof view_work_area, scan_go_on)) >= 0 && end < limit)
             found->start[found->count++ % starts_kept] = end + 1;
-        if (from == floor || found->count >= starts_kept) return;
+        if (from == floor || found->count >= starts_kept || !go_on(from)) return;
     }
 }
 
@@ -106,6 +112,10 @@ bool same_state(const capture_state& a, const capture_state& b) {
 
 }  // namespace
 
+void watch_scans(bool (*go_on)(int32_t offset)) {
+    scan_go_on = go_on;
+}
+
 page_start state_at(int32_t offset, page_start known) {
     page_start nearer = known_start_before(offset);
     if (known.offset > offset || known.offset < nearer.offset) known = nearer;
@@ -136,7 +146,7 @@ page_start state_at(int32_t offset, page_start known) {
     }
     go_to(known);
     int32_t at = known.offset;
-    while (view.listing_file && at < offset) {
+    while (view.listing_file && at < offset && go_on(at)) {
         int32_t left = offset - at;
         // The place lies within the text: no 0x1A in front of it.
         int n = file_read_bytes(view.listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
@@ -153,7 +163,7 @@ page_start state_at(int32_t offset, page_start known) {
 int32_t end_of_listing() {
     seek_listing(0);
     if (!view.listing_file) return 0;
-    file_find(view.listing_file, "", view_work_area, sizeof view_work_area);
+    file_find(view.listing_file, "", view_work_area, sizeof view_work_area, scan_go_on);
     return listing_position().offset;
 }
 
@@ -166,7 +176,7 @@ page_start start_of_lines_before(int32_t limit) {
     // over the surplus.
     go_to(first);
     int32_t shown = 0;
-    while (listing_position().offset < limit && skip_shown_line()) ++shown;
+    for (int32_t at; (at = listing_position().offset) < limit && go_on(at) && skip_shown_line();) ++shown;
     go_to(first);
     while (shown-- > page_line_limit()) skip_shown_line();
     return listing_position();
@@ -174,7 +184,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = view.listing_file ? file_find(view.listing_file, text, view_work_area, sizeof view_work_area) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view_work_area, sizeof view_work_area, scan_go_on) : -1;
     if (found < 0) {
         from.offset = -1;
         return from;

@@ -260,6 +260,13 @@ int32_t file_tell(text_file* f) {
     return f->pushed >= 0 ? at - 1 : at;
 }
 
+int32_t file_size(text_file* f) {
+    int32_t at = dos_seek(f->handle, 0, dos_seek_current);
+    int32_t size = dos_seek(f->handle, 0, dos_seek_end);
+    dos_seek(f->handle, at, dos_seek_start);
+    return at < 0 ? -1 : size;
+}
+
 static uint8_t folded(uint8_t c) {
     return c >= 'a' && c <= 'z' ? (uint8_t)(c - 'a' + 'A') : c;
 }
@@ -269,7 +276,7 @@ static const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t
     return p ? p : end;
 }
 
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size) {
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset)) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
@@ -285,7 +292,7 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
     int keep = length > 0 ? length - 1 : 0;
     for (;;) {
-        if (file_seek(f, at) != 0) return -1;
+        if ((go_on && !go_on(at)) || file_seek(f, at) != 0) return -1;
         int n = dos_read(f->handle, block, (uint16_t)block_size);
         if (n < 0) n = 0;
         // Candidates begin where the whole text still fits; blocks overlap
