@@ -98,13 +98,20 @@ bool go_on(int32_t offset) {
     int per_cent = (int)(offset / work.per_cent_bytes);
     if (per_cent > 99) per_cent = 99;
     if (per_cent != work.shown) {
-        work.shown = (int8_t)per_cent;
+        // The whole row once, then only its two digits.
         char text[] = "===>> 00% <<=>> ESC-STOPS <<===";
         text[6] = (char)('0' + per_cent / 10);
         text[7] = (char)('0' + per_cent % 10);
         int attr = text_attr();
-        show_on_bar_row(text);
+        if (work.shown < 0) {
+            show_on_bar_row(text);
+        } else {
+            goto_xy(7, help_bar_row());
+            text[8] = 0;
+            put_string(text + 6);
+        }
         set_text_attr(attr);
+        work.shown = (int8_t)per_cent;
     }
     return true;
 }

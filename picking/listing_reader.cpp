@@ -12,12 +12,20 @@ namespace {
 enum { format_sample = 4096 };
 
 // The kind of listing, from its first 4 KB: CR-only line ends when they
-// hold CRs and no LF; pipe codes when they hold at least two ("|" and two
-// digits, 00-23), so that a "|" in a plain listing stays text.
+// hold CRs and no LF; @X codes when they hold one ("@X" and two hex
+// digits); pipe codes when they hold at least two ("|" and two digits,
+// 00-23), so that a "|" in a plain listing stays text. A listing without
+// codes of a kind is then never searched for them: End and find pass over
+// it the fewer times.
+bool hex_digit(uint8_t c) {
+    return (uint8_t)(c - '0') < 10 || (uint8_t)((c | 0x20) - 'a') < 6;
+}
+
 capture_format format_of(const uint8_t* p, int n) {
     capture_format format = {};
     bool cr = false, lf = false;
     int pipes = 0;
+    bool pcboard = false;
     // The text ends at its first 0x1A.
     for (int i = 0; i < n && p[i] != 0x1A; ++i) {
         if (p[i] == '\r') cr = true;
@@ -25,7 +33,9 @@ capture_format format_of(const uint8_t* p, int n) {
         if (p[i] == '|' && i + 2 < n && (uint8_t)(p[i + 1] - '0') < 3 && (uint8_t)(p[i + 2] - '0') < 10 &&
             (p[i + 1] - '0') * 10 + (p[i + 2] - '0') < 24)
             ++pipes;
+        if (p[i] == '@' && i + 3 < n && p[i + 1] == 'X' && hex_digit(p[i + 2]) && hex_digit(p[i + 3])) pcboard = true;
     }
+    format.pcboard_codes = pcboard;
     format.cr_line_ends = cr && !lf;
     format.pipe_codes = pipes >= 2;
     return format;
@@ -45,7 +55,7 @@ void open_listing(const char* name) {
     int n = view.listing_file ? file_read_bytes(view.listing_file, view_work_area, format_sample) : 0;
     interpreter.format = format_of(view_work_area, n);
     // Put-Pick's lines are DOS paths, where "@X1F" or "|15" is part of a name.
-    interpreter.format.pcboard_codes = view.owner == get_pick_view;
+    interpreter.format.pcboard_codes = interpreter.format.pcboard_codes && view.owner == get_pick_view;
     interpreter.format.pipe_codes = interpreter.format.pipe_codes && view.owner == get_pick_view;
     rewind_listing_file();
 }

@@ -281,6 +281,42 @@ TEST_F(capture_listing, a_line_feed_in_the_first_4_kb_makes_cr_a_return_to_colum
     EXPECT_EQ(row_text(2), "c");
 }
 
+// Codes of a kind act only in a listing whose first 4 KB hold them (one
+// @X code, two pipe codes): elsewhere what looks like one is text.
+struct code_kind_case {
+    const char* name;
+    std::string head;  // within the first 4 KB
+    std::string line;  // the last line, after them
+    std::string shown;
+    uint8_t attr;      // of its first cell
+};
+
+const code_kind_case code_kind_cases[] = {
+    {"pcboard_code_in_the_first_4_kb", "@X07head\n", "@X1FA.ZIP\n", "A.ZIP", 0x1F},
+    {"pcboard_code_only_after_4_kb", "head\n", "@X1FA.ZIP\n", "@X1FA.ZIP", view},
+    {"pipe_codes_in_the_first_4_kb", "|07head|15\n", "|12A.ZIP\n", "A.ZIP", 0x0C},
+    {"one_pipe_code_in_the_first_4_kb", "|07head\n", "|12A.ZIP|03\n", "|12A.ZIP|03", view},
+};
+
+class code_kinds : public pick_test, public ::testing::WithParamInterface<code_kind_case> {};
+
+TEST_P(code_kinds, decided_by_the_first_4_kb) {
+    const code_kind_case& c = GetParam();
+    std::string listing = c.head;
+    while (listing.size() < 4096) listing += std::string(63, 'f') + "\n";
+    for (int i = 0; i < 22 - (int)(listing.size() / 64); ++i) listing += "g\n";
+    listing += c.line;
+    write_file("list.txt", listing);
+    run_kelvor({"g", "/"}, key_script().line("list.txt").key(key_end));
+    int row = 23;
+    while (row > 1 && row_text(row) != c.shown) --row;
+    EXPECT_EQ(row_text(row), c.shown);
+    EXPECT_EQ(sim_attr(row - 1, 0), c.attr);
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, code_kinds, ::testing::ValuesIn(code_kind_cases),
+                         [](const ::testing::TestParamInfo<code_kind_case>& info) { return info.param.name; });
+
 // Put-Pick's listing holds DOS paths: "@X" and hex digits in a directory
 // name are the name, not a colour.
 TEST_F(capture_listing, put_pick_shows_pcboard_codes_as_they_stand) {

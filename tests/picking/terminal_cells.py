@@ -26,10 +26,10 @@ restore only as ESC 7 and ESC 8, which also save the colour, so ESC[s is
 given as ESC 7 and ESC[u as ESC 8 with the colour in force kept; pyte
 keeps no blink, so SGR 5 and 25 are given as 9 and 29 (strikethrough,
 which the view has not) and a struck cell is a blinking one. PCBoard's
-"@X" codes (background and foreground digits of the PC attribute) and
-pipe codes ("|00"-"|15" foreground, "|16"-"|23" background, only in a
-listing whose first 4 KB hold at least two of them) are given as the SGR
-that sets the same colours. The PC's ANSI terminals have one character
+"@X" codes (background and foreground digits of the PC attribute, in a
+listing whose first 4 KB hold one) and pipe codes ("|00"-"|15"
+foreground, "|16"-"|23" background, in a listing whose first 4 KB hold at
+least two) are given as the SGR that sets the same colours. The PC's ANSI terminals have one character
 set: SO and SI are not given.
 """
 
@@ -120,6 +120,7 @@ def cells(data, clear_attr):
     head = data[:4096]
     cr_only = b"\r" in head and b"\n" not in head
     pipes = len(PIPE.findall(head)) >= 2
+    pcboard = PCBOARD.search(head) is not None
     term = Terminal()
     ended = True  # the last byte given ended a line
     i = 0
@@ -131,7 +132,7 @@ def cells(data, clear_attr):
             term.csi(m.group(1).decode(), m.group(2).decode())
             i = m.end()
             continue
-        m = PCBOARD.match(data, i)
+        m = PCBOARD.match(data, i) if pcboard else None
         if m:
             term.feed(pcboard_sgr(int(m.group(1), 16), int(m.group(2), 16)))
             i = m.end()

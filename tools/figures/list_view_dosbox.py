@@ -11,7 +11,8 @@ ten PgDn from the first page, End, Home, "/" a name ten lines from the end
 (find), Home, "/" a name the listing does not hold (miss). The key
 feeder's stamps (the BIOS tick and the 8253's count, channel 0 in mode 2)
 at the wait before each key and the wait after it give what the key took,
-the drawing of its page included.
+the drawing of its page included. The feeder acts only when the view
+reads a key, so that a scan checking for ESC as it goes is not fed.
 
 Prints, per listing, "listing LINES BYTES", "reference MS", "page MS"
 (the mean of the ten PgDn), "end MS", "find MS" and "miss MS", or
@@ -38,6 +39,7 @@ CLOCK_HZ = 1193182.0
 
 KEYS = """\
 line LONG.LST
+reads_only
 """ + "stamp\nkey pgdn\n" * PAGES + """\
 stamp
 key end
@@ -56,9 +58,6 @@ text nosuchname
 stamp
 key enter
 stamp
-key space
-key esc
-key esc
 """
 
 FAST = "core=normal\ncputype=auto\ncycles=max\n"
@@ -98,7 +97,7 @@ def list_view_ms(build, work, listing, lines):
     result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.COM"), "KELVOR",
                             os.path.join(build, "dos", "KEYFEED.COM"), bytes(script.code),
                             [listing], "g /", 300)
-    if result != "exit 0":
+    if result != "stopped":
         return "DOSBox run: %s" % result
     rig = os.path.join(work, "rig")
     end = session_compare._row_text(open(os.path.join(rig, "CAP00.BIN"), "rb").read(), 22)

@@ -44,6 +44,7 @@ uint16_t our_psp;
 uint8_t capture[capture_bytes];
 uint8_t stamps[stamps_max * stamp_bytes];
 uint16_t stamps_taken;
+bool reads_only;           // op_reads_only reached: checks are not fed
 char out_path[80];         // the script's folder, then the file name
 unsigned out_folder_length;
 
@@ -106,7 +107,7 @@ bool script_has_stamps() {
         if (op == op_stamp) return true;
         if (op == op_key || op == op_idle || op == op_ticks) at = (uint16_t)(at + 2);
         else if (op == op_capture || op == op_shift) ++at;
-        else break;
+        else if (op != op_reads_only) break;
     }
     return false;
 }
@@ -172,6 +173,9 @@ void on_idle() {
         case op_stamp:
             take_stamp();
             break;
+        case op_reads_only:
+            reads_only = true;
+            break;
         default:  // op_end, or a damaged script
             script_at = script_length;
             break;
@@ -191,7 +195,7 @@ void type_ahead() {
             script_at = (uint16_t)(script_at + 2);
         } else if (op == op_capture || op == op_shift) {
             ++script_at;
-        } else if (op == op_stamp) {
+        } else if (op == op_stamp || op == op_reads_only) {
         } else {
             break;
         }
@@ -229,7 +233,7 @@ extern "C" void keyfeed_int16(biosregs* r) {
             r->eflags = flags & ~(uint32_t)flag_zero;
             return;
         }
-        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp;
+        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp && (read || !reads_only);
         if (waiting || !feeding) {
             if (read) {
                 biosregs in = *r;
@@ -303,6 +307,7 @@ extern "C" int program_main(int argc, char** argv) {
     }
 
     stamps_taken = 0;
+    reads_only = false;
     if (script_has_stamps()) pit_clock::use_rate_generator();
     keyfeed_old_int16 = dos_get_vector(0x16);
     far_ptr entry;

@@ -7,6 +7,10 @@
 //   op_ticks    u16 count             let that many timer ticks pass
 //   op_shift    u8  flags             store the shift-flag byte 0040:0017
 //   op_stamp                          note the time in STAMPS.BIN (figures)
+//   op_reads_only                     from here on, steps run only when the
+//                                     program reads a key (00h/10h), not when
+//                                     it checks for one (figures: a scan that
+//                                     checks for ESC as it goes is not fed)
 //   op_end                            the script is done
 // After op_end, the next wait for a key with an empty buffer stops the run:
 // the feeder writes STOPPED.TXT (the runner then ends DOSBox), the
@@ -22,6 +26,7 @@ enum script_op : uint8_t {
     op_ticks = 4,
     op_shift = 5,
     op_stamp = 6,
+    op_reads_only = 7,
 };
 
 // STAMPS.BIN: for each op_stamp so far, the BIOS tick count (u32) and the
