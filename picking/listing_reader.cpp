@@ -88,7 +88,19 @@ bool read_row(int c) {
         // its bytes do, not a call for each.
         const uint8_t* text;
         int n = view.listing_file ? file_buffered(view.listing_file, &text) : 0;
-        if (n > 0) file_consume(view.listing_file, capture_put_text(text, n));
+        if (n > 0) {
+            int taken = capture_put_text(text, n);
+            file_consume(view.listing_file, taken);
+            // The CR LF after the text, in hand: the CR that only goes to
+            // column 1, then the line end.
+            if (taken + 1 < n && text[taken] == '\r' && text[taken + 1] == '\n' && capture_idle() &&
+                !interpreter.format.cr_line_ends) {
+                file_consume(view.listing_file, 2);
+                capture_put('\r');
+                capture_put('\n');
+                return true;
+            }
+        }
         c = next_listing_char();
     }
 }
