@@ -109,6 +109,7 @@ bool go_on(int32_t offset) {
             goto_xy(7, help_bar_row());
             text[8] = 0;
             put_string(text + 6);
+            goto_xy((int)sizeof text, help_bar_row());  // after the text, as the whole row leaves it
         }
         set_text_attr(attr);
         work.shown = (int8_t)per_cent;
