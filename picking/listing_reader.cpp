@@ -11,15 +11,16 @@ namespace {
 
 enum { format_sample = 4096 };
 
+bool hex_digit(uint8_t c) {
+    return (uint8_t)(c - '0') < 10 || (uint8_t)((c | 0x20) - 'a') < 6;
+}
+
 // The kind of listing, from its first 4 KB: CR-only line ends when they
 // hold CRs and no LF; @X codes when they hold one ("@X" and two hex
 // digits); pipe codes when they hold at least two ("|" and two digits,
 // 00-23), so that a "|" in a plain listing stays text. A listing without
 // codes of a kind is then never searched for them: End and find pass over
 // it the fewer times.
-bool hex_digit(uint8_t c) {
-    return (uint8_t)(c - '0') < 10 || (uint8_t)((c | 0x20) - 'a') < 6;
-}
 
 capture_format format_of(const uint8_t* p, int n) {
     capture_format format = {};
