@@ -305,9 +305,15 @@ static const uint8_t* by_lead(const uint8_t* from, const uint8_t* end, const cha
 // rule: the window moves on by skip[] of the byte under its last character.
 static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text, int length,
                                const uint8_t* skip) {
-    uint8_t last = folded((uint8_t)text[length - 1]);
-    for (const uint8_t* p = from; p < end; p += skip[p[length - 1]])
-        if (folded(p[length - 1]) == last && matches(p, text, length)) return p;
+    uint8_t upper = folded((uint8_t)text[length - 1]);
+    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+    // q: the byte under the text's last character.
+    const uint8_t* last = end + length - 1;
+    for (const uint8_t* q = from + length - 1; q < last;) {
+        uint8_t c = *q;
+        if ((c == upper || c == lower) && matches(q - (length - 1), text, length)) return q - (length - 1);
+        q += skip[c];
+    }
     return nullptr;
 }
 
