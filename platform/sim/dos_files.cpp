@@ -21,6 +21,7 @@
 #include "platform/sim/dos_console.h"
 #include "platform/sim/dos_names.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/time_of_day.h"
 #include "platform/sim/virtual_time.h"
 
 namespace sim {
@@ -242,6 +243,7 @@ int dos_read(int handle, void* buffer, uint16_t n) {
     ssize_t got = read(f->fd, buffer, n);
     if (got > 0 && read_left > 0) read_left -= got;
     if (got > 0 && read_rate > 0) sim::advance((uint64_t)got * 1000000 / (uint64_t)read_rate);
+    sim::note_file_read();
     return got < 0 ? -1 : (int)got;
 }
 
