@@ -704,6 +704,7 @@ def long_scan_stops(s):
     s.pane.keys("Escape")
     s.pane.wait_for_text(MENU_TITLE)
     s.pane.keys("Escape")
+    os.remove(os.path.join(s.folder, "HUGE.LST"))
 
 
 def dumb_refused(s):
