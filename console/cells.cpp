@@ -21,10 +21,10 @@ void save_rect(int left, int top, int right, int bottom, uint8_t* buffer) {
 
 void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffer) {
     if (!inside_screen(left, top, right, bottom)) return;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            far_write16(console.video_segment, cell_offset(x, y),
-                        (uint16_t)(buffer[0] | buffer[1] << 8));
-            buffer += 2;
-        }
+    // A row at a time: a page of the list view is 23 of them.
+    uint16_t row_bytes = (uint16_t)((right - left + 1) * 2);
+    for (int y = top; y <= bottom; ++y) {
+        far_write_block(console.video_segment, cell_offset(left, y), buffer, row_bytes);
+        buffer += row_bytes;
+    }
 }

@@ -2,7 +2,8 @@
 // it: rows of 80 cells, a row ended by a line end or by a byte that no
 // longer fits, which then begins the next row. Input layout: the first
 // byte chooses the listing's kind (bit 0: CR-only line ends, bit 1: @X
-// codes) and where the state is copied; the rest is the listing.
+// codes, bit 2: pipe codes) and where the state is copied; the rest is the
+// listing.
 //
 // Checked: no byte is written outside the row (ASan's red zones around the
 // row buffer, and the column never past 80); every cell written shows a
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> listing(data + 1, data + size);
     interpreter.format.cr_line_ends = data[0] & 1;
     interpreter.format.pcboard_codes = data[0] & 2;
-    size_t copy_at = listing.empty() ? 0 : (data[0] >> 2) % listing.size();
+    interpreter.format.pipe_codes = data[0] & 4;
+    size_t copy_at = listing.empty() ? 0 : (data[0] >> 3) % listing.size();
 
     capture_reset();
     memset(interpreter.row, untouched, sizeof interpreter.row);

@@ -33,6 +33,7 @@ std::string style_sequence(uint8_t attribute, bool monochrome) {
     }
     if (bright) sequence += terminfo_sent("bold");
     if (style.underline) sequence += terminfo_sent("smul");
+    if (style.blink) sequence += terminfo_sent("blink");
     return sequence;
 }
 

@@ -91,6 +91,7 @@ void draw_cell(int row, int column, uint8_t ch, uint8_t attribute, bool monochro
         if (style.foreground & 8) look |= A_BOLD;
     }
     if (style.underline) look |= A_UNDERLINE;
+    if (style.blink) look |= A_BLINK;
     if (!utf8) {
         narrow_glyph glyph = terminfo_narrow_glyph(ch);
         chtype shown = (unsigned char)glyph.byte | (glyph.line_drawing ? A_ALTCHARSET : 0);

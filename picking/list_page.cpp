@@ -16,10 +16,11 @@ static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrol
 // clear_attr), so cells the line never writes stay so. Returns false when
 // the end of the listing was met.
 bool draw_line(int c, int row, uint8_t clear_attr) {
-    for (int i = 0; i < line_width; ++i) {
-        interpreter.row[2 * i] = ' ';
-        interpreter.row[2 * i + 1] = clear_attr;
-    }
+    // Two blank cells at a time: this fill is a good part of a page's cost.
+    typedef uint32_t __attribute__((may_alias, aligned(1))) two_cells;
+    uint32_t blanks = 0x00200020u | clear_attr * 0x01000100u;
+    two_cells* cells = (two_cells*)interpreter.row;
+    for (int i = 0; i < line_width / 2; ++i) cells[i] = blanks;
     bool more = read_row(c);
     restore_rect(1, row, line_width, row, interpreter.row);
     return more;

@@ -8,16 +8,37 @@ list_view_state view;
 
 namespace {
 
-// A listing whose first 4 KB hold CRs and no LF ends its lines with CR.
-bool cr_line_ends() {
-    bool cr = false;
-    for (int n = 0; n < 4096; ++n) {
-        int c = next_listing_char();
-        if (c == '\n') return false;
-        if (c < 0) break;
-        if (c == '\r') cr = true;
+enum { format_sample = 4096 };
+
+bool hex_digit(uint8_t c) {
+    return (uint8_t)(c - '0') < 10 || (uint8_t)((c | 0x20) - 'a') < 6;
+}
+
+// The kind of listing, from its first 4 KB: CR-only line ends when they
+// hold CRs and no LF; @X codes when they hold one ("@X" and two hex
+// digits); pipe codes when they hold at least two ("|" and two digits,
+// 00-23), so that a "|" in a plain listing stays text. A listing without
+// codes of a kind is then never searched for them: End and find pass over
+// it the fewer times.
+
+capture_format format_of(const uint8_t* p, int n) {
+    capture_format format = {};
+    bool cr = false, lf = false;
+    int pipes = 0;
+    bool pcboard = false;
+    // The text ends at its first 0x1A.
+    for (int i = 0; i < n && p[i] != 0x1A; ++i) {
+        if (p[i] == '\r') cr = true;
+        if (p[i] == '\n') lf = true;
+        if (p[i] == '|' && i + 2 < n && (uint8_t)(p[i + 1] - '0') < 3 && (uint8_t)(p[i + 2] - '0') < 10 &&
+            (p[i + 1] - '0') * 10 + (p[i + 2] - '0') < 24)
+            ++pipes;
+        if (p[i] == '@' && i + 3 < n && p[i + 1] == 'X' && hex_digit(p[i + 2]) && hex_digit(p[i + 3])) pcboard = true;
     }
-    return cr;
+    format.pcboard_codes = pcboard;
+    format.cr_line_ends = cr && !lf;
+    format.pipe_codes = pipes >= 2;
+    return format;
 }
 
 }  // namespace
@@ -32,8 +53,11 @@ void listing_reader_start(list_view_owner owner, uint8_t* work_area) {
 void open_listing(const char* name) {
     view.listing_file = file_open(name, "r");
     file_keep_carriage_returns(view.listing_file);
-    interpreter.format.pcboard_codes = view.owner == get_pick_view;
-    interpreter.format.cr_line_ends = cr_line_ends();
+    int n = view.listing_file ? file_read_bytes(view.listing_file, view.work_area, format_sample) : 0;
+    interpreter.format = format_of(view.work_area, n);
+    // Put-Pick's lines are DOS paths, where "@X1F" or "|15" is part of a name.
+    interpreter.format.pcboard_codes = interpreter.format.pcboard_codes && view.owner == get_pick_view;
+    interpreter.format.pipe_codes = interpreter.format.pipe_codes && view.owner == get_pick_view;
     rewind_listing_file();
 }
 
@@ -61,6 +85,23 @@ bool read_row(int c) {
             return true;
         }
         if (r == capture_line_end) return c >= 0;
+        // Plain text straight from the file's buffer: a page costs what
+        // its bytes do, not a call for each.
+        const uint8_t* text;
+        int n = view.listing_file ? file_buffered(view.listing_file, &text) : 0;
+        if (n > 0) {
+            int taken = capture_put_text(text, n);
+            file_consume(view.listing_file, taken);
+            // The CR LF after the text, in hand: the CR that only goes to
+            // column 1, then the line end.
+            if (taken + 1 < n && text[taken] == '\r' && text[taken + 1] == '\n' && capture_idle() &&
+                !interpreter.format.cr_line_ends) {
+                file_consume(view.listing_file, 2);
+                capture_put('\r');
+                capture_put('\n');
+                return true;
+            }
+        }
         c = next_listing_char();
     }
 }

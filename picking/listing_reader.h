@@ -52,9 +52,10 @@ enum { view_work_area_bytes = rect_cells(largest_screen) * 2 };
 void listing_reader_start(list_view_owner owner, uint8_t* work_area);
 
 // Opens the listing for the view (carriage returns kept, the kind of its
-// line ends found) and resets the capture interpreter. Get-Pick's listings
-// are captures, their codes acted on; Put-Pick's holds DOS paths, where
-// "@X" and hex digits are part of a name, so @X codes are off there.
+// line ends and of its codes found in its first 4 KB) and resets the
+// capture interpreter. Get-Pick's listings are captures, their codes acted
+// on; Put-Pick's holds DOS paths, where "@X1F" or "|15" is part of a name,
+// so @X and pipe codes are off there.
 void open_listing(const char* name);
 // Back to the listing's first byte and the interpreter's starting state.
 void rewind_listing_file();

@@ -23,6 +23,12 @@ namespace {
 // place itself, or the end).
 enum { starts_kept = most_page_lines + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
 
+bool (*scan_go_on)(int32_t offset);
+
+bool go_on(int32_t offset) {
+    return !scan_go_on || scan_go_on(offset);
+}
+
 struct line_starts {
     int32_t start[starts_kept];
     int32_t count;
@@ -40,9 +46,9 @@ void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
         found->count = 0;
         if (from == floor) found->start[found->count++] = from;
         int32_t end;
-        while (view.listing_file && (end = file_find(view.listing_file, line_end, view.work_area, view_work_area_bytes)) >= 0 && end < limit)
+        while (view.listing_file && (end = file_find(view.listing_file, line_end, view.work_area, view_work_area_bytes, scan_go_on)) >= 0 && end < limit)
             found->start[found->count++ % starts_kept] = end + 1;
-        if (from == floor || found->count >= starts_kept) return;
+        if (from == floor || found->count >= starts_kept || !go_on(from)) return;
     }
 }
 
@@ -61,41 +67,54 @@ void interpret(uint8_t c) {
     while (capture_put(c) == capture_row_full) capture_new_row();
 }
 
-// The bytes from p to end through the interpreter. Bytes other than ESC
-// and "@" only move the column while nothing is pending, and the column
-// starts again with every row: they are passed over, each looked at once
-// by each memchr.
+// The bytes from p to end through the interpreter. Bytes other than ESC,
+// "@" and "|" only move the column while nothing is pending, and the
+// column starts again with every row: they are passed over, each looked
+// at once by each memchr, and "@" and "|" only where they begin codes.
 void interpret_bytes(const uint8_t* p, const uint8_t* end) {
-    bool at_codes = interpreter.format.pcboard_codes;
     const uint8_t* next_escape = next_byte(p, end, escape_byte);
-    const uint8_t* next_at = at_codes ? next_byte(p, end, '@') : end;
+    const uint8_t* next_at = interpreter.format.pcboard_codes ? next_byte(p, end, '@') : end;
+    const uint8_t* next_pipe = interpreter.format.pipe_codes ? next_byte(p, end, '|') : end;
     while (p < end) {
         if (capture_idle()) {
             if (next_escape < p) next_escape = next_byte(p, end, escape_byte);
             if (next_at < p) next_at = next_byte(p, end, '@');
+            if (next_pipe < p) next_pipe = next_byte(p, end, '|');
             p = next_escape < next_at ? next_escape : next_at;
+            if (next_pipe < p) p = next_pipe;
             if (p == end) break;
         }
         interpret(*p++);
     }
 }
 
-// The state after the bytes from an ESC at p to end, from the colour
-// given: whatever came before the ESC, the ESC itself starts a sequence
-// with nothing held, so only the colour carries over into it.
-capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t attr) {
+// The state after the bytes from an ESC at p to end, from a colour with
+// every field at fill: whatever came before the ESC, the ESC itself starts
+// a sequence with nothing held, and the column saved goes back to column 1
+// at the line end before the place looked for, so only the colour carries
+// over into it.
+capture_state after_escape(const uint8_t* p, const uint8_t* end, uint8_t fill) {
     interpreter.capture = capture_start;
-    interpreter.capture.attr = attr;
+    interpreter.capture.attr = interpreter.capture.pen = interpreter.capture.sgr_pen = fill;
+    interpreter.capture.modes = (uint8_t)(fill & 0x77);
     interpret_bytes(p, end);
+    interpreter.capture.column = 0;
     return interpreter.capture;
 }
 
 bool same_state(const capture_state& a, const capture_state& b) {
-    return a.attr == b.attr && a.phase == b.phase && a.held == b.held && a.number == b.number &&
-           a.sgr_attr == b.sgr_attr;
+    const uint8_t* x = (const uint8_t*)&a;
+    const uint8_t* y = (const uint8_t*)&b;
+    for (unsigned i = 0; i < sizeof a; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
 }
 
 }  // namespace
+
+void watch_scans(bool (*go_on)(int32_t offset)) {
+    scan_go_on = go_on;
+}
 
 page_start state_at(int32_t offset, page_start known) {
     page_start nearer = known_start_before(offset);
@@ -127,7 +146,7 @@ page_start state_at(int32_t offset, page_start known) {
     }
     go_to(known);
     int32_t at = known.offset;
-    while (view.listing_file && at < offset) {
+    while (view.listing_file && at < offset && go_on(at)) {
         int32_t left = offset - at;
         // The place lies within the text: no 0x1A in front of it.
         int n = file_read_bytes(view.listing_file, view.work_area, left < (int32_t)view_work_area_bytes ? (int)left : (int)view_work_area_bytes);
@@ -144,7 +163,7 @@ page_start state_at(int32_t offset, page_start known) {
 int32_t end_of_listing() {
     seek_listing(0);
     if (!view.listing_file) return 0;
-    file_find(view.listing_file, "", view.work_area, view_work_area_bytes);
+    file_find(view.listing_file, "", view.work_area, view_work_area_bytes, scan_go_on);
     return listing_position().offset;
 }
 
@@ -157,7 +176,7 @@ page_start start_of_lines_before(int32_t limit) {
     // over the surplus.
     go_to(first);
     int32_t shown = 0;
-    while (listing_position().offset < limit && skip_shown_line()) ++shown;
+    for (int32_t at; (at = listing_position().offset) < limit && go_on(at) && skip_shown_line();) ++shown;
     go_to(first);
     while (shown-- > page_line_limit()) skip_shown_line();
     return listing_position();
@@ -165,7 +184,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes, scan_go_on) : -1;
     if (found < 0) {
         from.offset = -1;
         return from;

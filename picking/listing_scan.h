@@ -12,6 +12,11 @@
 
 #include "picking/page_starts.h"
 
+// Long scans ask go_on with the offset they have reached, block by block;
+// once it answers false they stop and their results mean nothing. Null:
+// they never stop.
+void watch_scans(bool (*go_on)(int32_t offset));
+
 // Where the text of the listing ends (its first 0x1A, or its end).
 int32_t end_of_listing();
 // The start of the last page_line_limit() shown lines before the offset

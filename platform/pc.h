@@ -38,6 +38,8 @@ uint8_t far_read8(uint16_t segment, uint16_t offset);
 uint16_t far_read16(uint16_t segment, uint16_t offset);
 void far_write8(uint16_t segment, uint16_t offset, uint8_t value);
 void far_write16(uint16_t segment, uint16_t offset, uint16_t value);
+// n bytes from data to segment:offset in one move (a row of cells).
+void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16_t n);
 
 // The BIOS tick counter at 0040:006C, 18.2 ticks a second.
 uint32_t bios_ticks();

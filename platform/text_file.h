@@ -26,6 +26,8 @@ int file_seek(text_file* f, int32_t offset); // from the start; drops pushback
 // The offset in the file of the byte file_getc takes next (a pushed-back
 // byte counts as the byte read just before), or -1.
 int32_t file_tell(text_file* f);
+// The file's length in bytes, or -1; the position stays.
+int32_t file_size(text_file* f);
 // Looks for text from file_tell on, up to the end of the file's text (the
 // first 0x1A), ASCII letters of either case alike, reading the file a block
 // at a time into the caller's block (the longer, the fewer DOS calls; the
@@ -33,11 +35,22 @@ int32_t file_tell(text_file* f);
 // file_getc goes on after it, or -1. The empty text finds the end of the
 // text, and the file stands there. The bytes are compared as they stand: a
 // text without CR or line feed is only found within a line.
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size);
+// go_on, when given, is asked with the offset before each block is read;
+// false stops the search, which then finds nothing (the file stands
+// anywhere).
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size,
+                  bool (*go_on)(int32_t offset) = nullptr);
 // Reads up to size bytes from file_tell on into block, as they stand
 // (carriage returns, and 0x1A too: for bytes known to lie within the
 // text); file_getc goes on after them. Returns how many, 0 at the end.
 int file_read_bytes(text_file* f, uint8_t* block, int size);
+// For a file that keeps carriage returns: the bytes file_getc would give
+// next that are already in the buffer (reading the next block when it is
+// empty), up to the end of the text; *bytes points at them. 0 at the end,
+// or while a byte is pushed back. file_consume(f, n) then takes n of them
+// as if file_getc had.
+int file_buffered(text_file* f, const uint8_t** bytes);
+void file_consume(text_file* f, int n);
 int file_flush(text_file* f);
 bool file_failed(text_file* f);               // a write or flush came up short
 void file_flush_all();

@@ -24,6 +24,7 @@ struct text_file {
     int length;       // bytes in the buffer: read from the file, or waiting to go out
     int position;     // next byte of the buffer when reading
     int pushed;       // the pushed-back byte, or -1
+    int text_length;  // of the block read, the bytes before its first 0x1A; -1 until asked
     bool at_end;      // 0x1A seen or the file ended
     bool failed;
     text_file* next;  // the open files, for file_flush_all
@@ -113,6 +114,7 @@ text_file* file_open(const char* name, const char* mode) {
     f->dir = idle;
     f->length = f->position = 0;
     f->pushed = -1;
+    f->text_length = -1;
     f->at_end = false;
     f->failed = false;
     if (append) seek_to_append(f);
@@ -153,6 +155,7 @@ static int raw_byte(text_file* f) {
     if (f->position >= f->length) {
         int n = dos_read(f->handle, f->buffer, buffer_size);
         f->position = 0;
+        f->text_length = -1;
         f->length = n > 0 ? n : 0;
         if (f->length == 0) return -1;
     }
@@ -257,6 +260,13 @@ int32_t file_tell(text_file* f) {
     return f->pushed >= 0 ? at - 1 : at;
 }
 
+int32_t file_size(text_file* f) {
+    int32_t at = dos_seek(f->handle, 0, dos_seek_current);
+    int32_t size = dos_seek(f->handle, 0, dos_seek_end);
+    dos_seek(f->handle, at, dos_seek_start);
+    return at < 0 ? -1 : size;
+}
+
 static uint8_t folded(uint8_t c) {
     return c >= 'a' && c <= 'z' ? (uint8_t)(c - 'a' + 'A') : c;
 }
@@ -266,7 +276,48 @@ static const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t
     return p ? p : end;
 }
 
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size) {
+enum { horspool_length = 3 };
+
+static bool matches(const uint8_t* p, const char* text, int length) {
+    int k = 0;
+    while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
+    return k >= length;
+}
+
+// The first place from `from` to `end` where text begins, found by its
+// lead character (lead bytes into it), each byte scanned once for each
+// case; null when there is none.
+static const uint8_t* by_lead(const uint8_t* from, const uint8_t* end, const char* text, int length, int lead,
+                              uint8_t upper, uint8_t lower) {
+    const uint8_t* scan_end = end + lead;
+    const uint8_t* next_upper = find_byte(from + lead, scan_end, upper);
+    const uint8_t* next_lower = lower == upper ? scan_end : find_byte(from + lead, scan_end, lower);
+    for (;;) {
+        const uint8_t* found = next_upper < next_lower ? next_upper : next_lower;
+        if (found == scan_end) return nullptr;
+        if (matches(found - lead, text, length)) return found - lead;
+        if (found == next_upper) next_upper = find_byte(found + 1, scan_end, upper);
+        else next_lower = find_byte(found + 1, scan_end, lower);
+    }
+}
+
+// The same, a text of horspool_length characters or more, by Horspool's
+// rule: the window moves on by skip[] of the byte under its last character.
+static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text, int length,
+                               const uint8_t* skip) {
+    uint8_t upper = folded((uint8_t)text[length - 1]);
+    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+    // q: the byte under the text's last character.
+    const uint8_t* last = end + length - 1;
+    for (const uint8_t* q = from + length - 1; q < last;) {
+        uint8_t c = *q;
+        if ((c == upper || c == lower) && matches(q - (length - 1), text, length)) return q - (length - 1);
+        q += skip[c];
+    }
+    return nullptr;
+}
+
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset)) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
@@ -281,8 +332,19 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     uint8_t upper = length ? folded((uint8_t)text[lead]) : (uint8_t)end_of_text;
     uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
     int keep = length > 0 ? length - 1 : 0;
+    // Longer texts step through the block by the bad-character rule: how
+    // far the byte under the text's last character lets the text move on.
+    uint8_t skip[256];
+    if (length >= horspool_length) {
+        for (int c = 0; c < 256; ++c) skip[c] = (uint8_t)(length < 255 ? length : 255);
+        for (int k = 0; k < length - 1; ++k) {
+            uint8_t c = folded((uint8_t)text[k]);
+            skip[c] = (uint8_t)(length - 1 - k);
+            if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = (uint8_t)(length - 1 - k);
+        }
+    }
     for (;;) {
-        if (file_seek(f, at) != 0) return -1;
+        if ((go_on && !go_on(at)) || file_seek(f, at) != 0) return -1;
         int n = dos_read(f->handle, block, (uint16_t)block_size);
         if (n < 0) n = 0;
         // Candidates begin where the whole text still fits; blocks overlap
@@ -296,30 +358,20 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         end = text_stop;
         // The next candidate of each case, each byte scanned once for each;
         // the character found stands lead bytes into the candidate.
-        const uint8_t* scan_end = end + lead;
-        const uint8_t* next_upper = find_byte(block + lead, scan_end, upper);
-        const uint8_t* next_lower = lower == upper ? scan_end : find_byte(block + lead, scan_end, lower);
-        for (;;) {
-            const uint8_t* found = next_upper < next_lower ? next_upper : next_lower;
-            if (found == scan_end) break;
-            const uint8_t* p = found - lead;
-            int k = 0;
-            while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
-            if (k >= length) {
-                // Nothing after the first 0x1A belongs to the text: looked
-                // for only in front of a find, the bytes are scanned once.
-                const uint8_t* text_end = length ? find_byte(block, p + length, end_of_text) : p;
-                at += (int32_t)((text_end < p + length ? text_end : p + length) - block);
-                file_seek(f, at);
-                if (text_end < p + length) {
-                    f->at_end = true;
-                    return -1;
-                }
-                // Read on after the text, as if it had come through file_getc.
-                return at - length;
+        const uint8_t* p = length >= horspool_length ? horspool(block, end, text, length, skip)
+                                                     : by_lead(block, end, text, length, lead, upper, lower);
+        if (p) {
+            // Nothing after the first 0x1A belongs to the text: looked
+            // for only in front of a find, the bytes are scanned once.
+            const uint8_t* text_end = length ? find_byte(block, p + length, end_of_text) : p;
+            at += (int32_t)((text_end < p + length ? text_end : p + length) - block);
+            file_seek(f, at);
+            if (text_end < p + length) {
+                f->at_end = true;
+                return -1;
             }
-            if (found == next_upper) next_upper = find_byte(found + 1, scan_end, upper);
-            else next_lower = find_byte(found + 1, scan_end, lower);
+            // Read on after the text, as if it had come through file_getc.
+            return at - length;
         }
         if (stopped || n < block_size) {
             // The end of the text, or of the file: the file stands there.
@@ -330,6 +382,23 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         }
         at += (int32_t)(end - block);
     }
+}
+
+int file_buffered(text_file* f, const uint8_t** bytes) {
+    if (f->pushed >= 0 || !f->keep_cr || !f->can_read || f->at_end) return 0;
+    if (f->dir != reading || f->position >= f->length) {
+        int c = raw_byte(f);
+        if (c < 0) return 0;
+        --f->position;
+    }
+    // The block's text ends at its first 0x1A, found once a block.
+    if (f->text_length < 0) f->text_length = (int)(find_byte(f->buffer, f->buffer + f->length, end_of_text) - f->buffer);
+    *bytes = f->buffer + f->position;
+    return f->text_length - f->position;
+}
+
+void file_consume(text_file* f, int n) {
+    f->position += n;
 }
 
 int file_read_bytes(text_file* f, uint8_t* block, int size) {

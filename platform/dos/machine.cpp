@@ -19,6 +19,15 @@ void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
     poke16(segment, offset, value);
 }
 
+// rep movsl, then rep movsb for the rest, into ES: our DS is the source,
+// ES goes back to DS after. A string move costs a step a count: a row of
+// 160 bytes is 40 of them.
+void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16_t n) {
+    uint32_t to = offset, from = (uint32_t)(uintptr_t)data, count = n >> 2, rest = n & 3;
+    asm volatile("pushw %%es\n\tmovw %w4, %%es\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%es"
+                 : "+D"(to), "+S"(from), "+c"(count) : "r"(rest), "r"(segment) : "memory");
+}
+
 uint32_t bios_ticks() {
     return peek32(bios_data_segment, bda_ticks);
 }

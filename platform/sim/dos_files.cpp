@@ -21,6 +21,7 @@
 #include "platform/sim/dos_console.h"
 #include "platform/sim/dos_names.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/time_of_day.h"
 #include "platform/sim/virtual_time.h"
 
 namespace sim {
@@ -49,6 +50,7 @@ std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
 sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
+long read_rate;                              // bytes a second, 0: reads take no time
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -189,6 +191,7 @@ void reset_files() {
     disk_left = -1;
     full_style = sim_full_short_write;
     read_left = -1;
+    read_rate = 0;
     searches.clear();
 }
 
@@ -239,6 +242,8 @@ int dos_read(int handle, void* buffer, uint16_t n) {
     if (read_left > 0 && n > read_left) n = (uint16_t)read_left;
     ssize_t got = read(f->fd, buffer, n);
     if (got > 0 && read_left > 0) read_left -= got;
+    if (got > 0 && read_rate > 0) sim::advance((uint64_t)got * 1000000 / (uint64_t)read_rate);
+    sim::note_file_read();
     return got < 0 ? -1 : (int)got;
 }
 
@@ -372,6 +377,7 @@ void sim_disk_full_after(long bytes) { disk_left = bytes; }
 void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
 
 void sim_fail_read_after(long bytes) { read_left = bytes; }
+void sim_set_read_rate(long bytes_per_second) { read_rate = bytes_per_second; }
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;

@@ -194,6 +194,9 @@ enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
 void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).
 void sim_fail_read_after(long bytes);
+// A slow disk (a floppy): each read from a file takes the virtual time its
+// bytes need at this many bytes a second (0: no time, the default).
+void sim_set_read_rate(long bytes_per_second);
 // That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
 

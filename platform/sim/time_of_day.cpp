@@ -115,11 +115,18 @@ void update_ticks() {
 
 // A program that reads the same tick value again is waiting for time to
 // pass: on the host, give the time back to the machine instead of spinning.
+static bool read_since_ticks;
+
+void note_file_read() {
+    read_since_ticks = true;
+}
+
 void real_time_pause_if_polling() {
     if (!real_time) return;
     uint32_t t = bda_rd16(bda_ticks) | (uint32_t)bda_rd16(bda_ticks + 2) << 16;
-    if (t == last_ticks_seen) usleep(1000);
+    if (t == last_ticks_seen && !read_since_ticks) usleep(1000);
     last_ticks_seen = t;
+    read_since_ticks = false;
 }
 
 void date_time_now(dos_datetime* now) {

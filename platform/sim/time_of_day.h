@@ -19,5 +19,8 @@ uint64_t time_of_day_us();
 // A program that reads the same tick value again is waiting for time to
 // pass: on the host, give the time back to the machine instead of spinning.
 void real_time_pause_if_polling();
+// The program read a file: reading the same tick again after that is
+// work in progress (a long scan looking at the clock), not a wait.
+void note_file_read();
 
 }  // namespace sim

@@ -318,6 +318,12 @@ void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
     wr8(((uint32_t)segment << 4) + (uint16_t)(offset + 1), (uint8_t)(value >> 8));
 }
 
+void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16_t n) {
+    program_call();
+    const uint8_t* from = (const uint8_t*)data;
+    for (uint16_t i = 0; i < n; ++i) wr8(((uint32_t)segment << 4) + (uint16_t)(offset + i), from[i]);
+}
+
 // ---- Control side ----------------------------------------------------------
 
 uint8_t sim_char(int row, int col, int page) { return rd8(cell_address(page, row, col)); }

@@ -318,6 +318,14 @@ const find_case find_cases[] = {
     {"digit_inside_at_the_start", "a6b", 0, "a6", 4, 0, 'b', 2},
     {"digit_inside_text_cut_by_the_end", "abcfile62", 0, "file624", 14, -1, -1, 9},
     {"digit_inside_not_after_0x1A", "file1\x1A" "file2", 0, "file2", 10, -1, -1, 5},
+    // Texts of three characters or more step through a block by the byte
+    // under their last character: a step must never pass over a place.
+    {"repeated_letters", "aaabaaaab", 0, "aaab", 16, 0, 'a', 4},
+    {"overlapping_start", "ababababc", 0, "ababc", 16, 4, -1, 9},
+    {"last_character_earlier_in_the_text", "xxnoonxnoon", 0, "noon", 16, 2, 'x', 6},
+    {"either_case_under_the_last_character", "-- ABCd --", 0, "abcD", 16, 3, ' ', 7},
+    {"step_across_block_ends", "0123456789needle0123", 0, "needle", 12, 10, '0', 16},
+    {"high_bytes_step_by_the_whole_text", "\xC4\xC4\xC4\xC4 end", 0, " end", 16, 4, -1, 8},
 };
 
 class text_file_find : public sim_fixture, public ::testing::WithParamInterface<find_case> {};
@@ -338,6 +346,48 @@ TEST_P(text_file_find, finds_and_reads_on) {
 
 INSTANTIATE_TEST_SUITE_P(cases, text_file_find, ::testing::ValuesIn(find_cases),
                          [](const ::testing::TestParamInfo<find_case>& info) { return info.param.name; });
+
+// The list view's reads: the buffered bytes up to the text's end, taken
+// as file_getc would take them; the size without moving; a search that
+// stops when asked.
+TEST_F(text_files, buffered_bytes_stop_at_the_end_of_the_text) {
+    write_file("in.txt", std::string("ab\r\ncd\x1A" "ef", 9));
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    const uint8_t* bytes = nullptr;
+    EXPECT_EQ(file_buffered(f, &bytes), 0) << "only for a file that keeps its carriage returns";
+    file_keep_carriage_returns(f);
+    ASSERT_EQ(file_buffered(f, &bytes), 6);
+    EXPECT_EQ(std::string((const char*)bytes, 6), "ab\r\ncd");
+    file_consume(f, 3);
+    EXPECT_EQ(file_tell(f), 3);
+    EXPECT_EQ(file_getc(f), '\n');
+    file_ungetc('\n', f);
+    EXPECT_EQ(file_buffered(f, &bytes), 0) << "a pushed-back byte comes first";
+    EXPECT_EQ(file_getc(f), '\n');
+    ASSERT_EQ(file_buffered(f, &bytes), 2);
+    file_consume(f, 2);
+    EXPECT_EQ(file_buffered(f, &bytes), 0);
+    EXPECT_EQ(file_getc(f), -1);
+    EXPECT_EQ(file_size(f), 9);
+    EXPECT_EQ(file_tell(f), 6);
+    EXPECT_EQ(file_close(f), 0);
+}
+
+bool stop_at_the_second_block(int32_t offset) {
+    return offset < 12;
+}
+
+TEST_F(text_files, a_search_stops_when_asked) {
+    write_file("in.txt", "0123456789abcdefghij needle");
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    uint8_t block[12];
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block, stop_at_the_second_block), -1);
+    file_seek(f, 0);
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block), 21);
+    EXPECT_EQ(file_close(f), 0);
+}
 
 TEST_F(text_files, read_bytes_takes_them_as_they_stand) {
     write_file("in.txt", std::string("ab\r\n\x1A" "cd", 7));

@@ -26,7 +26,7 @@ moment stops the run ("stopped").
 
 import re
 
-OP_END, OP_KEY, OP_CAPTURE, OP_IDLE, OP_TICKS, OP_SHIFT = range(6)
+OP_END, OP_KEY, OP_CAPTURE, OP_IDLE, OP_TICKS, OP_SHIFT, OP_STAMP, OP_READS_ONLY = range(8)
 
 # US keyboard: character -> scan code.
 _UNSHIFTED = "1234567890-="
@@ -146,6 +146,10 @@ def compile_script(text):
             if len(args) != 1:
                 raise ValueError("line %d: shift takes a flag byte" % line_no)
             script.code += bytes([OP_SHIFT, _number(args[0], "shift", line_no, 0xFF)])
+        elif word in ("stamp", "reads_only"):
+            if args:
+                raise ValueError("line %d: %s takes nothing" % (line_no, word))
+            script.code.append(OP_STAMP if word == "stamp" else OP_READS_ONLY)
         elif word == "mask":
             if len(args) != 4:
                 raise ValueError("line %d: mask NAME X Y LENGTH" % line_no)

@@ -57,6 +57,9 @@ bool on_idle(sim_script_run* run) {
         case op_shift:
             sim_set_shift_flags((uint8_t)operand8(run));
             break;
+        case op_stamp:  // figures of DOSBox's, not of the simulated PC
+        case op_reads_only:
+            break;
         default:
             run->at = run->code.size();
             break;

@@ -7,8 +7,9 @@
 #   conventional memory left for a child of KELVOR (with and without the
 #   rig's key feeder resident, for each swap target) and for a program
 #   loaded after ORBLAX, KELVOR's deepest stack use and the list view's
-#   time to find a name and to reach the end of a 6,250-line listing (in
-#   DOSBox, when it is installed), and the instructions per received byte of the serial
+#   time for a page, End, a find near the end and a miss on listings of
+#   430 KB and 1.3 MB beside the reference scan (in DOSBox, when it is
+#   installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
 # A figure that cannot be measured (a program not built, DOSBox or valgrind
@@ -106,13 +107,14 @@ elif ! have_dosbox; then
 else
   skipped "the memory for a child, KELVOR's stack use" "$dir holds no figures/programs.txt: not configured with the DOS programs"
 fi
-if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && have_dosbox; then
-  python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" 3 | awk '
+if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && [ -f "$dir/dos/REFSCAN.COM" ] && have_dosbox; then
+  python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" | awk '
     $1 == "failed:" { print "list view in DOSBox " $0; next }
-    $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
-    $1 == "end" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: End: %s s\n", $3, $4, $2 }'
+    $1 == "listing" { lines = $2; bytes = $3; next }
+    $1 == "reference" { ref = $2; next }
+    { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: %s %s ms (%.2f x the reference scan of %s ms)\n", lines, bytes, $1, $2, $2 / ref, ref }'
 elif have_dosbox; then
-  skipped "the list view in DOSBox" "KELVOR.EXE or KEYFEED.COM is not built in $dir/dos"
+  skipped "the list view in DOSBox" "KELVOR.EXE, KEYFEED.COM or REFSCAN.COM is not built in $dir/dos"
 fi
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
   echo "serial interrupt service per received byte (COM2, one byte an interrupt):"

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
-"""How long KELVOR's list view takes, in DOSBox 0.74 at its default speed
-(core=auto, cycles=auto: 3000 cycles a millisecond in real mode), to find a
-name near the end of a long listing and to show its last page (End).
+"""How long KELVOR's list view takes in DOSBox 0.74 at its default speed
+(core=auto, cycles=auto: 3000 cycles a millisecond in real mode), beside
+the least any scan of the same listing can cost.
 
-The listing is the one of the list view's DOSBox session (6,250 lines,
-430 KB, tests/picking/dosbox/make_long_listing.py). Get-Pick takes
-"/file6240" (the name on line 6241) and ENTER, then End; the rig's key feeder writes a capture at
-the wait before each of those keys and at the wait after it, and the time
-between two captures is what the key took, the drawing of the page
-included. Prints "find SECONDS LINES BYTES LINE_FOUND" and "end SECONDS
-LINES BYTES" (best of the runs), or "failed: ...".
+For each listing (the list view's long listing, 6,250 lines, 430 KB, from
+tests/picking/dosbox/make_long_listing.py, and one of three times as many
+lines, 1.3 MB): REFSCAN.COM's time to read it in 4 KB blocks and pass
+each block once with repne scasb for its line ends; then Get-Pick over it:
+ten PgDn from the first page, End, Home, "/" a name ten lines from the end
+(find), Home, "/" a name the listing does not hold (miss). The key
+feeder's stamps (the BIOS tick and the 8253's count, channel 0 in mode 2)
+at the wait before each key and the wait after it give what the key took,
+the drawing of its page included. The feeder acts only when the view
+reads a key, so that a scan checking for ESC as it goes is not fed.
 
-    list_view_dosbox.py <build dir> <work dir> [runs, 3 unless given]
+Prints, per listing, "listing LINES BYTES", "reference MS", "page MS"
+(the mean of the ten PgDn), "end MS", "find MS" and "miss MS", or
+"failed: ...".
+
+    list_view_dosbox.py <build dir> <work dir>
 """
 
 import os
+import struct
 import sys
 
 sys.dont_write_bytecode = True
@@ -26,67 +34,106 @@ import key_script  # noqa: E402
 import make_long_listing  # noqa: E402
 import session_compare  # noqa: E402
 
+PAGES = 10
+CLOCK_HZ = 1193182.0
+
 KEYS = """\
 line LONG.LST
-text /file%04d
-capture before_find
-key enter
-capture found
+reads_only
+""" + "stamp\nkey pgdn\n" * PAGES + """\
+stamp
 key end
+stamp
 capture end
-key esc
-key esc
+key home
+key /
+text %(found)s
+stamp
+key enter
+stamp
+capture found
+key home
+key /
+text nosuchname
+stamp
+key enter
+stamp
 """
 
 FAST = "core=normal\ncputype=auto\ncycles=max\n"
 DEFAULT_SPEED = "core=auto\ncputype=auto\ncycles=auto\n"
 
 
-def one_run(build, work, listing):
-    """(seconds to find, seconds for End), or a text saying what failed."""
+def default_speed():
     if FAST in dosbox_run.CONF:
         dosbox_run.CONF = dosbox_run.CONF.replace(FAST, DEFAULT_SPEED)
-    if DEFAULT_SPEED not in dosbox_run.CONF:
-        return "the rig's DOSBox settings are not the ones expected"
-    script = key_script.compile_script(KEYS % make_long_listing.FOUND)
+    return DEFAULT_SPEED in dosbox_run.CONF
+
+
+def stamps_ms(path):
+    data = open(path, "rb").read()
+    times = []
+    for at in range(0, len(data) - 5, 6):
+        ticks, count = struct.unpack_from("<IH", data, at)
+        times.append(ticks * 65536 + (65536 - count) % 65536)
+    return [(b - a) * 1000.0 / CLOCK_HZ for a, b in zip(times, times[1:])]
+
+
+def reference_ms(build, work, listing):
+    result = dosbox_run.run(work, os.path.join(build, "dos", "REFSCAN.COM"), "REFSCAN",
+                            os.path.join(build, "dos", "KEYFEED.COM"), bytes(key_script.compile_script("").code),
+                            [listing], "LONG.LST", 120)
+    report = os.path.join(work, "c", "REFSCAN.TXT")
+    if result != "exit 0" or not os.path.exists(report):
+        return "REFSCAN run: %s" % result
+    words = open(report).read().split()
+    return int(words[words.index("clocks") + 1]) * 1000.0 / CLOCK_HZ
+
+
+def list_view_ms(build, work, listing, lines):
+    found = lines - 10
+    name = "FILE%04d.ZIP" % found
+    script = key_script.compile_script(KEYS % {"found": name[:-4].lower()})
     result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.EXE"), "KELVOR",
                             os.path.join(build, "dos", "KEYFEED.COM"), bytes(script.code),
-                            [listing], "g /", 120)
-    if result != "exit 0":
+                            [listing], "g /", 300)
+    if result != "stopped":
         return "DOSBox run: %s" % result
     rig = os.path.join(work, "rig")
-    caps = [os.path.join(rig, "CAP%02d.BIN" % n) for n in range(3)]
-    if not all(os.path.exists(c) for c in caps):
-        return "captures missing"
-    found = session_compare._row_text(open(caps[1], "rb").read(), 0)
-    last = session_compare._row_text(open(caps[2], "rb").read(), 22)
-    if (not found.startswith("FILE%04d.ZIP" % make_long_listing.FOUND) or
-            not last.startswith("FILE%04d.ZIP" % (make_long_listing.LINES - 1))):
-        return "wrong pages: found %r, end %r" % (found, last)
-    times = [os.stat(c).st_mtime_ns for c in caps]
-    return (times[1] - times[0]) / 1e9, (times[2] - times[1]) / 1e9
+    end = session_compare._row_text(open(os.path.join(rig, "CAP00.BIN"), "rb").read(), 22)
+    shown = session_compare._row_text(open(os.path.join(rig, "CAP01.BIN"), "rb").read(), 0)
+    if not end.startswith("FILE%04d.ZIP" % (lines - 1)) or not shown.startswith(name):
+        return "wrong pages: end %r, found %r" % (end, shown)
+    took = stamps_ms(os.path.join(rig, "STAMPS.BIN"))
+    # PAGES PgDn, End, then (the stamps between are the typing) find and miss.
+    if len(took) != PAGES + 5:
+        return "%d stamps" % (len(took) + 1)
+    return {"page": sum(took[:PAGES]) / PAGES, "end": took[PAGES], "find": took[PAGES + 2],
+            "miss": took[PAGES + 4]}
 
 
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     build, work = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    if not default_speed():
+        print("failed: the rig's DOSBox settings are not the ones expected")
+        return
     os.makedirs(work, exist_ok=True)
-    listing = os.path.join(work, "LONG.LST")
-    with open(listing, "wb") as f:
-        f.write(make_long_listing.listing())
-    best = None
-    for _ in range(runs):
-        got = one_run(build, os.path.join(work, "run"), listing)
-        if isinstance(got, str):
-            print("failed: %s" % got)
-            return
-        best = got if best is None else (min(best[0], got[0]), min(best[1], got[1]))
-    size = os.path.getsize(listing)
-    # FILE6240.ZIP stands on line 6241.
-    print("find %.3f %d %d %d" % (best[0], make_long_listing.LINES, size, make_long_listing.FOUND + 1))
-    print("end %.3f %d %d" % (best[1], make_long_listing.LINES, size))
+    for lines in (make_long_listing.LINES, 3 * make_long_listing.LINES):
+        listing = os.path.join(work, "LONG.LST")
+        with open(listing, "wb") as f:
+            f.write(make_long_listing.listing(lines))
+        reference = reference_ms(build, os.path.join(work, "refscan"), listing)
+        view = list_view_ms(build, os.path.join(work, "run"), listing, lines)
+        for got in (reference, view):
+            if isinstance(got, str):
+                print("failed: %s" % got)
+                return
+        print("listing %d %d" % (lines, os.path.getsize(listing)))
+        print("reference %.1f" % reference)
+        for key in ("page", "end", "find", "miss"):
+            print("%s %.1f" % (key, view[key]))
 
 
 if __name__ == "__main__":

@@ -156,7 +156,9 @@ def rows(readme):
 # Rows whose numbers are times, set by the machine and its load, not by
 # the build: figures.sh measures them, nothing checks them.
 TIMES = [r"first page, 1 KB listing", r"first page, 200 MB listing", r"paging a 200 MB listing to its end",
-         r"find a name on line .*", r"End over the same listing .*"]
+         r"the reference scan \(REFSCAN\.COM.*", r"a page after PgDn, the same listings .*",
+         r"End, the same listings, against the reference scan", r"find a name ten lines from the end, the same listings",
+         r"a find that misses, the same listings"]
 # Rows only figures.sh measures: callgrind over the simulated PC in an
 # unoptimised host build, which is not the build under test.
 FIGURES_SH_ONLY = [r"instructions per received byte, simulated PC \(callgrind\)"]

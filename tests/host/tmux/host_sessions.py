@@ -660,6 +660,53 @@ def single_byte_locale(s):
     check(high == [0xDC, 0xE9], "only the bytes of \u00e9 and \u00dc above 7Fh: %s" % [hex(b) for b in high])
 
 
+def blink_shown(s):
+    """Get-Pick over a capture with a blinking name: the terminal is told
+    to blink those cells, and only those."""
+    with open(os.path.join(s.folder, "BLINK.CAP"), "wb") as f:
+        f.write(b"\x1b[5;36mBLINK.ZIP\x1b[25m  256  steady\r\n")
+    s.start_kelvor()
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("BLINK.CAP")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("BLINK.ZIP  256  steady")
+    rows = s.pane.rows_text(screen)
+    row, column = find_text(rows, "BLINK.ZIP")
+    cells = screen[row][column:column + 22]
+    check(all(c.blink for c in cells[:9]), "the name blinks")
+    check(not any(c.blink for c in cells[9:]), "the rest of the row is steady")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+
+
+def long_scan_stops(s):
+    """End over a listing of nearly 2 GB (a sparse file: lines, then
+    zeros) takes seconds: after half a second row 25 shows how far it has
+    got, and ESC stops it, the page and the help bar as before."""
+    with open(os.path.join(s.folder, "HUGE.LST"), "wb") as f:
+        f.write(b"".join(b"FILE%04d.ZIP  1000  07-01-89  line %d\r\n" % (n, n) for n in range(100)))
+        f.truncate(1900 * 1000 * 1000)
+    s.start_kelvor()
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("HUGE.LST")
+    s.pane.keys("Enter")
+    before = s.pane.rows_text(s.pane.wait_for_text("FILE0022.ZIP"))
+    s.pane.keys("End")
+    s.pane.wait_for("the progress on row 25", lambda sc, rows: re.match(
+        r"===>> \d\d% <<=>> ESC-STOPS <<===", rows[24]) is not None, 60)
+    s.pane.keys("Escape")
+    screen = s.pane.wait_for("the help bar back", lambda sc, rows: rows[24].startswith("===>> ") and
+                             "ESC-STOPS" not in rows[24], 30)
+    check(s.pane.rows_text(screen)[:24] == before[:24], "the page as it was before End")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    os.remove(os.path.join(s.folder, "HUGE.LST"))
+
+
 def dumb_refused(s):
     """A terminal that cannot move the cursor is refused with a message."""
     s.start_kelvor(wait=False)
@@ -725,7 +772,7 @@ SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_
                                      small_terminal, full_screen_child, host_names, ends_on_escape, ends_on_sigterm,
                                      ends_on_crash_signal, ends_on_sigint_in_the_wait, ends_on_hangup,
                                      terminfo_padding, not_utf8, single_byte_locale, dumb_refused, suspend_and_resume, child_keys,
-                                     small_terminal_quit)}
+                                     small_terminal_quit, blink_shown, long_scan_stops)}
 
 # Scenarios in a window of 80 x 24.
 SMALL = {"small_terminal", "ends_on_sigint_in_the_wait", "small_terminal_quit"}

@@ -34,10 +34,10 @@ OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|[()][0-9A-Za-z]|.)")
 
 
 class Cell:
-    __slots__ = ("ch", "fg", "bg")
+    __slots__ = ("ch", "fg", "bg", "blink")
 
-    def __init__(self, ch, fg, bg):
-        self.ch, self.fg, self.bg = ch, fg, bg
+    def __init__(self, ch, fg, bg, blink=False):
+        self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
 
     def __repr__(self):
         return "%r(%d on %d)" % (self.ch, self.fg, self.bg)
@@ -48,7 +48,7 @@ def parse_capture(text, columns, rows):
     screen = []
     for line in text.split("\n")[:rows]:
         cells = []
-        fg, bg, bold = None, None, False
+        fg, bg, bold, blink = None, None, False, False
         drawing = False
         at = 0
         while at < len(line):
@@ -63,6 +63,7 @@ def parse_capture(text, columns, rows):
             m = SGR.match(line, at)
             if m:
                 fg, bg, bold = apply_sgr(m.group(1), fg, bg, bold)
+                blink = blink_after(m.group(1), blink)
                 at = m.end()
                 continue
             m = OTHER_ESCAPE.match(line, at)
@@ -73,7 +74,7 @@ def parse_capture(text, columns, rows):
             if bold and shown_fg < 8:
                 shown_fg += 8
             ch = LINE_DRAWING.get(line[at], line[at]) if drawing else line[at]
-            cells.append(Cell(ch, shown_fg, 0 if bg is None else bg & 7))
+            cells.append(Cell(ch, shown_fg, 0 if bg is None else bg & 7, blink))
             at += 1
         while len(cells) < columns:
             cells.append(Cell(" ", 7, 0))
@@ -81,6 +82,17 @@ def parse_capture(text, columns, rows):
     while len(screen) < rows:
         screen.append([Cell(" ", 7, 0) for _ in range(columns)])
     return screen
+
+
+def blink_after(params, blink):
+    """SGR 5 (and 6) on, 25 and 0 off."""
+    for p in (re.split("[;:]", params) if params else ["0"]):
+        c = int(p) if p else 0
+        if c in (5, 6):
+            blink = True
+        elif c in (0, 25):
+            blink = False
+    return blink
 
 
 def apply_sgr(params, fg, bg, bold):

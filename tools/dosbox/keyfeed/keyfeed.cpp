@@ -23,6 +23,7 @@
 #include "platform/pc.h"
 #include "platform/resident_services.h"
 #include "tools/dosbox/keyfeed/script_ops.h"
+#include "tools/figures/pit_clock.h"
 
 extern "C" far_ptr keyfeed_old_int16;
 extern "C" uint16_t keyfeed_saved_ss, keyfeed_saved_sp;
@@ -41,6 +42,9 @@ bool stopped;              // op_end reached and announced
 uint16_t shell_psp;        // the process that loaded us
 uint16_t our_psp;
 uint8_t capture[capture_bytes];
+uint8_t stamps[stamps_max * stamp_bytes];
+uint16_t stamps_taken;
+bool reads_only;           // op_reads_only reached: checks are not fed
 char out_path[80];         // the script's folder, then the file name
 unsigned out_folder_length;
 
@@ -83,6 +87,29 @@ void take_capture(uint8_t number) {
     name[3] = (char)('0' + number / 10 % 10);
     name[4] = (char)('0' + number % 10);
     write_file(out_name(name), capture, capture_bytes);
+}
+
+void take_stamp() {
+    pit_clock::reading r = pit_clock::now();
+    uint32_t ticks = r.ticks;
+    uint16_t count = r.count;
+    if (stamps_taken >= stamps_max) return;
+    uint8_t* at = stamps + stamps_taken++ * stamp_bytes;
+    for (int i = 0; i < 4; ++i) at[i] = (uint8_t)(ticks >> (8 * i));
+    at[4] = (uint8_t)count;
+    at[5] = (uint8_t)(count >> 8);
+    write_file(out_name("STAMPS.BIN"), stamps, (uint16_t)(stamps_taken * stamp_bytes));
+}
+
+bool script_has_stamps() {
+    for (uint16_t at = 0; at < script_length;) {
+        uint8_t op = script[at++];
+        if (op == op_stamp) return true;
+        if (op == op_key || op == op_idle || op == op_ticks) at = (uint16_t)(at + 2);
+        else if (op == op_capture || op == op_shift) ++at;
+        else if (op != op_reads_only) break;
+    }
+    return false;
 }
 
 uint16_t operand16() {
@@ -143,6 +170,12 @@ void on_idle() {
         case op_shift:
             poke8(bios_data_segment, bda_shift_flags, script[script_at++]);
             break;
+        case op_stamp:
+            take_stamp();
+            break;
+        case op_reads_only:
+            reads_only = true;
+            break;
         default:  // op_end, or a damaged script
             script_at = script_length;
             break;
@@ -162,6 +195,7 @@ void type_ahead() {
             script_at = (uint16_t)(script_at + 2);
         } else if (op == op_capture || op == op_shift) {
             ++script_at;
+        } else if (op == op_stamp || op == op_reads_only) {
         } else {
             break;
         }
@@ -199,7 +233,7 @@ extern "C" void keyfeed_int16(biosregs* r) {
             r->eflags = flags & ~(uint32_t)flag_zero;
             return;
         }
-        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp;
+        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp && (read || !reads_only);
         if (waiting || !feeding) {
             if (read) {
                 biosregs in = *r;
@@ -272,6 +306,9 @@ extern "C" int program_main(int argc, char** argv) {
         return 0;
     }
 
+    stamps_taken = 0;
+    reads_only = false;
+    if (script_has_stamps()) pit_clock::use_rate_generator();
     keyfeed_old_int16 = dos_get_vector(0x16);
     far_ptr entry;
     entry.offset = near_offset((const void*)keyfeed_int16_entry);

@@ -6,6 +6,11 @@
 //   op_idle     u16 count             let that many waits pass with no key
 //   op_ticks    u16 count             let that many timer ticks pass
 //   op_shift    u8  flags             store the shift-flag byte 0040:0017
+//   op_stamp                          note the time in STAMPS.BIN (figures)
+//   op_reads_only                     from here on, steps run only when the
+//                                     program reads a key (00h/10h), not when
+//                                     it checks for one (figures: a scan that
+//                                     checks for ESC as it goes is not fed)
 //   op_end                            the script is done
 // After op_end, the next wait for a key with an empty buffer stops the run:
 // the feeder writes STOPPED.TXT (the runner then ends DOSBox), the
@@ -20,7 +25,15 @@ enum script_op : uint8_t {
     op_idle = 3,
     op_ticks = 4,
     op_shift = 5,
+    op_stamp = 6,
+    op_reads_only = 7,
 };
+
+// STAMPS.BIN: for each op_stamp so far, the BIOS tick count (u32) and the
+// 8253 channel 0's count within the tick (u16, counting down from 65536
+// at 1,193,182 Hz: the feeder sets the channel to mode 2 when the script
+// holds a stamp, so that the count is not the square wave's double one).
+enum { stamp_bytes = 6, stamps_max = 64 };
 
 // A capture file: the 4000 bytes of the visible text page (character,
 // attribute, row by row), then the cursor row and column of that page,
