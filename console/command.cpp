@@ -20,7 +20,17 @@ int run_through_comspec(const char* line, bool swapped) {
     tail[3] = ' ';
     for (int i = 0; i < length; ++i) tail[4 + i] = (uint8_t)line[i];
     tail[4 + length] = '\r';
-    return swapped ? dos_exec_swapped(comspec, tail) : dos_exec(comspec, tail);
+    // The current drive and directory are DOS's, not ours: a shell that
+    // changed them (CD, a drive letter) leaves them so when it ends. Our
+    // files belong where we were started, so both come back before the
+    // next file is touched.
+    uint8_t drive = dos_get_drive();
+    char home[3 + 65] = {(char)('A' + drive), ':', '\\'};
+    bool known = dos_get_directory(home + 3);
+    int result = swapped ? dos_exec_swapped(comspec, tail) : dos_exec(comspec, tail);
+    dos_set_drive(drive);
+    if (known) dos_set_directory(home);
+    return result;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // become a bare file name in the name file.
 #include "picking_files/work_files.h"
 
+#include "platform/file_checks.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -29,6 +30,10 @@ bool is_name_character(uint8_t c, bool keep_blank) {
 // are dropped, or kept where the filter keeps blanks.
 void filter_cells(bool keep_blank) {
     int tags = dos_open(TAG_FILE_NAME, dos_open_read);
+    if (tags >= 0 && dos_is_device(tags)) {
+        dos_close(tags);
+        tags = -1;
+    }
     text_file* name = file_open(NAME_FILE_NAME, "w");
     // A missing tag file gives an empty name, never the one before.
     state.name_whole = false;
@@ -68,7 +73,12 @@ void filter_cells(bool keep_blank) {
 
 int create_tag_file() {
     state.record_whole = false;
-    return dos_create(TAG_FILE_NAME);
+    int handle = create_file_anew(TAG_FILE_NAME);
+    if (handle >= 0 && dos_is_device(handle)) {
+        dos_close(handle);
+        handle = -1;
+    }
+    return handle;
 }
 
 bool write_tag_cells(int handle, const uint8_t* cells, int count) {

@@ -30,7 +30,10 @@ void empty_path_file() {
     uint8_t row[rect_cells(message_row) * 2];
     save_rect(message_row, row);
     draw_not_saved(empty_path_file_subject, emptied);
-    take_any_key();
+    // The key that takes the message down is the menu's next key: it is
+    // left for the menu, which then does what it always does.
+    while (!key_ready()) {
+    }
     restore_rect(message_row, row);
     take_down_not_saved();
     set_window(menu_clock_rows);

@@ -182,6 +182,10 @@ void sim_lose_swap_blocks();
 // open/create of that name fails (a name without a directory fails in
 // every directory); several names may be set.
 void sim_fail_open(const std::string& dos_name);
+// Off: a read-only file opens for writing and is written, and a create
+// over it truncates it, as DOSBox's FAT code does on a mounted image
+// (on by default, as DOS does).
+void sim_enforce_read_only(bool on);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
 // How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)

@@ -21,6 +21,7 @@
 #include "platform/sim/machine.h"
 #include "platform/sim/dos_console.h"
 #include "platform/sim/dos_files.h"
+#include "platform/sim/dos_process.h"
 #include "platform/sim/virtual_time.h"
 #include "platform/sim/memory_chain.h"
 
@@ -63,8 +64,12 @@ void place_program() {
 }
 
 // An interrupt vector into the image would lead into the child's memory.
+// The terminate address (22h) is DOS's, set at every EXEC to the caller's
+// return point (after an unswapped run, into the image); the child gets
+// the stub's own as its return point.
 bool vectors_clear_of_image() {
     for (uint32_t v = 0; v < 256; ++v) {
+        if (v == 0x22) continue;
         uint32_t at = ((uint32_t)rd16(v * 4 + 2) << 4) + rd16(v * 4);
         if (at >= image_address() && at < image_address() + image_bytes) return false;
     }
@@ -126,6 +131,9 @@ bool read_swap_file(const std::string& name) {
 
 }  // namespace
 
+far_ptr image_return_point() { return {(uint16_t)(stub_bytes + 0x100), program_segment()}; }
+far_ptr stub_return_point() { return {(uint16_t)(stub_bytes - 0x40), program_segment()}; }
+
 void reset_swap() {
     xms = {true, default_xms_kb, {}, 0};
     ems = {true, default_ems_pages, {}, 0};
@@ -169,7 +177,7 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     resize_program_block(paragraphs(stub_bytes));
     // The child is loaded where the image was.
     memset(memory + image_address(), 0xF6, image_bytes);
-    int status = dos_exec(name.c_str(), tail);
+    int status = exec_child(name.c_str(), tail, stub_return_point());
 
     uint32_t old_base = (uint32_t)program_segment() << 4;
     uint16_t full = paragraphs(stub_bytes + image_bytes);

@@ -187,12 +187,23 @@ TEST_F(popup, tags_on_rows_5_and_24) {
         EXPECT_EQ(sim_char(24, 0), '=');
         EXPECT_EQ(cursor_row_now(), 24);
     });
+    // Row 24 is blank now: no name, nothing appended; the help bar's row
+    // says so until the next key, which then does what it always does.
     key(key_space);
+    at_wait([this] {
+        EXPECT_EQ(sim_row_text(24).substr(0, 24), "No file name on this row");
+        EXPECT_EQ(sim_row_text(23), std::string(80, ' '));
+        EXPECT_EQ(cursor_row_now(), 24);
+    });
+    key(key_up);
+    at_wait([this] {
+        EXPECT_EQ(sim_char(24, 0), '=');
+        EXPECT_EQ(cursor_row_now(), 23);
+    });
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
-    EXPECT_EQ(file_bytes("BIMODEM.PTH"),
-              download_entry("README.TXT  ") + download_entry("Z.Z") + download_entry(std::string(12, ' ')));
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("README.TXT  ") + download_entry("Z.Z"));
 }
 
 TEST_F(popup, monochrome_mode_7_cursor_shape_comes_back_as_found) {

@@ -30,7 +30,6 @@ const tag_case tag_cases[] = {
     {"black on black (a zero byte)", "readme.txt  ", 0x00, "README.TXT"},
     {"blinking white on light grey", "readme.txt  ", 0xFF, "README.TXT"},
     {"blue on red (the letter A)", "readme.txt  ", 0x41, "README.TXT"},
-    {"a row of blanks", "            ", 0x07, "            "},
     {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, ""},
     {"characters DOS allows in names stay", "a{1}~.t`t|%x", 0x07, "A{1}~.T`T|%X"},
     {"a short name with its tilde", "progra~1.zip", 0x1E, "PROGRA~1.ZIP"},
