@@ -8,6 +8,7 @@
 #include "platform/sim/uart_8250.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_session.h"
+#include "tests/support/path_entries.h"
 
 namespace {
 
@@ -209,5 +210,46 @@ INSTANTIATE_TEST_SUITE_P(
                       missing_program_case{"configure", "oc", "BIMODEM", true},
                       missing_program_case{"syntax", "oo", "BIMODEM", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An outside program that changes the current directory (a shell's CD)
+// leaves it so: KELVOR comes back to the directory it was started in
+// before it touches a file, so that the next tag goes into the BIMODEM.PTH
+// beside BIMODEM.CFG.
+class home_after_test : public shell_test, public ::testing::WithParamInterface<swap_case> {};
+
+TEST_P(home_after_test, KelvorIsBackInItsDirectoryBeforeItTouchesAFile) {
+    make_dir("SUB");
+    write_file("list.txt", "named.zip 1\n");
+    std::string directory_in_child, directory_after = "<not seen>";
+    on_command = [&](const command_run&) {
+        ASSERT_TRUE(dos_set_directory("C:\\SUB"));
+        char now[65];
+        dos_get_directory(now);
+        directory_in_child = now;
+    };
+    key_script script;
+    script.passes(1).type(GetParam().keys).passes(1).then([&] {
+        char now[65];
+        dos_get_directory(now);
+        directory_after = now;
+    });
+    // C and O come back into the options menu: ESC leaves it.
+    if (GetParam().keys[0] == 'o') script.escape();
+    script.type("g").line("list.txt").space().escape().passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_EQ(directory_in_child, "SUB");
+    EXPECT_EQ(directory_after, "");
+    EXPECT_EQ(file_bytes("bimodem.pth"), download_entry("NAMED.ZIP"));
+    EXPECT_FALSE(has_file("SUB\\BIMODEM.PTH"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, home_after_test,
+                         ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
+                                           swap_case{"oc", true}, swap_case{"oox", true},
+                                           swap_case{"t", false}));
 
 }  // namespace

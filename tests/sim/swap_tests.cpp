@@ -152,6 +152,75 @@ TEST_F(swap, a_vector_into_the_image_keeps_it_in_memory) {
     EXPECT_TRUE(sim_program_image_intact());
 }
 
+far_ptr vector(uint8_t v) { return dos_get_vector(v); }
+bool same(far_ptr a, far_ptr b) { return a.offset == b.offset && a.segment == b.segment; }
+uint32_t linear(far_ptr p) { return ((uint32_t)p.segment << 4) + p.offset; }
+
+int exec_unswapped_then_swapped(int, char**) {
+    dos_exec("C:\\COMMAND.COM", tail);
+    exec_status = dos_exec_swapped("C:\\COMMAND.COM", tail);
+    return 0;
+}
+
+// DOS sets the terminate address (22h) to the caller's return point at every
+// EXEC: after a run with the program in memory (T) it points into the image,
+// and the next run must swap all the same.
+TEST_F(swap, a_run_with_the_image_in_memory_leaves_the_next_run_swapping) {
+    std::vector<uint32_t> frees;
+    in_child = [&] { frees.push_back(sim_free_memory()); };
+    EXPECT_EQ(sim_run(exec_unswapped_then_swapped, {"KELVOR"}), 0);
+    ASSERT_EQ(frees.size(), 2u);
+    EXPECT_EQ(frees[0], unswapped_child);
+    EXPECT_EQ(frees[1], swapped_child);
+    EXPECT_EQ(exec_status, 42);
+    EXPECT_TRUE(sim_program_image_intact());
+}
+
+// The child's PSP keeps the terminate address (the caller's return point)
+// and the Ctrl-C and critical-error vectors at 0Ah, 0Eh and 12h; when it
+// ends, DOS sets all three from there, whatever the child set.
+TEST_F(swap, exec_keeps_the_three_vectors_in_the_childs_psp_and_sets_them_from_it) {
+    const far_ptr break_before = {0x1234, 0x0070}, critical_before = {0x5678, 0x0070};
+    dos_set_vector(0x23, break_before);
+    dos_set_vector(0x24, critical_before);
+    far_ptr terminate_in_child = {}, break_in_child = {}, critical_in_child = {};
+    far_ptr psp_fields[3] = {};
+    in_child = [&] {
+        terminate_in_child = vector(0x22);
+        break_in_child = vector(0x23);
+        critical_in_child = vector(0x24);
+        uint16_t psp = 0x0800 + stub_bytes / 16;  // the child's block: the image's place
+        for (int i = 0; i < 3; ++i) {
+            uint32_t at = ((uint32_t)psp << 4) + 0x0A + 4u * i;
+            psp_fields[i] = {(uint16_t)(sim_memory()[at] | sim_memory()[at + 1] << 8),
+                             (uint16_t)(sim_memory()[at + 2] | sim_memory()[at + 3] << 8)};
+        }
+        dos_set_vector(0x22, {0, 0});
+        dos_set_vector(0x23, {1, 1});
+        dos_set_vector(0x24, {2, 2});
+    };
+    EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
+    // The return point is in the stub, below the image.
+    EXPECT_EQ(terminate_in_child.segment, 0x0800);
+    EXPECT_LT(terminate_in_child.offset, stub_bytes);
+    EXPECT_TRUE(same(psp_fields[0], terminate_in_child));
+    EXPECT_TRUE(same(psp_fields[1], break_in_child));
+    EXPECT_TRUE(same(psp_fields[2], critical_in_child));
+    EXPECT_TRUE(same(vector(0x22), terminate_in_child));
+    EXPECT_TRUE(same(vector(0x23), break_in_child));
+    EXPECT_TRUE(same(vector(0x24), critical_in_child));
+    EXPECT_TRUE(same(vector(0x23), break_before));
+    EXPECT_TRUE(same(vector(0x24), critical_before));
+}
+
+// An unswapped EXEC returns into the image.
+TEST_F(swap, an_unswapped_exec_leaves_the_terminate_address_in_the_image) {
+    EXPECT_EQ(sim_run([](int, char**) { return dos_exec("C:\\COMMAND.COM", tail); }, {"KELVOR"}), 42);
+    uint32_t at = linear(vector(0x22)), image = 0x8000 + stub_bytes;
+    EXPECT_GE(at, image);
+    EXPECT_LT(at, image + image_bytes);
+}
+
 TEST_F(swap, a_resident_program_above_the_stub_moves_the_program_to_a_free_block) {
     in_child = [] { sim_leave_resident(4096); };
     EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
