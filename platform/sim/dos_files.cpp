@@ -50,6 +50,7 @@ struct open_file {
     int depth = 0;        // the run that opened it
     bool lost_bytes = false;  // a write reported whole that the disk did not hold
     device_kind device = no_device;
+    std::string name;     // joined upper-case path, for a fault of one file's reads
 };
 
 open_file handles[handle_count];
@@ -58,6 +59,8 @@ std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
 sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
+std::string read_fault_name;                 // one file whose reads fail
+long read_fault_left;
 bool read_only_enforced;
 
 struct search {
@@ -170,7 +173,9 @@ int open_host(const char* name, int flags, bool create) {
     }
     int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    return take_handle(fd);
+    int h = take_handle(fd);
+    if (h >= 0) handles[h].name = joined(parts);
+    return h;
 }
 
 void fill_entry(dos_find_data* d, const std::string& dos_name, uint8_t attr, const struct stat& st) {
@@ -233,6 +238,7 @@ void reset_files() {
     full_style = sim_full_short_write;
     read_left = -1;
     read_only_enforced = true;
+    read_fault_name.clear();
     searches.clear();
 }
 
@@ -282,6 +288,13 @@ int dos_read(int handle, void* buffer, uint16_t n) {
     if (f->device == null_device) {
         memset(buffer, 0, n);
         return n;
+    }
+    // One file's reads fail after so many bytes: each open reads again up to
+    // there (a bad sector in the same place).
+    if (!read_fault_name.empty() && f->name == read_fault_name) {
+        off_t at = lseek(f->fd, 0, SEEK_CUR);
+        if (at >= read_fault_left) return -1;
+        if (at + n > read_fault_left) n = (uint16_t)(read_fault_left - at);
     }
     // A read error (a bad sector): DOS returns with carry set.
     if (read_left == 0) return -1;
@@ -426,6 +439,12 @@ void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
 void sim_fail_read_after(long bytes) { read_left = bytes; }
 
 void sim_enforce_read_only(bool on) { read_only_enforced = on; }
+
+void sim_fail_reads_of(const std::string& dos_name, long bytes) {
+    std::vector<std::string> parts;
+    if (split_dos_path(dos_name, &parts)) read_fault_name = joined(parts);
+    read_fault_left = bytes;
+}
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;

@@ -186,6 +186,9 @@ void sim_fail_open(const std::string& dos_name);
 // over it truncates it, as DOSBox's FAT code does on a mounted image
 // (on by default, as DOS does).
 void sim_enforce_read_only(bool on);
+// Reads of this one file fail (carry set) once they reach `bytes` into it:
+// a read across that point comes back short, the next one fails.
+void sim_fail_reads_of(const std::string& dos_name, long bytes);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
 // How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)

@@ -128,3 +128,29 @@ TEST_F(file_safety, work_files_are_made_anew) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name file read back short (a bad sector): the tag is either not
+// saved, with the message, or saved holding the whole name that was
+// tagged, never a name cut short.
+class name_file_read_fault : public file_safety, public ::testing::WithParamInterface<long> {};
+
+TEST_P(name_file_read_fault, never_saves_a_cut_name) {
+    write_file("list.txt", "longname.zip  1024\n");
+    std::string bar;
+    key_script script = key_script().line("list.txt").then([] { sim_fail_reads_of("KELVOR1.PTH", GetParam()); });
+    script.space().then([&] { bar = row_text(25); });
+    run_kelvor({"g", "/"}, script);
+    std::string path_file = has_file("bimodem.pth") ? file_bytes("bimodem.pth") : "";
+    if (GetParam() >= 12) {
+        EXPECT_EQ(path_file, download_entry("LONGNAME.ZIP"));
+    } else {
+        EXPECT_EQ(path_file, "") << "a name cut short was saved";
+        EXPECT_EQ(bar.substr(0, 15), "Pick not saved:") << bar;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(bytes, name_file_read_fault, ::testing::Values(0L, 1L, 4L, 8L, 11L, 12L, 100L));
+
+}  // namespace
