@@ -11,7 +11,8 @@ the top of the stack).
 
 Coming back: J's shell loads ORBLAX, which stays resident above the stub,
 so KELVOR comes back in the free memory above it and its menu works on
-(a second J, then ESC); and J's shell keeps all but 29 KB with LOADFIX,
+(a second J, whose environment takes the freed old block, then a Get-Pick
+tag that must land in BIMODEM.PTH, then ESC); and J's shell keeps all but 29 KB with LOADFIX,
 so no block can take KELVOR: it prints its one line and ends with 0; and
 with XMS and EMS off, J's shell deletes the swap file: KELVOR says its
 image is lost and ends with 0."""
@@ -94,11 +95,21 @@ def main():
             failures.append("swapping gave the child %d bytes more, the image is %d"
                             % (child["xms"] - child["unswapped"], image))
 
+    # After the move the old block is free, and the second J's environment
+    # is the first block DOS allocates (first fit): it lands where the old
+    # PSP kept its handle table. KELVOR's files must still open (its PSP's
+    # pointer to the table, at 34h, follows the move): a Get-Pick tag after
+    # it lands in BIMODEM.PTH.
     back = ("idle 1\nkey j\nidle 1\nline orblax\nline exit\nidle 1\ncapture back\n"
-            "key j\nidle 1\nline exit\nidle 1\ncapture again\nkey esc\n")
+            "key j\nidle 1\nline exit\nidle 1\ncapture again\n"
+            "key g\nline LIST.TXT\nkey space\nkey esc\nidle 1\nkey esc\n")
     run = os.path.join(a.work, "resident")
+    listing = os.path.join(a.work, "LIST.TXT")
+    with open(listing, "wb") as f:
+        f.write(b"named.zip  1024\r\n")
     result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(back).code),
-                            [os.path.join(a.dos, "ORBLAX.COM")], "2 9600", a.timeout, conf=m.conf_with(True, True))
+                            [os.path.join(a.dos, "ORBLAX.COM"), listing], "2 9600", a.timeout,
+                            conf=m.conf_with(True, True))
     print("resident: %s" % result)
     if result != "exit 0":
         failures.append("resident: KELVOR ended with %r" % result)
@@ -106,6 +117,11 @@ def main():
         path = os.path.join(run, "rig", "CAP%02d.BIN" % n)
         if not os.path.exists(path) or not any("Kelvor v 1.3" in row for row in screen_text(path)):
             failures.append("resident: no main menu after ORBLAX stayed resident (capture %s)" % capture)
+    entry = (b"D" + b" " * 7 + b"NAMED.ZIP".ljust(80)).ljust(248)
+    path_file = os.path.join(run, "c", "BIMODEM.PTH")
+    got = open(path_file, "rb").read() if os.path.exists(path_file) else b"<missing>"
+    if got != entry:
+        failures.append("resident: after the move and a second J, the tag left BIMODEM.PTH %r" % got[:40])
 
     # LOADFIX keeps 575 KB of the 605 KB J's shell has: the rest is less
     # than KELVOR's 43 KB, and enough for the feeder's final capture.
