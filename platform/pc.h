@@ -127,6 +127,12 @@ int dos_exec(const char* program, const uint8_t* tail);
 // program with status 0.
 int dos_exec_swapped(const char* program, const uint8_t* tail);
 
+// Deletes the swap files of dos_exec_swapped (in TEMP, TMP or the current
+// directory) whose owner no longer runs: left by a PC reset or a drive that
+// went away during a child. Another KELVOR's, swapped out while this one
+// runs as its child's child, stays.
+void dos_remove_stale_swap_files();
+
 // Whether the command interpreter would find the command `name` (no
 // extension): NAME.COM, NAME.EXE or NAME.BAT in the current directory, then
 // in each directory of PATH. What exec runs on the simulated PC's host

@@ -273,3 +273,5 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     // and TMP has used since.
     return dos_exec(swap_stub.program, tail);
 }
+
+void dos_remove_stale_swap_files() {}

@@ -177,6 +177,8 @@ int sim_ems_handles();
 // In an exec hook: every XMS and EMS block is freed (a child that freed
 // what it did not own).
 void sim_lose_swap_blocks();
+// Fills every XMS and EMS block a swap holds with the byte (a child that wrote over it).
+void sim_write_over_swap_blocks(uint8_t value);
 
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in

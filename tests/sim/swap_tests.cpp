@@ -1,6 +1,10 @@
 // The swapped exec: where the image goes (XMS, EMS, a file in TEMP, TMP or
 // C:\, or nowhere), what the child gets, and each way back failing.
+#include <string.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/sim_fixture.h"
 
@@ -75,19 +79,28 @@ struct target_case {
     long disk_bytes;   // -1: no limit
     uint32_t child_gets;
     int xms_blocks, ems_handles;
-    const char* file;  // the swap file the child sees, or ""
+    // The swap file the child sees, or "": KVSW, the stub's PSP segment,
+    // and the run's cookie in three hex digits as the extension.
+    const char* file;
 };
+
+// The one swap file of the folder (host name), or "".
+std::string swap_file_in(const std::string& folder) {
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("kvsw0800.", 0) == 0) return e.path().filename().string();
+    return "";
+}
 
 const target_case target_cases[] = {
     {"xms_when_a_driver_answers", true, 15360, true, 945, nullptr, nullptr, -1, swapped_child, 1, 0, ""},
     {"ems_without_xms", false, 0, true, 945, nullptr, nullptr, -1, swapped_child, 0, 1, ""},
     {"ems_when_xms_is_short", true, 40, true, 945, nullptr, nullptr, -1, swapped_child, 0, 1, ""},
     {"file_in_the_current_directory", false, 0, false, 0, nullptr, nullptr, -1, swapped_child, 0, 0,
-     "C:\\swap0000"},
-    {"file_when_ems_is_short", false, 0, true, 2, nullptr, nullptr, -1, swapped_child, 0, 0, "C:\\swap0000"},
-    {"file_in_temp", false, 0, false, 0, "C:\\TEMP", "C:\\TMP", -1, swapped_child, 0, 0, "C:\\TEMP\\swap0000"},
+     "C:\\kvsw0800."},
+    {"file_when_ems_is_short", false, 0, true, 2, nullptr, nullptr, -1, swapped_child, 0, 0, "C:\\kvsw0800."},
+    {"file_in_temp", false, 0, false, 0, "C:\\TEMP", "C:\\TMP", -1, swapped_child, 0, 0, "C:\\TEMP\\kvsw0800."},
     {"file_in_tmp_without_temp", false, 0, false, 0, nullptr, "C:\\TMP\\", -1, swapped_child, 0, 0,
-     "C:\\TMP\\swap0000"},
+     "C:\\TMP\\kvsw0800."},
     {"unswapped_when_temp_names_no_directory", false, 0, false, 0, "C:\\NONE", nullptr, -1, unswapped_child, 0, 0,
      ""},
     {"unswapped_when_the_disk_is_full", false, 0, false, 0, nullptr, nullptr, 1000, unswapped_child, 0, 0, ""},
@@ -111,10 +124,14 @@ TEST_P(swap_target, the_image_goes_where_it_can_and_comes_back_whole) {
     EXPECT_EQ(child.free, c.child_gets);
     EXPECT_EQ(child.xms, c.xms_blocks);
     EXPECT_EQ(child.ems, c.ems_handles);
-    std::vector<std::string> files;
-    if (*c.file) files.push_back(c.file);
-    EXPECT_EQ(child.files, files);
-    if (*c.file) EXPECT_EQ(child.free, swapped_child);
+    if (*c.file) {
+        ASSERT_EQ(child.files.size(), 1u);
+        EXPECT_EQ(child.files[0].substr(0, strlen(c.file)), c.file);
+        EXPECT_EQ(child.files[0].size(), strlen(c.file) + 3) << child.files[0];
+        EXPECT_EQ(child.free, swapped_child);
+    } else {
+        EXPECT_TRUE(child.files.empty());
+    }
 
     // Back: the image as it was, every block given back, no file left.
     EXPECT_TRUE(sim_program_image_intact());
@@ -132,7 +149,7 @@ TEST_F(swap, the_swap_file_holds_the_image_while_the_child_runs) {
     sim_set_xms(false, 0);
     sim_set_ems(false, 0);
     std::string bytes;
-    in_child = [&] { bytes = file_bytes("SWAP0000"); };
+    in_child = [&] { bytes = file_bytes(swap_file_in(folder)); };
     EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
     ASSERT_EQ(bytes.size(), image_bytes);
     // The child was loaded over the image's place; the file kept it.
@@ -250,9 +267,21 @@ const way_back_case way_back_cases[] = {
     {"xms_block_gone", true, true, [](const std::string&) { sim_lose_swap_blocks(); }, image_lost},
     {"ems_block_gone", false, true, [](const std::string&) { sim_lose_swap_blocks(); }, image_lost},
     {"swap_file_deleted", false, false,
-     [](const std::string& f) { std::filesystem::remove(f + "/swap0000"); }, image_lost},
+     [](const std::string& f) { std::filesystem::remove(f + "/" + swap_file_in(f)); }, image_lost},
+    // What the child did to the file: only the whole image, ending where
+    // the image ends, with its sum, is loaded.
+    {"swap_file_lengthened", false, false,
+     [](const std::string& f) { std::ofstream(f + "/" + swap_file_in(f), std::ios::app) << "more"; }, image_lost},
+    {"swap_file_written_over_with_70_kb_of_cc", false, false,
+     [](const std::string& f) { std::ofstream(f + "/" + swap_file_in(f)) << std::string(70 * 1024, '\xCC'); },
+     image_lost},
+    {"swap_file_written_over_at_its_length", false, false,
+     [](const std::string& f) { std::ofstream(f + "/" + swap_file_in(f)) << std::string(image_bytes, '\xCC'); },
+     image_lost},
+    {"xms_block_written_over", true, true, [](const std::string&) { sim_write_over_swap_blocks(0xCC); }, image_lost},
+    {"ems_block_written_over", false, true, [](const std::string&) { sim_write_over_swap_blocks(0xCC); }, image_lost},
     {"swap_file_cut_short", false, false,
-     [](const std::string& f) { std::filesystem::resize_file(f + "/swap0000", 1000); }, image_lost},
+     [](const std::string& f) { std::filesystem::resize_file(f + "/" + swap_file_in(f), 1000); }, image_lost},
 };
 
 class way_back : public swap, public ::testing::WithParamInterface<way_back_case> {};
@@ -272,5 +301,31 @@ TEST_P(way_back, fails_with_one_line_and_status_0_and_runs_nothing_more) {
 
 INSTANTIATE_TEST_SUITE_P(failures, way_back, ::testing::ValuesIn(way_back_cases),
                          [](const ::testing::TestParamInfo<way_back_case>& i) { return std::string(i.param.name); });
+
+// At start KELVOR deletes the swap files whose owner no longer runs (a PC
+// reset, a drive gone during a child) and nothing else; a file whose owner
+// is swapped out now stays (a second KELVOR started from J's shell).
+TEST_F(swap, stale_swap_files_go_and_a_running_owners_stays) {
+    sim_set_xms(false, 0);
+    sim_set_ems(false, 0);
+    write_file("kvsw0800.123", "left by a reset");
+    write_file("kvsw9000.abc", "left by another");
+    write_file("kvswap.txt", "not ours");
+    write_file("keep.dat", "not ours");
+    std::vector<std::string> after_second_start;
+    in_child = [&] {
+        dos_remove_stale_swap_files();
+        after_second_start = swap_files();
+        std::sort(after_second_start.begin(), after_second_start.end());
+    };
+    EXPECT_EQ(sim_run(exec_once, {"KELVOR"}), 0);
+    EXPECT_EQ(exec_status, 42);
+    ASSERT_EQ(after_second_start.size(), 3u);
+    EXPECT_EQ(after_second_start[0], "C:\\keep.dat");
+    EXPECT_EQ(after_second_start[1].substr(0, 12), "C:\\kvsw0800.");
+    EXPECT_NE(after_second_start[1], "C:\\kvsw0800.123");
+    EXPECT_EQ(after_second_start[2], "C:\\kvswap.txt");
+    EXPECT_TRUE(sim_program_image_intact());
+}
 
 }  // namespace
