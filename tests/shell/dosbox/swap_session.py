@@ -49,10 +49,11 @@ def main():
     sys.path.insert(0, a.rig)
     sys.path.insert(0, a.figures)
     import dosbox_run
+    import fat_check
     import key_script
     import memfree_dosbox as m
     missing = dosbox_run.missing_tools_status(
-        [t for t in ("dosbox", "mkfs.fat", "mcopy", "mdir") if not m.shutil.which(t)])
+        [t for t in ("dosbox", "mkfs.fat", "mcopy", "mdir", "fsck.fat") if not m.shutil.which(t)])
     if missing is not None:
         return missing
 
@@ -86,6 +87,7 @@ def main():
     listing = m.subprocess.run(["mdir", "-b", "-i", floppy, "::"], capture_output=True, text=True).stdout.split()
     if [os.path.basename(f).upper() for f in listing] != ["FILL.DAT"]:
         failures.append("unswapped: the full floppy holds %s" % listing)
+    failures += fat_check.fsck_failures(floppy, "unswapped: the full floppy")
     if len(child) == 4:
         image = ((symbol(a.elf, "__stack_end", a.nm) + 15) // 16 - symbol(a.elf, "__swap_image_start", a.nm) // 16) * 16
         for name in ("ems", "disk"):
