@@ -5,7 +5,7 @@
 
 namespace {
 
-int run_through_comspec(const char* line, bool swapped) {
+int run_through_comspec(const char* line) {
     const char* comspec = dos_getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
     int length = 0;
@@ -27,7 +27,7 @@ int run_through_comspec(const char* line, bool swapped) {
     uint8_t drive = dos_get_drive();
     char home[3 + 65] = {(char)('A' + drive), ':', '\\'};
     bool known = dos_get_directory(home + 3);
-    int result = swapped ? dos_exec_swapped(comspec, tail) : dos_exec(comspec, tail);
+    int result = dos_exec_swapped(comspec, tail);
     dos_set_drive(drive);
     if (known) dos_set_directory(home);
     return result;
@@ -36,13 +36,7 @@ int run_through_comspec(const char* line, bool swapped) {
 }  // namespace
 
 int run_command(const char* line) {
-    return run_through_comspec(line, true);
-}
-
-// A program that stays resident would sit where our image has to come
-// back: it runs with us in memory.
-int run_resident_command(const char* line) {
-    return run_through_comspec(line, false);
+    return run_through_comspec(line);
 }
 
 void set_break_check(int flag) {

@@ -40,9 +40,12 @@ void empty_path_file() {
 }
 
 void load_tagger() {
-    // The current window is still the main clock window.
-    // ORBLAX stays resident where KELVOR's swapped image would come back.
-    if (program_found("ORBLAX") && run_resident_outside("orblax")) clear_window();
+    // The current window is still the main clock window. Swapped out like
+    // every other program: ORBLAX then stays resident just above the swap
+    // stub, where the image would come back, and KELVOR comes back in the
+    // free memory above ORBLAX, so that later children get all but what
+    // ORBLAX holds.
+    if (program_found("ORBLAX") && run_outside("orblax")) clear_window();
     restore_main_menu();
 }
 

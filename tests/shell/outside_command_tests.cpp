@@ -49,8 +49,8 @@ struct swap_case {
 
 class swap_of_test : public shell_test, public ::testing::WithParamInterface<swap_case> {};
 
-// KELVOR's image is in XMS while the outside program runs, except while
-// T loads ORBLAX, which stays resident where the image would come back.
+// KELVOR's image is in XMS while the outside program runs, T's ORBLAX
+// included: it stays resident above the stub, and KELVOR comes back above it.
 TEST_P(swap_of_test, SwapsOutForEveryCommandButTheTagger) {
     uint32_t free_in_child = 0;
     int xms_in_child = -1;
@@ -70,7 +70,7 @@ TEST_P(swap_of_test, SwapsOutForEveryCommandButTheTagger) {
 INSTANTIATE_TEST_SUITE_P(Keys, swap_of_test,
                          ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
                                            swap_case{"oc", true}, swap_case{"oox", true},
-                                           swap_case{"t", false}));
+                                           swap_case{"t", true}));
 
 TEST_F(outside_command_test, EditLeavesWhatBipathDrewOutsideTheRestoredRectangles) {
     on_command = [](const command_run&) { paint_screen('B', 0x1E); };
@@ -250,6 +250,35 @@ TEST_P(home_after_test, KelvorIsBackInItsDirectoryBeforeItTouchesAFile) {
 INSTANTIATE_TEST_SUITE_P(Keys, home_after_test,
                          ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
                                            swap_case{"oc", true}, swap_case{"oox", true},
-                                           swap_case{"t", false}));
+                                           swap_case{"t", true}));
+
+}  // namespace
+
+namespace {
+
+// T and then E (and S, which runs BIMODEM the same way): the child gets
+// what it got before T, less ORBLAX's memory and the stub's old place
+// below it, which KELVOR left when it came back above ORBLAX. Before, T
+// ran with KELVOR in memory: DOS then pointed the terminate address into
+// the image, no later command swapped, and a child got 57 KB less.
+TEST_F(outside_command_test, AfterTTheNextCommandsSwapAndGiveAChildAllButOrblax) {
+    const uint32_t stub = 1536, above_dos = (0xA000 - 0x0800) * 16, orblax = 39216;
+    std::vector<uint32_t> free_in_child;
+    on_command = [&](const command_run& run) {
+        free_in_child.push_back(sim_free_memory());
+        if (run.tail == tail_for("orblax")) sim_leave_resident(orblax);
+    };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1).type("t").passes(1)
+                                            .type("e").passes(1).type("e").passes(1)),
+              sim_stopped);
+    ASSERT_EQ(free_in_child.size(), 4u);
+    EXPECT_EQ(free_in_child[0], above_dos - stub);
+    EXPECT_EQ(free_in_child[1], above_dos - stub);
+    const uint32_t orblax_held = (orblax + 15) / 16 * 16;
+    EXPECT_EQ(free_in_child[2], above_dos - stub - orblax_held - stub);
+    EXPECT_EQ(free_in_child[3], free_in_child[2]);
+    EXPECT_TRUE(sim_program_image_intact());
+    EXPECT_EQ(sim_xms_blocks(), 0);
+}
 
 }  // namespace
