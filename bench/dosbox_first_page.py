@@ -6,7 +6,7 @@ start-up, which is the same for both. Prints figures; it is not a test.
 
     dosbox_first_page.py <build dir> [megabytes, 5 unless given]
 
-The build dir is the one holding dos/KELVOR.COM and dos/KEYFEED.COM. The
+The build dir is the one holding dos/KELVOR.EXE and dos/KEYFEED.COM. The
 listings are generated into /tmp and removed afterwards."""
 
 import os
@@ -43,7 +43,7 @@ def first_page_seconds(build, work, listing):
     best = None
     for _ in range(RUNS):
         start = time.monotonic()
-        result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.COM"), "KELVOR",
+        result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.EXE"), "KELVOR",
                                 os.path.join(build, "dos", "KEYFEED.COM"), bytes(script.code),
                                 [listing], "g /", 120)
         took = time.monotonic() - start

@@ -1,4 +1,6 @@
-# Real-mode DOS programs as tiny-model .COM files, built with the stock g++.
+# Real-mode DOS programs, built with the stock g++: small-model .EXE files
+# (a code segment that begins with the PSP, and a data segment with SS = DS)
+# or tiny-model .COM files (one segment).
 #
 # Every source is compiled once for DOS, whichever programs use it: each
 # host library of system code has a DOS twin, dos_<library>, an object
@@ -6,17 +8,22 @@
 # add_system_library), and so have the platform (dos_platform) and the
 # residency services (dos_resident).
 #
-# add_dos_com(NAME <name> [LIBS <host libraries>] [OBJECTS <DOS object libraries>]
+# add_dos_exe(NAME <name> [LIBS <host libraries>] [OBJECTS <DOS object libraries>]
 #             [SOURCES <the program's own sources>] [LINKER_SCRIPT <file>]
 #             [HEAP_SIZE <bytes>] [STACK_SIZE <bytes>])
 # links the DOS twins of LIBS and of every library they link (the host
 # libraries' own LINKS), the OBJECTS, dos_platform, the program's own
 # sources and our start-up code, built for the program with its name and
-# KELVOR_VERSION (the identification at the start of the file, the
-# processor-check text), with our linker script into <NAME>.COM in ${DOS_OUTPUT_DIR}, and
-# prints its size and segment layout. The link fails when the program does
-# not fit its 64 KB segment. HEAP_SIZE and STACK_SIZE size those regions
-# of the segment (default: an 8 KB stack at the top and all the rest heap).
+# KELVOR_VERSION (the identification TYPE shows, the processor-check
+# text), with our linker script (platform/dos/exe.ld, which writes the MZ
+# header too) into <NAME>.EXE in ${DOS_OUTPUT_DIR}, and prints its size,
+# the size of its code and data segments and the bytes left in each
+# (cmake/dos_layout.sh). The link fails when a segment does not fit its
+# 64 KB. HEAP_SIZE and STACK_SIZE size those regions of the data segment
+# (default: an 8 KB stack at the top and all the rest heap).
+# add_dos_com(...) takes the same arguments and makes <NAME>.COM, one
+# 64 KB segment (platform/dos/com.ld): for the test programs and stand-ins
+# that must be .COM files.
 # Unreferenced functions and data are left out (--gc-sections): every
 # program gets all platform objects and keeps only what it uses.
 #
@@ -29,7 +36,7 @@ set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
-  -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
+  -malign-data=abi -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
   CACHE INTERNAL "")
 set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")
 
@@ -88,13 +95,32 @@ function(dos_twins_of variable)
 endfunction()
 
 function(add_dos_com)
+  add_dos_program(${ARGN})
+endfunction()
+
+function(add_dos_exe)
+  add_dos_program(EXE ${ARGN})
+endfunction()
+
+function(add_dos_program)
   if(NOT KELVOR_DOS)
     return()
   endif()
-  cmake_parse_arguments(D "" "NAME;LINKER_SCRIPT;HEAP_SIZE;STACK_SIZE" "LIBS;OBJECTS;SOURCES" ${ARGN})
+  cmake_parse_arguments(D "EXE" "NAME;LINKER_SCRIPT;HEAP_SIZE;STACK_SIZE" "LIBS;OBJECTS;SOURCES" ${ARGN})
   string(TOUPPER ${D_NAME} upper)
+  if(D_EXE)
+    set(extension EXE)
+    set(format_options --no-check-sections)
+    set(format_definitions PROGRAM_EXE=1)
+    set(default_script ${PROJECT_SOURCE_DIR}/platform/dos/exe.ld)
+  else()
+    set(extension COM)
+    set(format_options "")
+    set(format_definitions "")
+    set(default_script ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+  endif()
   if(NOT D_LINKER_SCRIPT)
-    set(D_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+    set(D_LINKER_SCRIPT ${default_script})
   endif()
 
   set(size_options "")
@@ -114,7 +140,8 @@ function(add_dos_com)
   endif()
   add_dos_objects(dos_${D_NAME}_start ${PROJECT_SOURCE_DIR}/platform/dos/crt0.S
                   ${PROJECT_SOURCE_DIR}/platform/dos/cpu_refusal.S)
-  target_compile_definitions(dos_${D_NAME}_start PRIVATE PROGRAM_NAME=${upper} PROGRAM_VERSION=${KELVOR_VERSION})
+  target_compile_definitions(dos_${D_NAME}_start PRIVATE PROGRAM_NAME=${upper} PROGRAM_VERSION=${KELVOR_VERSION}
+    ${format_definitions})
   dos_twins_of(twins ${D_LIBS})
   list(APPEND object_libraries dos_${D_NAME}_start dos_platform ${D_OBJECTS} ${twins})
   list(REMOVE_DUPLICATES object_libraries)
@@ -124,18 +151,22 @@ function(add_dos_com)
   endforeach()
 
   set(obj_dir ${CMAKE_BINARY_DIR}/dos_obj/${D_NAME})
-  set(com ${DOS_OUTPUT_DIR}/${upper}.COM)
+  set(program ${DOS_OUTPUT_DIR}/${upper}.${extension})
   set(elf ${obj_dir}/${D_NAME}.elf)
-  add_custom_command(OUTPUT ${com}
+  add_custom_command(OUTPUT ${program}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIR} ${obj_dir}
-    COMMAND ${CMAKE_LINKER} -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
-    COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${com}
-    COMMAND ${CMAKE_COMMAND} -E env NM=${CMAKE_NM} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh ${elf} ${com}
-    DEPENDS ${object_libraries} ${objects} ${D_LINKER_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/com_layout.sh
-    COMMENT "Linking ${upper}.COM"
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${program}
+    COMMAND ${CMAKE_LINKER} -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${format_options} ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${program}.new
+    COMMAND ${CMAKE_COMMAND} -E env NM=${CMAKE_NM} ${PROJECT_SOURCE_DIR}/cmake/dos_layout.sh ${elf} ${program}.new
+    COMMAND ${CMAKE_COMMAND} -E rename ${program}.new ${program}
+    DEPENDS ${object_libraries} ${objects} ${D_LINKER_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/dos_layout.sh
+      ${PROJECT_SOURCE_DIR}/platform/dos/com.ld ${PROJECT_SOURCE_DIR}/platform/dos/exe.ld
+    COMMENT "Linking ${upper}.${extension}"
     COMMAND_EXPAND_LISTS
     VERBATIM)
-  add_custom_target(dos_${D_NAME} ALL DEPENDS ${com})
+  add_custom_target(dos_${D_NAME} ALL DEPENDS ${program})
+  set_target_properties(dos_${D_NAME} PROPERTIES DOS_PROGRAM ${program})
 endfunction()
 
 # DOSBox sessions of these programs (the rig lives in tools/dosbox).

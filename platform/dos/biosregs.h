@@ -37,7 +37,7 @@ enum {
 
 // Loads the registers from *in, executes INT vector and stores the
 // registers and flags it returns into *out (which may be in, or null).
-// Assumes SS = DS = ES, as everywhere in our code. Reentrant: it keeps
+// Assumes SS = DS = ES = our data segment, as everywhere in our code. Reentrant: it keeps
 // nothing outside the stack.
 extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 // The same, but calls the handler at a far address as INT would (flags
@@ -45,11 +45,11 @@ extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 // replaced.
 extern "C" void intcall_far(const far_ptr* handler, const biosregs* in, biosregs* out);
 
-// Zeroes the block, points DS, ES, FS and GS at our segment and keeps the
+// Zeroes the block, points DS, ES, FS and GS at our data segment and keeps the
 // interrupt flag as it is now, with carry and direction clear.
 void init_regs(biosregs* r);
 
-// The offset of a near pointer in our segment.
+// The offset of a near pointer in our data segment.
 inline uint16_t near_offset(const void* p) {
     return (uint16_t)(uintptr_t)p;
 }

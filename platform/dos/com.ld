@@ -25,8 +25,10 @@ SECTIONS
     __text_start = .;
     .text : {
         KEEP(*(.text.crt0))
+        __swap_stub_start = .;
         *(.text.swap_stub)
-        . = ALIGN(16);
+        /* The swap stores whole paragraphs; without a stub nothing is swapped. */
+        . = . > __swap_stub_start ? ALIGN(16) : .;
         __swap_image_start = .;
         KEEP(*(.text.crt0_start_up))
         *(.text.unlikely .text.unlikely.*)
@@ -59,6 +61,10 @@ SECTIONS
     __heap_end = DEFINED(__heap_size) ? __heap_start + __heap_size : 0x10000 - __stack_bytes;
     __stack_start = __heap_end;
     __stack_end = __stack_start + __stack_bytes;
+
+    /* The one segment is the PSP's: the data segment is the code segment. */
+    __data_paragraph = 0;
+    __program_paragraphs = (__stack_end + 15) >> 4;
 
     /DISCARD/ : {
         *(.eh_frame*) *(.note*) *(.comment) *(.gnu*) *(.fini_array*) *(.dtors*)

@@ -1,11 +1,26 @@
-// Tiny inline-assembly helpers of the DOS build: our segment, far memory
+// Tiny inline-assembly helpers of the DOS build: our segments, far memory
 // through FS, ports and the flags. Nothing here keeps state.
 #pragma once
 #include <stdint.h>
 
+// The code segment, which begins with our PSP in both formats (a .COM's
+// one segment; an .EXE's code segment, whose header sets CS to the PSP).
 inline uint16_t cpu_code_segment() {
     uint16_t v;
     asm volatile("movw %%cs, %0" : "=r"(v));
+    return v;
+}
+
+inline uint16_t dos_psp_segment() {
+    return cpu_code_segment();
+}
+
+// The segment of our static data, heap and stacks, which near data
+// pointers are offsets in: DS in all our code (the interrupt entries load
+// it before they call any), and SS, ES alike. In a .COM it is CS.
+inline uint16_t cpu_data_segment() {
+    uint16_t v;
+    asm volatile("movw %%ds, %0" : "=r"(v));
     return v;
 }
 

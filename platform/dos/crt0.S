@@ -1,30 +1,53 @@
 /*
- * Start-up of a .COM. DOS enters at CS:0100 with CS = DS = ES = SS = the
- * PSP, SP near the top of the segment, the whole largest memory block
- * given to us, and the high halves of ESP and EBP undefined (EXEC sets
- * only SP and BP; g++ code addresses locals through all 32 bits of ESP).
+ * Start-up of a .COM or of our .EXE. DOS enters at CS:0100 with CS = the
+ * PSP in both: a .COM has DS = ES = SS = CS; our .EXE's header sets SS:SP
+ * to its data segment and the top of its stack, and DS = ES = the PSP.
+ * The whole largest memory block is ours; the high halves of ESP and EBP
+ * are undefined (EXEC sets only SP and BP; g++ code addresses locals
+ * through all 32 bits of ESP).
  */
 #define QUOTED(name) #name
 #define TEXT(name) QUOTED(name)
+
+#ifdef PROGRAM_EXE
+/*
+ * The program's name and version, for TYPE KELVOR.EXE: in the MZ header
+ * after its fixed fields (exe.ld). TYPE shows the header's bytes first;
+ * the CR goes back over them, the name and blanks cover them, and the 1Ah
+ * ends the text for TYPE, as DOS text files end.
+ */
+    .section .exe_ident, "a"
+    .globl program_ident
+program_ident:
+    .ascii  "\r"
+ident_line:
+    .ascii  TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION)
+    .fill   40 - (. - ident_line), 1, 0x20
+    .ascii  "\r\n\x1a"
+    .globl program_ident_end
+program_ident_end:
+#endif
 
     .section .text.crt0, "ax"
 
     .globl _start
     .type _start, @function
 _start:
+    .code16
+#ifndef PROGRAM_EXE
 /*
- * The file begins with a jump over the program's name and version, so
+ * A .COM begins with a jump over the program's name and version, so
  * that TYPE KELVOR.COM shows them. TYPE prints the jump's two bytes, the
  * CR takes the cursor back over them, and the 1Ah ends the text for TYPE,
  * as DOS text files end.
  */
-    .code16
     jmp     cpu_check
     .globl program_ident
 program_ident:
     .ascii  "\r", TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION), "\r\n\x1a"
     .globl program_ident_end
 program_ident_end:
+#endif
 
     .globl cpu_check
 cpu_check:
@@ -60,6 +83,8 @@ cpu_check:
     testw   $0x7000, %ax
     jnz     cpu_check_end
 before_386:
+    /* DS is the PSP, as DOS started us: the code segment, where the text
+     * is (cpu_refusal.S). */
     movw    $cpu_refusal_text, %dx
     movb    $0x09, %ah
     int     $0x21
@@ -75,6 +100,14 @@ cpu_check_end:
 start_up:
     .code16gcc
     cld
+    /* The data segment is SS: the PSP's own in a .COM, the header's in an
+     * .EXE. The interrupt entries find it in the code segment. ES is still
+     * the PSP, which is our block. */
+    movw    %ss, %ax
+    movw    %ax, %cs:program_data_segment
+    movw    %ax, %ds
+    movw    %es, %dx
+    movw    %ax, %es
     /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and
      * the first push wraps it to the top of the segment. */
     movl    $__stack_end, %esp
@@ -96,12 +129,14 @@ start_up:
     movb    $stack_paint, %al
     rep stosb
 
-    /* Keep only our segment (up to the end of the stack) so that child
-     * programs get the rest of memory. ES = the PSP = our block. */
-    movl    $__stack_end + 15, %ebx
-    shrl    $4, %ebx
+    /* Keep only the PSP, the code and the data segment up to the end of
+     * the stack, so that child programs get the rest of memory. */
+    movw    %dx, %es
+    movl    $__program_paragraphs, %ebx
     movb    $0x4a, %ah
     int     $0x21
+    pushw   %ds
+    popw    %es
     jc      no_memory
 
     calll   dos_start       /* never returns: it ends through DOS 4Ch */
@@ -115,6 +150,15 @@ no_memory:
 
     .globl stack_paint
     .set    stack_paint, 0x5A
+
+/* Our data segment, where code that finds only CS to be ours (the
+ * interrupt entries) reads it. Written once by the start-up code, and by
+ * the swap stub when the program moves to another block. */
+    .section .text.crt0_start_up, "ax"
+    .balign 2
+    .globl program_data_segment
+program_data_segment:
+    .word   0
 
     .section .rodata
 no_memory_text:

@@ -3,12 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-// PSP offsets (our PSP is our own segment).
-enum : uint16_t {
-    psp_parent = 0x16,
-    psp_environment = 0x2C,
-    psp_tail = 0x80,
-};
+#include "platform/dos/psp.h"
 
 // heap.cpp
 void heap_init();

@@ -1,4 +1,4 @@
-// dos_getenv: our environment block is the segment at PSP:002C, a list of
+// dos_getenv: our environment block is the segment the PSP names, a list of
 // NUL-terminated NAME=value strings ended by an empty one.
 #include "platform/dos/cpu.h"
 #include "platform/dos/dos_internal.h"
@@ -7,7 +7,7 @@
 static char env_value[256];
 
 const char* dos_getenv(const char* name) {
-    uint16_t env = peek16(cpu_code_segment(), psp_environment);
+    uint16_t env = peek16(dos_psp_segment(), psp_environment);
     if (env == 0) return nullptr;
     // DOS limits the environment to 32 KB.
     uint16_t at = 0;

@@ -27,7 +27,7 @@ blank_fcb fcbs[2];
 far_ptr near_far(const void* p) {
     far_ptr f;
     f.offset = near_offset(p);
-    f.segment = cpu_code_segment();
+    f.segment = cpu_data_segment();
     return f;
 }
 

@@ -2,7 +2,8 @@
  * intcall(vector, in, out) and intcall_far(handler, in, out): load every
  * register from a biosregs block, run the interrupt handler, store every
  * register and the flags back. Called from g++ -m16 code: 32-bit cdecl
- * arguments, 32-bit return address; SS = DS = ES = CS on entry.
+ * arguments, 32-bit return address; SS = DS = ES = our data segment on
+ * entry (the code segment is another in an .EXE).
  *
  * The handler is entered as INT enters it: flags pushed, IF cleared, a
  * far call. intcall takes its address from the vector table at 0000:0000,
@@ -70,7 +71,8 @@ call_common:
     pushal
     cld
     movzwl  %sp, %esp
-    movw    %cs, %ax
+    /* Our code always runs on a stack in our data segment. */
+    movw    %ss, %ax
     movw    %ax, %ds
     movw    %ax, %es
     movw    100(%esp), %di

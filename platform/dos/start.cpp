@@ -19,7 +19,7 @@ enum { max_args = 64, tail_size = 128, name_size = 13 };
 // last variable (a second NUL, then a word count of 1). argv[0] is its
 // base name without the extension, as "KELVOR".
 void find_program_name(char* program_name) {
-    uint16_t env = peek16(cpu_code_segment(), psp_environment);
+    uint16_t env = peek16(dos_psp_segment(), psp_environment);
     const char fallback[] = "PROGRAM";
     unsigned n = 0;
     if (env != 0) {
@@ -49,7 +49,7 @@ void find_program_name(char* program_name) {
 // The command tail at PSP:0080: a count byte, the text, a carriage return.
 // Arguments are separated by blanks and tabs; there is no quoting in DOS.
 int split_tail(char* tail_text, char* program_name, char** arguments) {
-    uint16_t psp = cpu_code_segment();
+    uint16_t psp = dos_psp_segment();
     unsigned length = peek8(psp, psp_tail);
     if (length > 127) length = 127;
     for (unsigned i = 0; i < length; ++i) tail_text[i] = (char)peek8(psp, (uint16_t)(psp_tail + 1 + i));

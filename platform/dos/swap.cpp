@@ -1,8 +1,9 @@
 // dos_exec_swapped: KELVOR's image leaves conventional memory while the
-// child runs. The image is everything above the swap stub (code, data,
-// heap, stack); it goes to XMS when a driver answers, else to EMS 4.0,
-// else to a file in the directory named by TEMP or TMP (else the current
-// one), and the child gets all but the PSP and the stub. When none of them
+// child runs. The image is everything above the swap stub (the code after
+// it, and the data segment's data, heap and stack); it goes to XMS when a
+// driver answers, else to EMS 4.0, else to a file in the directory named
+// by TEMP or TMP (else the current one), and the child gets all but the
+// PSP and the stub. When none of them
 // can take it, or something of ours would be left behind (an interrupt
 // vector into the image, a name that does not fit), the child runs as
 // dos_exec runs it, with us in memory.
@@ -10,10 +11,13 @@
 
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
+#include "platform/dos/psp.h"
 #include "platform/dos/swap_stub.h"
 #include "platform/pc.h"
 
-extern "C" char __swap_image_start[], __stack_end[];
+// From the linker script: where the image starts in the code segment, the
+// data segment's distance from the PSP, and the whole program's paragraphs.
+extern "C" char __swap_image_start[], __data_paragraph[], __program_paragraphs[];
 
 namespace {
 
@@ -46,7 +50,7 @@ struct stub_data {
     uint8_t target, unused;
     far_ptr xms_entry;
     uint16_t handle;
-    uint16_t image_offset, image_bytes;
+    uint16_t image_offset, image_paragraphs;
     uint16_t keep_paragraphs, full_paragraphs;
     uint16_t saved_sp, status;
     far_ptr old_23, old_24;
@@ -57,12 +61,13 @@ struct stub_data {
     exec_parameters exec;
     char program[SWAP_NAME_BYTES];
     char file_name[SWAP_NAME_BYTES];
+    uint16_t data_paragraph;
 } __attribute__((packed));
 
 static_assert(offsetof(stub_data, xms_entry) == SWAP_XMS_ENTRY, "");
 static_assert(offsetof(stub_data, handle) == SWAP_HANDLE, "");
 static_assert(offsetof(stub_data, image_offset) == SWAP_IMAGE_OFFSET, "");
-static_assert(offsetof(stub_data, image_bytes) == SWAP_IMAGE_BYTES, "");
+static_assert(offsetof(stub_data, image_paragraphs) == SWAP_IMAGE_PARAGRAPHS, "");
 static_assert(offsetof(stub_data, keep_paragraphs) == SWAP_KEEP_PARAGRAPHS, "");
 static_assert(offsetof(stub_data, full_paragraphs) == SWAP_FULL_PARAGRAPHS, "");
 static_assert(offsetof(stub_data, saved_sp) == SWAP_SAVED_SP, "");
@@ -74,27 +79,36 @@ static_assert(offsetof(stub_data, move_in) == SWAP_MOVE_IN, "");
 static_assert(offsetof(stub_data, exec) == SWAP_EXEC_BLOCK, "");
 static_assert(offsetof(stub_data, program) == SWAP_PROGRAM, "");
 static_assert(offsetof(stub_data, file_name) == SWAP_FILE_NAME, "");
+static_assert(offsetof(stub_data, data_paragraph) == SWAP_DATA_PARAGRAPH, "");
 static_assert(sizeof(stub_data) == SWAP_DATA_BYTES, "");
 static_assert(offsetof(xms_move, dest_offset) + 2 == XMS_MOVE_DEST_SEGMENT, "");
 static_assert(offsetof(ems_move, dest_segment) == EMS_MOVE_DEST_SEGMENT, "");
 
-// PSP fields the child's parameters go to: we no longer need our own
-// FCBs and command tail once the start-up has read the tail.
-enum : uint16_t { psp_fcb1 = 0x5C, psp_fcb2 = 0x6C, psp_tail = 0x80, fcb_bytes = 16 };
-
 }  // namespace
 
-extern "C" stub_data swap_stub;
+// In the code segment: its address is an offset there, never a pointer
+// into our data.
+extern "C" char swap_stub[];
 extern "C" int swap_stub_run();
 
 namespace {
 
+// Offsets from the PSP (the code segment's start) up to the top of the
+// stack in the data segment, counted in bytes across both segments.
 uint32_t image_start() { return (uint32_t)(uintptr_t)__swap_image_start; }
-uint32_t image_end() { return (uint32_t)(uintptr_t)__stack_end; }
+uint32_t image_end() { return (uint32_t)(uintptr_t)__program_paragraphs * 16; }
+
+// What the stub is given is filled in on our stack (it is needed only
+// while a swap is prepared) and put into the stub before it runs.
+void put_stub_data(const stub_data& stub) {
+    const uint8_t* from = (const uint8_t*)&stub;
+    uint16_t at = (uint16_t)(uintptr_t)swap_stub;
+    for (uint16_t i = 0; i < sizeof stub; ++i) poke8(cpu_code_segment(), (uint16_t)(at + i), from[i]);
+}
 
 // An interrupt vector into the image would lead into the child's memory.
 bool vectors_clear_of_image() {
-    uint32_t base = (uint32_t)cpu_code_segment() << 4;
+    uint32_t base = (uint32_t)dos_psp_segment() << 4;
     for (uint16_t v = 0; v < 256; ++v) {
         uint32_t at = ((uint32_t)peek16(0, (uint16_t)(v * 4 + 2)) << 4) + peek16(0, (uint16_t)(v * 4));
         if (at >= base + image_start() && at < base + image_end()) return false;
@@ -113,15 +127,15 @@ bool copy_name(char* to, const char* from) {
     return true;
 }
 
-uint16_t xms_call(uint8_t function, uint16_t* dx) {
+uint16_t xms_call(const stub_data& stub, uint8_t function, uint16_t* dx) {
     uint16_t ax = (uint16_t)(function << 8);
-    asm volatile("lcallw *%2" : "+a"(ax), "+d"(*dx) : "m"(swap_stub.xms_entry) : "ebx", "ecx", "memory", "cc");
+    asm volatile("lcallw *%2" : "+a"(ax), "+d"(*dx) : "m"(stub.xms_entry) : "ebx", "ecx", "memory", "cc");
     return ax;
 }
 
 uint16_t image_kilobytes() { return (uint16_t)((image_end() - image_start() + 1023) / 1024); }
 
-bool reserve_xms() {
+bool reserve_xms(stub_data& stub) {
     biosregs r;
     init_regs(&r);
     r.ax = 0x4300;
@@ -130,19 +144,19 @@ bool reserve_xms() {
     init_regs(&r);
     r.ax = 0x4310;
     intcall(0x2F, &r, &r);
-    swap_stub.xms_entry.offset = r.bx;
-    swap_stub.xms_entry.segment = r.es;
+    stub.xms_entry.offset = r.bx;
+    stub.xms_entry.segment = r.es;
     uint16_t dx = image_kilobytes();
-    if (xms_call(0x09, &dx) != 1) return false;
-    swap_stub.handle = dx;
-    uint16_t cs = cpu_code_segment();
+    if (xms_call(stub, 0x09, &dx) != 1) return false;
+    stub.handle = dx;
+    uint16_t cs = dos_psp_segment();
     xms_move m = {image_end() - image_start(), 0, (uint32_t)cs << 16 | image_start(), dx, 0};
-    swap_stub.move_out.xms = m;
-    swap_stub.move_in.xms = {m.bytes, dx, 0, 0, m.source_offset};
+    stub.move_out.xms = m;
+    stub.move_in.xms = {m.bytes, dx, 0, 0, m.source_offset};
     return true;
 }
 
-bool reserve_ems() {
+bool reserve_ems(stub_data& stub) {
     // A driver shows its device name at offset 0Ah of its int 67h segment.
     const char name[] = "EMMXXXX0";
     uint16_t seg = peek16(0, 0x67 * 4 + 2);
@@ -162,11 +176,11 @@ bool reserve_ems() {
     r.bx = (uint16_t)((image_end() - image_start() + 16383) / 16384);
     intcall(0x67, &r, &r);
     if (r.ah != 0) return false;
-    swap_stub.handle = r.dx;
-    uint16_t cs = cpu_code_segment();
+    stub.handle = r.dx;
+    uint16_t cs = dos_psp_segment();
     uint32_t bytes = image_end() - image_start();
-    swap_stub.move_out.ems = {bytes, 0, 0, (uint16_t)image_start(), cs, 1, r.dx, 0, 0};
-    swap_stub.move_in.ems = {bytes, 1, r.dx, 0, 0, 0, 0, (uint16_t)image_start(), cs};
+    stub.move_out.ems = {bytes, 0, 0, (uint16_t)image_start(), cs, 1, r.dx, 0, 0};
+    stub.move_in.ems = {bytes, 1, r.dx, 0, 0, 0, 0, (uint16_t)image_start(), cs};
     return true;
 }
 
@@ -198,25 +212,25 @@ bool swap_directory(char* out) {
     return true;
 }
 
-bool reserve_file() {
-    if (!swap_directory(swap_stub.file_name)) return false;
+bool reserve_file(stub_data& stub) {
+    if (!swap_directory(stub.file_name)) return false;
     biosregs r;
     init_regs(&r);
     r.ah = 0x5A;  // a new file with a name DOS makes unique
     r.cx = 0;
-    r.dx = near_offset(swap_stub.file_name);
+    r.dx = near_offset(stub.file_name);
     intcall(0x21, &r, &r);
     if (r.flags & flag_carry) return false;
-    swap_stub.handle = r.ax;
+    stub.handle = r.ax;
     return true;
 }
 
-void release(uint8_t target) {
-    uint16_t dx = swap_stub.handle;
+void release(const stub_data& stub, uint8_t target) {
+    uint16_t dx = stub.handle;
     biosregs r;
     init_regs(&r);
     if (target == SWAP_TO_XMS) {
-        xms_call(0x0A, &dx);
+        xms_call(stub, 0x0A, &dx);
     } else if (target == SWAP_TO_EMS) {
         r.ah = 0x45;
         r.dx = dx;
@@ -225,12 +239,12 @@ void release(uint8_t target) {
         // The stub deletes the file after loading it; this is for a file
         // that could not be written.
         r.ah = 0x41;
-        r.dx = near_offset(swap_stub.file_name);
+        r.dx = near_offset(stub.file_name);
         intcall(0x21, &r, nullptr);
     }
 }
 
-typedef bool (*reserve_function)();
+typedef bool (*reserve_function)(stub_data& stub);
 struct swap_place {
     uint8_t target;
     reserve_function reserve;
@@ -244,34 +258,39 @@ const swap_place places[] = {
 }  // namespace
 
 int dos_exec_swapped(const char* program, const uint8_t* tail) {
-    if (image_end() <= image_start() || !vectors_clear_of_image() || !copy_name(swap_stub.program, program))
+    stub_data stub;
+    if (image_end() <= image_start() || !vectors_clear_of_image() || !copy_name(stub.program, program))
         return dos_exec(program, tail);
-    uint16_t cs = cpu_code_segment();
+    // The PSP's FCBs and command tail take the child's parameters: we no
+    // longer need our own once the start-up has read the tail.
+    uint16_t psp = dos_psp_segment();
     unsigned tail_bytes = tail[0] + 2u;
-    if (tail_bytes > 128) tail_bytes = 128;
-    for (unsigned i = 0; i < tail_bytes; ++i) poke8(cs, (uint16_t)(psp_tail + i), tail[i]);
+    if (tail_bytes > psp_tail_bytes) tail_bytes = psp_tail_bytes;
+    for (unsigned i = 0; i < tail_bytes; ++i) poke8(psp, (uint16_t)(psp_tail + i), tail[i]);
     const uint16_t fcbs[] = {psp_fcb1, psp_fcb2};
     for (uint16_t at : fcbs) {
-        poke8(cs, at, 0);  // an unopened FCB with a blank name, as dos_exec passes
-        for (uint16_t i = 1; i < 12; ++i) poke8(cs, (uint16_t)(at + i), ' ');
-        for (uint16_t i = 12; i < fcb_bytes; ++i) poke8(cs, (uint16_t)(at + i), 0);
+        poke8(psp, at, 0);  // an unopened FCB with a blank name, as dos_exec passes
+        for (uint16_t i = 1; i < 12; ++i) poke8(psp, (uint16_t)(at + i), ' ');
+        for (uint16_t i = 12; i < psp_fcb_bytes; ++i) poke8(psp, (uint16_t)(at + i), 0);
     }
-    swap_stub.exec = {0, {psp_tail, cs}, {psp_fcb1, cs}, {psp_fcb2, cs}};
-    swap_stub.image_offset = (uint16_t)image_start();
-    swap_stub.image_bytes = (uint16_t)(image_end() - image_start());
-    swap_stub.keep_paragraphs = (uint16_t)(image_start() / 16);
-    swap_stub.full_paragraphs = (uint16_t)((image_end() + 15) / 16);
+    stub.exec = {0, {psp_tail, psp}, {psp_fcb1, psp}, {psp_fcb2, psp}};
+    stub.image_offset = (uint16_t)image_start();
+    stub.image_paragraphs = (uint16_t)((image_end() - image_start()) / 16);
+    stub.keep_paragraphs = (uint16_t)(image_start() / 16);
+    stub.full_paragraphs = (uint16_t)(image_end() / 16);
+    stub.data_paragraph = (uint16_t)(uintptr_t)__data_paragraph;
     for (const swap_place& p : places) {
-        swap_stub.target = p.target;
-        if (!p.reserve()) continue;
+        stub.target = p.target;
+        if (!p.reserve(stub)) continue;
+        put_stub_data(stub);
         int result = swap_stub_run();
         // The stub deletes a file it has loaded the image from.
-        if (p.target != SWAP_TO_FILE || result == SWAP_NOT_OUT) release(p.target);
+        if (p.target != SWAP_TO_FILE || result == SWAP_NOT_OUT) release(stub, p.target);
         if (result != SWAP_NOT_OUT) return result;
     }
     // The copy: program may be dos_getenv's buffer, which looking up TEMP
     // and TMP has used since.
-    return dos_exec(swap_stub.program, tail);
+    return dos_exec(stub.program, tail);
 }
 
 void dos_remove_stale_swap_files() {}

@@ -19,8 +19,13 @@
  * 0; nothing runs in memory we do not own.
  *
  * Plain 16-bit code (IRET, PUSH and POP are the 16-bit forms unless
- * suffixed); every address is in our segment, CS = DS = ES = SS.
+ * suffixed). The stub works in the code segment, which begins with the
+ * PSP: CS = DS = ES = SS once it has left its caller's stack, which is in
+ * the data segment (SWAP_DATA_PARAGRAPH paragraphs above the PSP; the same
+ * segment in a .COM). The image runs from the code segment at
+ * SWAP_IMAGE_OFFSET to the top of the stack in the data segment.
  */
+#include "platform/dos/psp.h"
 #include "platform/dos/swap_stub.h"
 
     .code16
@@ -35,17 +40,23 @@ swap_stub:
 /* swap_stub_run, called from g++ code (calll, 32-bit return address);
  * returns the child's exit code, SWAP_EXEC_FAILED or SWAP_NOT_OUT in EAX.
  * Our caller's stack is part of the image, so the stub works on its own.
- * Stack at the switch (from the saved SP):
+ * Stack at the switch (from the saved SP, in the data segment):
  *   0 EDI ESI EBP ESP EBX EDX ECX EAX(28) | 32 return
- * DS and ES come back as CS, which may be another segment than at the
- * call (move_block); g++ code uses FS and GS only through the helpers
- * that load them. */
+ * SS, DS and ES come back as the data segment, which may be another
+ * segment than at the call (move_block); g++ code uses FS and GS only
+ * through the helpers that load them. */
     .globl swap_stub_run
     .type swap_stub_run, @function
 swap_stub_run:
     pushal
+    movw    %cs, %ax
+    movw    %ax, %ds
+    movw    %ax, %es
     movw    %sp, D(SWAP_SAVED_SP)
+    cli
+    movw    %ax, %ss
     movw    $stub_stack_top, %sp
+    sti
     call    hook_breaks
     call    copy_out
     jnc     1f
@@ -91,14 +102,21 @@ swap_stub_run:
     movw    D(SWAP_STATUS), %ax
 
 back:
+    /* Our data segment, wherever the block is now; the interrupt entries
+     * read it from the code segment. */
+    movw    %cs, %bx
+    addw    D(SWAP_DATA_PARAGRAPH), %bx
+    movw    %bx, program_data_segment
+    cli
+    movw    %bx, %ss
     movw    D(SWAP_SAVED_SP), %sp
+    sti
     movzwl  %sp, %esp
     movw    %sp, %bp
     movswl  %ax, %eax
     movl    %eax, 28(%bp)
-    movw    %cs, %ax
-    movw    %ax, %ds
-    movw    %ax, %es
+    movw    %bx, %ds
+    movw    %bx, %es
     popal
     retl
 
@@ -118,12 +136,13 @@ lost:
     int     $0x21
 
 /* Our block cannot grow back: a program the child left resident sits
- * above it. A tiny-model program keeps no segment of its own anywhere
- * (CS = DS = ES = SS, near pointers only, no vector of ours is hooked),
- * so it can go on in any free block large enough: the PSP and this stub
- * are copied there (the image is loaded there next), the new block
- * becomes the current process and owns the environment, and the old one
- * is freed. CF set when no block is large enough. */
+ * above it. The program keeps no segment of its own anywhere but the
+ * data segment's word that back: rewrites (near pointers only, segments
+ * read from CS and DS when needed, no vector of ours is hooked), so it
+ * can go on in any free block large enough: the PSP and this stub are
+ * copied there (the image is loaded there next), the new block becomes
+ * the current process and owns the environment, and the old one is
+ * freed. CF set when no block is large enough. */
 move_block:
     movw    D(SWAP_FULL_PARAGRAPHS), %bx
     movb    $0x48, %ah
@@ -148,20 +167,20 @@ moved:
     movw    %cs, %bx
     movw    %bx, %ds
     movw    %bx, %es
-    /* The PSP's end of memory (offset 2) and its handle table's address
-     * (34h), which points into the PSP itself. */
+    /* The PSP's end of memory and its handle table's address, which
+     * points into the PSP itself. */
     movw    %bx, %ax
     addw    D(SWAP_FULL_PARAGRAPHS), %ax
-    movw    %ax, 2
-    cmpw    %dx, 0x36
+    movw    %ax, PSP_END_OF_MEMORY
+    cmpw    %dx, PSP_HANDLE_TABLE + 2
     jne     1f
-    movw    %bx, 0x36
+    movw    %bx, PSP_HANDLE_TABLE + 2
     /* The owners in the memory control blocks (offset 1 of the paragraph
      * before each block): our new block, and the environment. */
 1:  leaw    -1(%bx), %ax
     movw    %ax, %es
     movw    %bx, %es:1
-    movw    0x2c, %ax
+    movw    PSP_ENVIRONMENT, %ax
     testw   %ax, %ax
     jz      2f
     decw    %ax
@@ -192,16 +211,11 @@ copy_out:
     cmpb    $SWAP_TO_FILE, %al
     jne     move
     movw    D(SWAP_HANDLE), %bx
-    movw    D(SWAP_IMAGE_BYTES), %cx
-    movw    D(SWAP_IMAGE_OFFSET), %dx
     movb    $0x40, %ah
-    int     $0x21
-    movw    $1, %si
-    jc      3f
-    cmpw    %cx, %ax            /* a short write: the disk is full */
-    jne     3f
-    decw    %si
-3:  movb    $0x3e, %ah          /* a full disk may show only at the close */
+    call    file_image
+    movw    $0, %si
+    adcw    $0, %si             /* SI = 1: a write failed or came short */
+    movb    $0x3e, %ah          /* a full disk may show only at the close */
     int     $0x21
     adcw    $0, %si
     negw    %si                 /* CF = SI != 0 */
@@ -218,22 +232,51 @@ copy_in:
     int     $0x21
     jc      4f
     movw    %ax, %bx
-    movw    D(SWAP_IMAGE_BYTES), %cx
-    movw    D(SWAP_IMAGE_OFFSET), %dx
     movb    $0x3f, %ah
-    int     $0x21
-    movw    $1, %si
-    jc      5f
-    cmpw    %cx, %ax
-    jne     5f
-    decw    %si
-5:  movb    $0x3e, %ah
+    call    file_image
+    movw    $0, %si
+    adcw    $0, %si
+    movb    $0x3e, %ah
     int     $0x21
     movw    $D(SWAP_FILE_NAME), %dx
     movb    $0x41, %ah
     int     $0x21
     negw    %si
 4:  ret
+
+/* DOS 40h (write) or 3Fh (read) in AH: the whole image through the handle
+ * in BX, in pieces of at most 32 KB, each addressed from a segment of its
+ * own (the image spans both segments and may be larger than 64 KB). CF set
+ * when a call failed or moved fewer bytes than asked. */
+file_image:
+    movw    %ax, %bp
+    movw    D(SWAP_IMAGE_OFFSET), %si
+    shrw    $4, %si
+    movw    %cs, %ax
+    addw    %ax, %si            /* the segment of the next piece */
+    movw    D(SWAP_IMAGE_PARAGRAPHS), %di
+1:  testw   %di, %di            /* clears CF */
+    jz      3f
+    movw    $0x800, %cx         /* paragraphs in a piece */
+    cmpw    %cx, %di
+    jae     2f
+    movw    %di, %cx
+2:  subw    %cx, %di
+    shlw    $4, %cx
+    movw    %bp, %ax
+    xorw    %dx, %dx
+    pushw   %ds
+    movw    %si, %ds
+    int     $0x21
+    popw    %ds
+    jc      3f
+    cmpw    %cx, %ax
+    jne     4f
+    shrw    $4, %ax
+    addw    %ax, %si
+    jmp     1b
+4:  stc
+3:  ret
 
 /* XMS 0Bh or EMS 5700h on the block at SI (AL: the target); CF on failure. */
 move:

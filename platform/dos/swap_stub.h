@@ -2,15 +2,16 @@
  * The data of the swap stub (swap_stub.S), which stays resident with the
  * PSP while a child runs and KELVOR's image is out. Offsets are written
  * once here for the assembly and for C++ (swap.cpp checks them against
- * its struct).
+ * its struct). The block lies in the code segment: swap.cpp fills a copy
+ * in its data and puts it there before each swap.
  */
 #pragma once
 
 #define SWAP_TARGET 0          /* byte: swap_to_xms, swap_to_ems, swap_to_file */
 #define SWAP_XMS_ENTRY 2       /* far address of the XMS driver */
 #define SWAP_HANDLE 6          /* XMS or EMS handle, or the open file's handle */
-#define SWAP_IMAGE_OFFSET 8    /* where the image starts in our segment */
-#define SWAP_IMAGE_BYTES 10    /* its length, up to the top of the stack */
+#define SWAP_IMAGE_OFFSET 8    /* where the image starts in the code segment (a paragraph) */
+#define SWAP_IMAGE_PARAGRAPHS 10  /* its length, up to the top of the stack in the data segment */
 #define SWAP_KEEP_PARAGRAPHS 12  /* the block while the image is out */
 #define SWAP_FULL_PARAGRAPHS 14  /* the block with the image */
 #define SWAP_SAVED_SP 16
@@ -25,7 +26,8 @@
 #define SWAP_PROGRAM 78        /* the program's name, NUL-terminated */
 #define SWAP_FILE_NAME 158     /* the swap file's full name */
 #define SWAP_NAME_BYTES 80
-#define SWAP_DATA_BYTES 238
+#define SWAP_DATA_PARAGRAPH 238  /* the data segment less the code segment (the PSP) */
+#define SWAP_DATA_BYTES 240
 
 #define SWAP_TO_XMS 1
 #define SWAP_TO_EMS 2

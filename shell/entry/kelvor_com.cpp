@@ -1,4 +1,4 @@
-// KELVOR.COM: the DOS start-up code calls this with the command line split
+// KELVOR.EXE: the DOS start-up code calls this with the command line split
 // into words.
 #include "shell/shell.h"
 

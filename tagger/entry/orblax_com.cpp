@@ -1,4 +1,4 @@
-// ORBLAX.COM: the DOS start-up code hands over here.
+// ORBLAX.EXE: the DOS start-up code hands over here.
 #include "tagger/orblax.h"
 
 extern "C" int program_main(int argc, char** argv) {

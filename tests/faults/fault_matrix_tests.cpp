@@ -165,7 +165,7 @@ protected:
         write_file("UP/B.TXT", "b");
         // ORBLAX where the command interpreter finds it (T).
         std::filesystem::create_directory(folder + "/BIN");
-        write_file("BIN/ORBLAX.COM", "");
+        write_file("BIN/ORBLAX.EXE", "");
         sim_set_env("PATH", "C:\\BIN");
     }
 

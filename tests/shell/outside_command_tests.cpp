@@ -177,7 +177,8 @@ class missing_program_test : public shell_test, public ::testing::WithParamInter
 
 TEST_P(missing_program_test, IsNotRunAndTheMessageNamesItAndThePath) {
     const missing_program_case& c = GetParam();
-    std::filesystem::remove(host_file(std::string("BIN/") + c.program + ".COM"));
+    for (const char* extension : {".COM", ".EXE"})
+        std::filesystem::remove(host_file(std::string("BIN/") + c.program + extension));
     std::vector<std::string> shown;
     uint8_t attr = 0;
     key_script script;

@@ -91,7 +91,7 @@ void shell_test::SetUp() {
     // The outside programs, where the command interpreter finds them; the
     // exec hook stands for what they do.
     make_dir("BIN");
-    for (const char* program : {"BIN/BIPATH.COM", "BIN/BIMODEM.COM", "BIN/ORBLAX.COM"}) write_file(program, "");
+    for (const char* program : {"BIN/BIPATH.COM", "BIN/BIMODEM.COM", "BIN/ORBLAX.EXE"}) write_file(program, "");
     sim_set_env("PATH", "C:\\BIN");
     commands.clear();
     on_command = nullptr;

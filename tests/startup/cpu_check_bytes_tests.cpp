@@ -1,9 +1,11 @@
-// The start of each .COM: a jump over the program's identification, which
-// TYPE shows as one line, then the processor check, which decodes as 8086
+// The start of each .EXE: an MZ header with no relocations whose entry is
+// the PSP's segment at 100h and whose stack is the data segment, holding
+// after its fixed fields the program's identification, which TYPE shows as
+// one line; at the entry the processor check, which decodes as 8086
 // instructions only: objdump, told the bytes are 8086 code, lists them
 // with no operand- or address-size prefix (66h, 67h), no 0Fh opcode and no
 // instruction beyond the 8086's; the text it prints is the program's
-// refusal.
+// refusal, in the code segment, which DS is at the entry.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,11 +24,13 @@ struct instruction {
     std::string text;  // mnemonic and operands
 };
 
-// objdump's lines: "     100:\t9c                   \tpushf"
-std::vector<instruction> disassemble(const std::string& com, unsigned long start, unsigned long stop) {
+// objdump's lines: "     100:\t9c                   \tpushf". The file's
+// bytes after a header of header_bytes are at 100h on.
+std::vector<instruction> disassemble(const std::string& exe, unsigned long header_bytes, unsigned long start,
+                                     unsigned long stop) {
     std::ostringstream command;
-    command << OBJDUMP_PROGRAM << " -D -b binary -m i8086 --adjust-vma=0x100"
-            << " --start-address=" << start << " --stop-address=" << stop << " " << com;
+    command << OBJDUMP_PROGRAM << " -D -b binary -m i8086 --adjust-vma=" << (long)(0x100 - header_bytes)
+            << " --start-address=" << start << " --stop-address=" << stop << " " << exe;
     std::vector<instruction> listing;
     std::istringstream lines(output_of(command.str()));
     std::string line;
@@ -59,26 +63,27 @@ class cpu_check_bytes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     std::string name = GetParam();
-    std::string com = com_path(name);
+    std::string exe = exe_path(name);
     std::string elf = elf_path(name);
     std::map<std::string, unsigned long> sym = symbols_of(elf);
     ASSERT_EQ(sym.count("_start"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_refusal_text"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check"), 1u) << elf;
-    EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the file";
     ASSERT_GT(sym["cpu_check_end"], sym["cpu_check"]);
 
-    // The first instruction (an 8086 one too) jumps over the
-    // identification to the check.
-    std::vector<instruction> entry = disassemble(com, sym["_start"], sym["_start"] + 2);
-    ASSERT_FALSE(entry.empty());
-    EXPECT_EQ(mnemonic(entry[0]), "jmp") << entry[0].text;
-    ASSERT_EQ(entry[0].bytes.size(), 2u) << "a short jump";
-    EXPECT_EQ(entry[0].bytes[0], 0xEBu);
-    EXPECT_EQ(sym["_start"] + 2 + entry[0].bytes[1], sym["cpu_check"]) << "the jump lands elsewhere";
+    // The entry is the check itself, at 100h of the PSP's segment.
+    std::string file = file_bytes(exe);
+    mz_header header = mz_header_of(file);
+    ASSERT_TRUE(header.valid) << exe;
+    EXPECT_EQ(header.relocations, 0u);
+    EXPECT_EQ(header.cs, 0xFFF0) << "the code segment is not the PSP's";
+    EXPECT_EQ(header.ip, 0x100);
+    EXPECT_NE(header.ss, header.cs) << "the stack is not in a segment of its own";
+    EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the load module";
+    EXPECT_EQ(sym["cpu_check"], sym["_start"]) << "something runs before the check";
 
-    std::vector<instruction> listing = disassemble(com, sym["cpu_check"], sym["cpu_check_end"]);
+    std::vector<instruction> listing = disassemble(exe, header.header_bytes, sym["cpu_check"], sym["cpu_check_end"]);
     ASSERT_FALSE(listing.empty());
     unsigned long next = sym["cpu_check"];
     unsigned long text_address = 0;
@@ -97,30 +102,37 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the check";
 
     EXPECT_EQ(text_address, sym["cpu_refusal_text"]) << "the check prints something else";
-    std::string image = file_bytes(com);
+    std::string image = load_module_of(file);
     std::string refusal = name + " needs an 80386 or later processor.\r\n$";
     ASSERT_GE(image.size(), text_address - 0x100 + refusal.size());
     EXPECT_EQ(image.substr(text_address - 0x100, refusal.size()), refusal);
 }
 
 // TYPE writes a file up to its first 1Ah through the BIOS teletype: CR
-// goes back to column 1, LF down a row, BEL, backspace and tab act, every
-// other byte shows as its glyph. The rows it leaves, trailing blanks cut.
-std::vector<std::string> typed_rows(const std::string& bytes, bool* acted) {
+// goes back to column 1, LF down a row, BEL beeps, backspace goes back a
+// column (not past the first), tab to the next multiple of 8, and every
+// other byte shows as its glyph (a NUL as a blank). The rows it leaves,
+// trailing blanks cut.
+std::vector<std::string> typed_rows(const std::string& bytes, bool* beeped) {
     std::vector<std::string> rows(1);
     size_t column = 0;
-    *acted = false;
+    *beeped = false;
     for (char c : bytes) {
         if (c == 0x1A) break;
         if (c == '\r') {
             column = 0;
         } else if (c == '\n') {
             rows.emplace_back();
+        } else if (c == 0x07) {
+            *beeped = true;
+        } else if (c == 0x08) {
+            if (column > 0) --column;
+        } else if (c == 0x09) {
+            column = (column / 8 + 1) * 8;
         } else {
-            if (c == 0x07 || c == 0x08 || c == 0x09) *acted = true;
             std::string& row = rows.back();
             if (row.size() <= column) row.resize(column + 1, ' ');
-            row[column++] = c;
+            row[column++] = c == 0 ? ' ' : c;
         }
     }
     for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
@@ -129,12 +141,14 @@ std::vector<std::string> typed_rows(const std::string& bytes, bool* acted) {
 
 TEST_P(cpu_check_bytes, TypeShowsTheNameAndVersionOnOneLine) {
     std::string name = GetParam();
-    std::string image = file_bytes(com_path(name));
+    std::string image = file_bytes(exe_path(name));
+    mz_header header = mz_header_of(image);
+    ASSERT_TRUE(header.valid);
     ASSERT_NE(image.find('\x1a'), std::string::npos) << "TYPE would show the whole program";
-    EXPECT_LT(image.find('\x1a'), 64u) << "the identification is not at the start";
-    bool acted = false;
-    std::vector<std::string> rows = typed_rows(image, &acted);
-    EXPECT_FALSE(acted) << "a byte before the end of the text beeps, backs up or tabs";
+    EXPECT_LT(image.find('\x1a'), header.header_bytes) << "the identification is not in the header";
+    bool beeped = false;
+    std::vector<std::string> rows = typed_rows(image, &beeped);
+    EXPECT_FALSE(beeped) << "a byte before the end of the text beeps";
     ASSERT_EQ(rows.size(), 2u) << "one line and its line end";
     EXPECT_EQ(rows[0], name + " v" + PROGRAM_VERSION);
     EXPECT_EQ(rows[1], "");

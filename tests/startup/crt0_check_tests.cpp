@@ -1,4 +1,4 @@
-// crt0's own processor check, run from each .COM's entry at 100h by an 8086
+// crt0's own processor check, run from each .EXE's entry by an 8086
 // interpreter that holds FLAGS bits 12-15 as each processor does: before a
 // 386 the program prints its refusal and ends with code 1; on a 386 it
 // comes to cpu_check_end without a DOS call. Any instruction beyond the
@@ -43,8 +43,16 @@ TEST_P(crt0_check, RefusesBeforeA386AndRunsOnOne) {
     const std::string name = std::get<0>(GetParam());
     const processor& cpu = std::get<1>(GetParam());
     const uint16_t flags = std::get<2>(GetParam());
-    std::string image = file_bytes(com_path(name));
-    ASSERT_FALSE(image.empty()) << com_path(name);
+    std::string file = file_bytes(exe_path(name));
+    ASSERT_FALSE(file.empty()) << exe_path(name);
+    // The header starts the load module as a .COM starts: CS is the PSP
+    // (FFF0h paragraphs from the load segment, which follows the PSP) and
+    // IP 100h, so the module runs at offset 100h of the PSP's segment.
+    mz_header header = mz_header_of(file);
+    ASSERT_TRUE(header.valid);
+    ASSERT_EQ(header.cs, 0xFFF0);
+    ASSERT_EQ(header.ip, 0x100);
+    std::string image = load_module_of(file);
     std::map<std::string, unsigned long> sym = symbols_of(elf_path(name));
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf_path(name);
     ASSERT_GT(sym["cpu_check_end"], 0x100u);

@@ -107,6 +107,13 @@ def _dos_name_ok(name):
             set(stem + ext) <= allowed)
 
 
+def program_extension(program):
+    """.COM or .EXE, as the built program is named: DOS tells the formats
+    apart by the file's first bytes, the command interpreter finds a
+    program by its extension."""
+    return os.path.splitext(program)[1].upper() or ".COM"
+
+
 def folder_file(file_arg):
     """A file for the folder: "path", copied under its own name in upper
     case, or "NAME=path", copied as NAME (test stand-ins are built under
@@ -185,7 +192,7 @@ def _run_once(work, com, dos_name, keyfeed, script_code, files, batch, timeout, 
     rig = os.path.join(work, "rig")
     os.makedirs(c_dir)
     os.makedirs(rig)
-    shutil.copyfile(com, os.path.join(c_dir, dos_name + ".COM"))
+    shutil.copyfile(com, os.path.join(c_dir, dos_name + program_extension(com)))
     for file_arg in files:
         name, src = folder_file(file_arg)
         shutil.copyfile(src, os.path.join(c_dir, name))

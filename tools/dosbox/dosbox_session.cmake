@@ -1,11 +1,11 @@
-# add_dosbox_session: a CTest test (label "dosbox") that runs a .COM in
+# add_dosbox_session: a CTest test (label "dosbox") that runs a DOS program in
 # DOSBox with a key script and, with SIM_ENTRY, the same program with the
 # same script on the simulated PC, and requires the two runs to agree.
 #
 # add_dosbox_session(NAME <session>
-#   COM <name given to add_dos_com>        the program under test
+#   COM <name given to add_dos_exe/_com>   the program under test
 #   SCRIPT <key script>                    text form, see tools/dosbox/README.md
-#   [DOS_NAME <8.3 name without .COM>]     default: the COM's own name
+#   [DOS_NAME <8.3 name, no extension>]    default: the program's own name
 #   [ARGS <command line>]                  one string
 #   [FILES <files>...]                     put into the folder (C:) first;
 #                                          NAME=<file> puts <file> there as NAME
@@ -36,8 +36,8 @@ function(add_dosbox_session)
   endif()
   find_program(DOSBOX_PYTHON3 python3 REQUIRED)
 
-  string(TOUPPER ${S_COM} com_upper)
-  set(com_file ${DOS_OUTPUT_DIR}/${com_upper}.COM)
+  # The built file, .EXE or .COM, as add_dos_program recorded it.
+  set(com_file $<TARGET_PROPERTY:dos_${S_COM},DOS_PROGRAM>)
   get_filename_component(script ${S_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(command ${DOSBOX_PYTHON3} ${DOSBOX_RIG_DIR}/dosbox_session.py
     --name ${S_NAME}

@@ -82,8 +82,8 @@ def run_sim(sim, work, dos_name, script_code, files, args, timeout):
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--name", required=True, help="session name (used for the work folder)")
-    p.add_argument("--com", required=True, help="the .COM to run")
-    p.add_argument("--dos-name", help="its 8.3 name in the folder, without .COM (default: from --com)")
+    p.add_argument("--com", required=True, help="the .COM or .EXE to run")
+    p.add_argument("--dos-name", help="its 8.3 name in the folder, without the extension (default: from --com)")
     p.add_argument("--keyfeed", required=True, help="KEYFEED.COM")
     p.add_argument("--script", required=True, help="key script (text form)")
     p.add_argument("--files", nargs="*", default=[], help="files to put into the folder first (NAME=path copies path as NAME)")
@@ -116,7 +116,7 @@ def main():
     if len(dos_name) > 8 or not dos_name.replace("_", "").isalnum():
         print("%s is not a DOS 8.3 name: give --dos-name" % dos_name)
         return 1
-    ignore = RIG_FILES | {dos_name + ".COM"} | {n.upper() for n in o.ignore_file}
+    ignore = RIG_FILES | {dos_name + dosbox_run.program_extension(o.com)} | {n.upper() for n in o.ignore_file}
 
     problems = []
     dos_work = os.path.join(o.work, "dosbox")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Prints what the programs cost, from a build dir made with the DOS programs
 # (cmake -S . -B <dir> && cmake --build <dir>):
-#   the sizes of KELVOR.COM and ORBLAX.COM, the memory KELVOR keeps while
+#   the sizes of KELVOR.EXE and ORBLAX.EXE, the memory KELVOR keeps while
 #   a child runs (swapped out and not), ORBLAX's resident size, the list
 #   view's first-page and paging figures on a 200 MB listing, the
 #   conventional memory left for a child of KELVOR (with and without the
@@ -17,23 +17,32 @@ set -e
 dir=$(cd "${1:?usage: figures.sh <build dir> [megabytes]}" && pwd)
 cd "$(dirname "$0")/../.."
 mb=${2:-200}
-for com in KELVOR ORBLAX; do
-  if [ -f "$dir/dos/$com.COM" ]; then
-    printf '%s.COM: %d bytes\n' "$com" "$(wc -c < "$dir/dos/$com.COM")"
+sym() { "${NM:-nm}" "$1" | awk -v s="$2" '$3 == s { print $1 }'; }
+for exe in KELVOR ORBLAX; do
+  if [ -f "$dir/dos/$exe.EXE" ]; then
+    printf '%s.EXE: %d bytes\n' "$exe" "$(wc -c < "$dir/dos/$exe.EXE")"
+    lower=$(echo "$exe" | tr A-Z a-z)
+    e=$dir/dos_obj/$lower/$lower.elf
+    code_end=$((0x$(sym "$e" __text_end)))
+    data_start=$((0x$(sym "$e" __data_start)))
+    data_end=$((0x$(sym "$e" __stack_end)))
+    printf '%s code segment: %d bytes with the prefix, %d bytes left; data segment: %d bytes, %d bytes left\n' \
+      "$exe" "$code_end" $((65536 - code_end)) $((data_end - data_start)) $((65536 - data_end))
   else
-    echo "$com.COM: not built in $dir"
+    echo "$exe.EXE: not built in $dir"
   fi
 done
-sym() { "${NM:-nm}" "$1" | awk -v s="$2" '$3 == s { print $1 }'; }
 elf=$dir/dos_obj/kelvor/kelvor.elf
 if [ -f "$elf" ]; then
   heap=$((0x$(sym "$elf" __heap_start)))
   stack=$((0x$(sym "$elf" __stack_start)))
   top=$((0x$(sym "$elf" __stack_end)))
   stub=$((0x$(sym "$elf" __swap_image_start)))
+  data=$((0x$(sym "$elf" __data_paragraph) * 16))
+  data_start=$((0x$(sym "$elf" __data_start)))
   printf 'KELVOR keeps %d bytes while a child runs swapped out: prefix, start-up code and swap stub\n' "$stub"
-  printf 'KELVOR keeps %d bytes while a child runs unswapped: prefix, code and static data %d, heap %d, stack %d\n' \
-    $(((top + 15) / 16 * 16)) "$heap" $((stack - heap)) $((top - stack))
+  printf 'KELVOR keeps %d bytes while a child runs unswapped: prefix and code %d, static data %d, heap %d, stack %d\n' \
+    $((data + (top + 15) / 16 * 16)) $((data + data_start)) $((heap - data_start)) $((stack - heap)) $((top - stack))
 fi
 if [ -f "$dir/dos_obj/orblax/orblax.elf" ]; then
   tagger/report_resident_size.sh "$dir/dos_obj/orblax/orblax.elf"
@@ -43,7 +52,7 @@ if [ -x "$dir/bench/pick_bench" ]; then
   "$dir/bench/pick_bench" "$mb"
 fi
 
-if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
   python3 tools/figures/memfree_dosbox.py "$dir" "$dir/figures/memfree" 60 | awk '
     function kb(b) { return sprintf("%.1f KB", b / 1024) }
     $2 == "failed:" { print "memory for a child, " $1 " run " $0; next }
@@ -73,12 +82,12 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
           child["orblax"], kb(child["orblax"]), child["prompt"] - child["orblax"]
     }'
 fi
-if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
   python3 tools/figures/stack_dosbox.py "$dir" "$dir/figures/stack" 60 | awk '
     $1 == "failed:" { print "KELVOR stack use " $0; next }
     $1 == "deepest" { printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", $2, $4 }'
 fi
-if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v dosbox >/dev/null; then
+if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
   python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" 3 | awk '
     $1 == "failed:" { print "list view in DOSBox " $0; next }
     $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
@@ -93,7 +102,7 @@ if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
     { print }'
 fi
 if [ -f "$dir/dos_obj/kelvor/kelvor.elf" ]; then
-  printf '  real mode (KELVOR.COM), COM2 entry to IRET on the receive path: %s instructions\n' \
+  printf '  real mode (KELVOR.EXE), COM2 entry to IRET on the receive path: %s instructions\n' \
     "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler \
       "NTT TT NTT NTN  TNTNNN NNTT N" --service com_service)"
 fi

@@ -49,7 +49,7 @@ def one_run(build, work, listing):
     if DEFAULT_SPEED not in dosbox_run.CONF:
         return "the rig's DOSBox settings are not the ones expected"
     script = key_script.compile_script(KEYS % make_long_listing.FOUND)
-    result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.COM"), "KELVOR",
+    result = dosbox_run.run(work, os.path.join(build, "dos", "KELVOR.EXE"), "KELVOR",
                             os.path.join(build, "dos", "KEYFEED.COM"), bytes(script.code),
                             [listing], "g /", 120)
     if result != "exit 0":

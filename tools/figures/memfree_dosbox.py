@@ -1,7 +1,7 @@
 """Conventional memory for a child, measured in DOSBox with MEMFREE.COM.
 
 The runs, each headless and bounded in time:
-  kelvor  KELVOR.COM 2 9600 under the rig's key feeder, with MEMFREE.COM
+  kelvor  KELVOR.EXE 2 9600 under the rig's key feeder, with MEMFREE.COM
           in the folder as BIPATH.COM; the keys E (KELVOR runs
           "bipath bimodem.pth" through COMSPEC) and ESC. DOSBox's default
           XMS and EMS are on: KELVOR's image goes to XMS.
@@ -18,7 +18,7 @@ The runs, each headless and bounded in time:
   bare    as kelvor, but the two keys are typed ahead into the BIOS
           buffer (KEYFEED /T, which stays nowhere) before KELVOR starts:
           what a child gets under KELVOR on a PC, with no feeder resident.
-  orblax  ORBLAX.COM loaded at the bare DOS prompt, then MEMFREE.COM: the
+  orblax  ORBLAX.EXE loaded at the bare DOS prompt, then MEMFREE.COM: the
           difference to the prompt run is what ORBLAX costs a program
           started after it (its image, its environment block and the
           memory control blocks).
@@ -133,8 +133,8 @@ def main():
     dos = os.path.join(build, "dos")
     memfree = os.path.join(dos, "MEMFREE.COM")
     keyfeed = os.path.join(dos, "KEYFEED.COM")
-    kelvor = os.path.join(dos, "KELVOR.COM")
-    orblax = os.path.join(dos, "ORBLAX.COM")
+    kelvor = os.path.join(dos, "KELVOR.EXE")
+    orblax = os.path.join(dos, "ORBLAX.EXE")
     for f in (memfree, keyfeed, kelvor, orblax):
         if not os.path.exists(f):
             print("memfree: %s is not built" % f)
@@ -173,12 +173,12 @@ def main():
     bare_prompt("prompt", os.path.join(work, "prompt"), {"MEMFREE.COM": memfree}, ["MEMFREE"], timeout)
 
     bare_prompt("bare", os.path.join(work, "bare"),
-                {"KELVOR.COM": kelvor, "BIPATH.COM": memfree, "KEYFEED.COM": keyfeed,
+                {"KELVOR.EXE": kelvor, "BIPATH.COM": memfree, "KEYFEED.COM": keyfeed,
                  "KEYS.BIN": bytes(key_script.compile_script(KELVOR_KEYS).code)},
                 ["KEYFEED /T KEYS.BIN", "KELVOR 2 9600"], timeout)
 
     bare_prompt("orblax", os.path.join(work, "orblax"),
-                {"ORBLAX.COM": orblax, "MEMFREE.COM": memfree}, ["ORBLAX", "MEMFREE"], timeout)
+                {"ORBLAX.EXE": orblax, "MEMFREE.COM": memfree}, ["ORBLAX", "MEMFREE"], timeout)
     return 0
 
 

@@ -1,6 +1,6 @@
 """How deep KELVOR uses its stack, measured in DOSBox with STACKUSE.COM.
 
-One headless run, bounded in time: KELVOR.COM 2 9600 under the rig's key
+One headless run, bounded in time: KELVOR.EXE 2 9600 under the rig's key
 feeder, COM2 on a null modem to a TCP listener of ours (so that S runs its
 whole course), and STACKUSE.COM in the folder in place of every outside
 program that KELVOR runs through COMSPEC: ORBLAX (T), BIMODEM (C, O in the
@@ -108,7 +108,7 @@ def main():
     dos = os.path.join(build, "dos")
     stackuse = os.path.join(dos, "STACKUSE.COM")
     keyfeed = os.path.join(dos, "KEYFEED.COM")
-    kelvor = os.path.join(dos, "KELVOR.COM")
+    kelvor = os.path.join(dos, "KELVOR.EXE")
     elf = os.path.join(build, "dos_obj", "kelvor", "kelvor.elf")
     for f in (stackuse, keyfeed, kelvor, elf):
         if not os.path.exists(f):
@@ -123,9 +123,10 @@ def main():
         shutil.rmtree(files_dir)
     os.makedirs(files_dir)
     with open(os.path.join(files_dir, "STACK.TXT"), "w") as f:
-        f.write("%X %X %X\n" % (sym["__stack_start"], sym["__stack_end"], sym["stack_paint"]))
+        f.write("%X %X %X %X\n" % (sym["__stack_start"], sym["__stack_end"], sym["stack_paint"],
+                                   sym["__data_paragraph"]))
     files = [os.path.join(files_dir, "STACK.TXT"), LISTING] + UPLOADS
-    for name in ("ORBLAX.COM", "BIMODEM.COM", "BIPATH.COM"):
+    for name in ("ORBLAX.EXE", "BIMODEM.COM", "BIPATH.COM"):
         path = os.path.join(files_dir, name)
         shutil.copyfile(stackuse, path)
         files.append(path)

@@ -3,7 +3,7 @@
 
   check_release.py archive --zip Z --date YYYY-MM-DD --dos-dir D --doc F --diz F --sample F
                            --sessions B --make-zip SCRIPT --zip-program ZIP
-      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.COM, ORBLAX.COM and
+      exactly FILE_ID.DIZ, KELVOR.DOC, KELVOR.EXE, ORBLAX.EXE and
       FILES.TXT, no folders, upper-case 8.3 names dated the release date;
       every entry stored, needing version 1.0 to extract in its local and
       its central header, so that PKUNZIP 1.x unpacks it; each file byte
@@ -54,7 +54,7 @@ def read(path):
 
 # What DOS allows in a short name, in upper case.
 NAME_83 = re.compile(r"^[A-Z0-9_$~!#%&@(){}'`^-]{1,8}(\.[A-Z0-9_$~!#%&@(){}'`^-]{1,3})?$")
-RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.COM", "ORBLAX.COM", "FILES.TXT"]
+RELEASE_FILES = ["FILE_ID.DIZ", "KELVOR.DOC", "KELVOR.EXE", "ORBLAX.EXE", "FILES.TXT"]
 
 # What PKUNZIP 1.x can extract: version 1.0 needed (10), stored (method
 # 0), no flags (no encryption, no data descriptor after the data).
@@ -117,8 +117,8 @@ def check_old_unzippers(a):
 def check_reproducible(a, infos):
     """Packs the built files again in a fresh folder, with another time
     zone and umask, and compares the archives byte for byte."""
-    built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
-             "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
+    built = {"KELVOR.EXE": os.path.join(a.dos_dir, "KELVOR.EXE"),
+             "ORBLAX.EXE": os.path.join(a.dos_dir, "ORBLAX.EXE"),
              "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
     order = [i.filename for i in infos]
     if sorted(order) != sorted(RELEASE_FILES):
@@ -160,8 +160,8 @@ def check_archive(a):
     check_old_unzippers(a)
     check_reproducible(a, infos)
 
-    built = {"KELVOR.COM": os.path.join(a.dos_dir, "KELVOR.COM"),
-             "ORBLAX.COM": os.path.join(a.dos_dir, "ORBLAX.COM"),
+    built = {"KELVOR.EXE": os.path.join(a.dos_dir, "KELVOR.EXE"),
+             "ORBLAX.EXE": os.path.join(a.dos_dir, "ORBLAX.EXE"),
              "KELVOR.DOC": a.doc, "FILE_ID.DIZ": a.diz, "FILES.TXT": a.sample}
     for name in RELEASE_FILES:
         packed = archive.read(name) if name in names else None
@@ -169,7 +169,7 @@ def check_archive(a):
         check(packed is not None and want_bytes is not None and packed == want_bytes,
               "%s in the archive is byte for byte %s" % (name, built[name]))
     manual = (read(a.doc) or b"").decode("cp437")
-    for com in ("KELVOR.COM", "ORBLAX.COM"):
+    for com in ("KELVOR.EXE", "ORBLAX.EXE"):
         packed = archive.read(com) if com in names else None
         size = "{:,} bytes".format(len(packed)) if packed is not None else None
         check(size is not None and re.search(r"%s on disk +%s" % (re.escape(com), size), manual),
@@ -177,7 +177,7 @@ def check_archive(a):
     # The sessions copy each program into their folder C: under its own
     # name; every copy made since the program was built must be the one
     # that was packed. Older copies are from runs of an earlier build.
-    for com in ("KELVOR.COM", "ORBLAX.COM"):
+    for com in ("KELVOR.EXE", "ORBLAX.EXE"):
         packed = archive.read(com) if com in names else None
         try:
             built_at = os.path.getmtime(built[com])

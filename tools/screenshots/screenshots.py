@@ -198,7 +198,7 @@ def demo_folder(work, build):
     for name in os.listdir(folder):
         if name.lower() in ("bimodem", "bipath", "orblax"):
             os.remove(os.path.join(folder, name))
-    for com in ("KELVOR.COM", "ORBLAX.COM", "SHOWLIST.COM"):
+    for com in ("KELVOR.EXE", "ORBLAX.EXE", "SHOWLIST.COM"):
         shutil.copy(os.path.join(build, "dos", com), folder)
     return folder
 

@@ -6,6 +6,7 @@
 #include "platform/bios_data.h"
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
+#include "platform/dos/psp.h"
 #include "platform/pc.h"
 #include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
@@ -14,10 +15,13 @@
 #include "platform/resident_services.h"
 
 extern "C" {
-// Shared with resident_entries.S.
+// Shared with resident_entries.S, which keeps a copy of the previous
+// holders and the disk BIOS count in the code segment, where its entries
+// reach them through CS (resident_keep_vectors makes the copy).
 far_ptr resident_old_08, resident_old_09, resident_old_13, resident_old_28;
-uint8_t resident_in_disk;
+extern char resident_in_disk[];  // a code-segment offset
 uint16_t resident_popup_top;
+void resident_keep_vectors();
 
 void resident_int08_entry();
 void resident_int09_entry();
@@ -85,7 +89,7 @@ resident_facts facts(uint8_t ignored_irqs) {
     resident_facts f;
     f.in_dos = peek8(in_dos_flag.segment, in_dos_flag.offset);
     f.critical_error = peek8(critical_error_flag.segment, critical_error_flag.offset) != 0;
-    f.in_disk_bios = resident_in_disk != 0;
+    f.in_disk_bios = peek8(cpu_code_segment(), (uint16_t)(uintptr_t)resident_in_disk) != 0;
     f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
     f.print_screen_busy = far_read8(print_screen_status_segment, 0) == 1;
     f.video_mode = bda_read8(bda_video_mode);
@@ -132,7 +136,7 @@ void free_block(uint16_t segment) {
 }
 
 void remove_ourselves() {
-    free_block(peek16(our_psp, 0x2C));
+    free_block(peek16(our_psp, psp_environment));
     free_block(our_psp);
     resident_call_cleanup(1);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
@@ -175,10 +179,10 @@ void tsr_set_stacks(far_ptr popup_stack_top, far_ptr background_stack_top) {
 
 uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs) {
     if (!locate_dos_flags()) return 0xFFFF;
-    our_psp = cpu_code_segment();
-    resident_in_disk = 0;
+    our_psp = dos_psp_segment();
     resident_policy_start(&state, hot_scan, hot_shift);
     for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
+    resident_keep_vectors();
     for (int i = 0; i < taken_count; ++i)
         dos_set_vector(taken[i].vector, entry_address(taken[i].entry));
     resident_call_cleanup(0);
@@ -198,8 +202,8 @@ void tsr_request_removal(uint16_t id) {
 
 program_image program_image_layout() {
     program_image p;
-    p.psp_segment = cpu_code_segment();
-    p.data_segment = cpu_code_segment();
+    p.psp_segment = dos_psp_segment();
+    p.data_segment = cpu_data_segment();
     p.static_end = (uint16_t)(uintptr_t)__heap_start;
     return p;
 }

@@ -4,8 +4,10 @@
  * only, Ctrl-Break (1Bh), Ctrl-C (23h) and critical errors (24h).
  *
  * The decisions are made in C++ (resident_dos.cpp). g++ code needs
- * SS = DS = ES = CS, the direction flag clear and the high half of ESP
- * clear, so every call into it first moves to one of our own stacks:
+ * SS = DS = ES = our data segment, the direction flag clear and the high
+ * half of ESP clear, so every call into it first moves to one of our own
+ * stacks (an interrupt finds only CS to be ours: the data segment is the
+ * word program_data_segment in the code segment, crt0.S):
  *   - the check stack, for the short checks; they run with interrupts
  *     disabled from start to end, so one stack serves every entry;
  *   - the pop-up stack (its top set by tsr_set_stacks), for the pop-up and
@@ -42,7 +44,7 @@
 .macro TO_OUR_STACK top
     movw    %ss, %dx
     movl    %esp, %ebx
-    movw    %cs, %ax
+    movw    %cs:program_data_segment, %ax
     movw    %ax, %ds
     movw    %ax, %es
     movw    %ax, %ss
@@ -90,7 +92,7 @@ resident_int09_entry:
     testl   %eax, %eax
     jnz     1f
     RESTORE_ALL
-    ljmpw   *%cs:resident_old_09
+    ljmpw   *%cs:code_old_09
 1:  movb    $0x20, %al
     outb    %al, $0x20
     RESTORE_ALL
@@ -101,7 +103,7 @@ resident_int09_entry:
     .globl resident_int08_entry
 resident_int08_entry:
     pushfw
-    lcallw  *%cs:resident_old_08
+    lcallw  *%cs:code_old_08
     cli
     SAVE_ALL
     TO_OUR_STACK check_stack_top_word
@@ -125,7 +127,7 @@ resident_int28_entry:
     jz      1f
     RUN_ON_POPUP_STACK
 1:  RESTORE_ALL
-    ljmpw   *%cs:resident_old_28
+    ljmpw   *%cs:code_old_28
 
 /* Disk BIOS: counts the calls in progress and hands back the BIOS's flags
  * (carry is its error flag) instead of the caller's. */
@@ -133,7 +135,7 @@ resident_int28_entry:
 resident_int13_entry:
     incb    %cs:resident_in_disk
     pushfw
-    lcallw  *%cs:resident_old_13
+    lcallw  *%cs:code_old_13
     pushfw
     decb    %cs:resident_in_disk
     popfw
@@ -149,6 +151,37 @@ resident_ignore_entry:
 resident_fail_entry:
     movb    $3, %al
     iretw
+
+/* Copies the previous holders' addresses from the data segment, where the
+ * C++ code keeps them, to the code segment, where the entries reach them
+ * before they load our data segment or after they gave the interrupted
+ * one back, and clears the disk BIOS count. Called from g++ code once the
+ * addresses are known and before any vector is ours; keeps all but EAX. */
+    .globl resident_keep_vectors
+resident_keep_vectors:
+    movl    resident_old_08, %eax
+    movl    %eax, %cs:code_old_08
+    movl    resident_old_09, %eax
+    movl    %eax, %cs:code_old_09
+    movl    resident_old_13, %eax
+    movl    %eax, %cs:code_old_13
+    movl    resident_old_28, %eax
+    movl    %eax, %cs:code_old_28
+    movb    $0, %cs:resident_in_disk
+    retl
+
+    .balign 4
+code_old_08:
+    .long   0
+code_old_09:
+    .long   0
+code_old_13:
+    .long   0
+code_old_28:
+    .long   0
+    .globl resident_in_disk
+resident_in_disk:
+    .byte   0
 
     .data
     .balign 2

@@ -1,6 +1,8 @@
 // Interrupt entries for the serial ports, com1_handler to com4_handler.
-// An interrupt finds only CS to be ours; a .COM program has one segment, so
-// CS is also our DS, ES and the segment of the private stacks.
+// An interrupt finds only CS to be ours: our data segment (DS, ES and the
+// segment of the private stacks) is the word program_data_segment in the
+// code segment (crt0.S), the pass-on's jump target a far pointer in the
+// code segment next to each entry.
 //
 // Each entry follows its slot in com_entry_slots (com_entry_address.cpp,
 // which checks that the offsets below match its layout):
@@ -9,8 +11,7 @@
         .set    slot_stack_top, 8
         .set    slot_saved_stack, 12    // near address of a far pointer
         .set    slot_pass_on, 16        // near address of a far pointer
-        .set    slot_chain, 20          // the pass-on's jump target
-        .set    slot_bytes, 24
+        .set    slot_bytes, 20
 //
 // Interrupted program's stack once an entry has saved everything:
 //   SP+44  IP, CS, FLAGS   the interrupt's return frame (16-bit words)
@@ -27,7 +28,7 @@
 // Out: AX = the service's result; DS and ES ours; back on the interrupted
 // stack. EBX, ESI and EDI survive the call (callee-saved in the i386 ABI).
 serve:
-        mov     %cs, %ax
+        mov     %cs:program_data_segment, %ax
         mov     %ax, %ds
         mov     %ax, %es
         cld                                 // g++ code assumes DF = 0
@@ -71,9 +72,13 @@ serve:
         iret
 1:      mov     slot_pass_on(%di), %bx
         mov     (%bx), %eax
-        mov     %eax, slot_chain(%di)       // interrupts are still off
+        mov     %eax, %cs:\name\()_chain  // interrupts are still off
         restore
-        ljmp    *%cs:com_entry_slots + \index * slot_bytes + slot_chain
+        ljmp    *%cs:\name\()_chain
+        .balign 2
+        .globl  \name\()_chain
+\name\()_chain:
+        .long   0
         .endm
 
         entry   com1_handler, 0

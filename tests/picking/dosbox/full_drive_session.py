@@ -1,4 +1,4 @@
-"""KELVOR.COM's Get-Pick in DOSBox on a full drive: a 360 KB FAT image made
+"""KELVOR.EXE's Get-Pick in DOSBox on a full drive: a 360 KB FAT image made
 with mkfs.fat, filled with mtools to its last byte, mounted with DOSBox's
 imgmount, so that DOSBox's own FAT code meets the full disk. BIMODEM.PTH
 holds 16 entries (3968 bytes, 128 bytes short of its fourth cluster), and
@@ -38,7 +38,7 @@ def bytes_free(image):
 def make_full_image(image, kelvor, scratch, before):
     os.makedirs(scratch, exist_ok=True)
     tool(["mkfs.fat", "-C", image, "360"])
-    files = {"KELVOR.COM": open(kelvor, "rb").read(), "LIST.TXT": LISTING, "BIMODEM.PTH": before,
+    files = {"KELVOR.EXE": open(kelvor, "rb").read(), "LIST.TXT": LISTING, "BIMODEM.PTH": before,
              "KELVOR0.LST": b"x" * 24, "KELVOR1.PTH": b"OLDNAME.ZIP"}
     for name, data in files.items():
         path = os.path.join(scratch, name)

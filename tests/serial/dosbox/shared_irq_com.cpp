@@ -20,23 +20,28 @@ void write_result(const char* text, int n) {
     dos_close(handle);
 }
 
-// The slots the entries follow (platform/dos/serial): the pass-on writes its
-// jump target into the slot's last field just before it jumps.
-struct entry_slot_view {
-    uint8_t hookup[20];
-    far_ptr chain;
-};
-extern "C" entry_slot_view com_entry_slots[4];
+// Where COM3's entry (platform/dos/serial) writes its pass-on's jump
+// target just before it jumps: a far pointer in the code segment, beside
+// the entry.
+extern "C" char com3_handler_chain[];
+
+far_ptr com3_chain() {
+    far_ptr at = com_entry_address(2);  // the code segment
+    uint16_t offset = (uint16_t)(uintptr_t)com3_handler_chain;
+    return far_ptr{far_read16(at.segment, offset), far_read16(at.segment, (uint16_t)(offset + 2))};
+}
 
 // Interrupt 0Ch from here, registers marked; true when it went through
 // COM3's pass-on to COM1's entry and every marked register came back.
 bool passes_on_to_com1() {
     far_ptr com1 = com_entry_address(0);
-    com_entry_slots[2].chain = far_ptr{0, 0};
+    far_ptr code = com_entry_address(2);
+    far_write16(code.segment, (uint16_t)(uintptr_t)com3_handler_chain, 0);
+    far_write16(code.segment, (uint16_t)((uintptr_t)com3_handler_chain + 2), 0);
     uint32_t b = 0x11223344, c = 0x55667788, d = 0x99AABBCC, si = 0xDDEEFF00, di = 0x0F1E2D3C;
     uint32_t b0 = b, c0 = c, d0 = d, si0 = si, di0 = di;
     asm volatile("int $0x0C" : "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : : "memory");
-    far_ptr went = com_entry_slots[2].chain;
+    far_ptr went = com3_chain();
     return went.offset == com1.offset && went.segment == com1.segment && b == b0 && c == c0 &&
            d == d0 && si == si0 && di == di0;
 }

@@ -1,4 +1,4 @@
-"""A day of use of KELVOR.COM in DOSBox, for one swap target: XMS
+"""A day of use of KELVOR.EXE in DOSBox, for one swap target: XMS
 (DOSBox's default), EMS (xms=false), a file (xms=false ems=false, TEMP on
 the FAT image KELVOR runs from) or none (the same, TEMP on a full floppy).
 
@@ -228,7 +228,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--rig", required=True, help="tools/dosbox")
     p.add_argument("--peer", required=True, help="the folder of tcp_peer.py")
-    p.add_argument("--dos", required=True, help="the folder of the built .COM files")
+    p.add_argument("--dos", required=True, help="the folder of the built programs")
     p.add_argument("--elf", required=True, help="kelvor.elf")
     p.add_argument("--nm", default="nm")
     p.add_argument("--target", required=True, choices=("xms", "ems", "file", "none"))
@@ -246,13 +246,13 @@ def main():
         return dosbox_run.missing_tools_status(absent)
 
     com = {n: open(os.path.join(a.dos, n), "rb").read()
-           for n in ("KELVOR.COM", "ORBLAX.COM", "DAYPROBE.COM", "KEYFEED.COM")}
+           for n in ("KELVOR.EXE", "ORBLAX.EXE", "DAYPROBE.COM", "KEYFEED.COM")}
     scratch = a.work + "-images"
     if os.path.exists(scratch):
         shutil.rmtree(scratch)
     os.makedirs(scratch)
     day = os.path.join(scratch, "DAY.IMG")
-    make_image(day, {"KELVOR.COM": com["KELVOR.COM"], "ORBLAX.COM": com["ORBLAX.COM"],
+    make_image(day, {"KELVOR.EXE": com["KELVOR.EXE"], "ORBLAX.EXE": com["ORBLAX.EXE"],
                      "BIPATH.COM": com["DAYPROBE.COM"], "BIMODEM.COM": com["DAYPROBE.COM"],
                      "DAYPROBE.COM": com["DAYPROBE.COM"], "FILES.TXT": LISTING, "BIMODEM.CFG": CONFIG,
                      "UPLOADS\\A.ZIP": b"a" * 100, "UPLOADS\\B.ZIP": b"b" * 100}, scratch, 1440)
@@ -275,7 +275,7 @@ def main():
     lis = tcp_peer(a.timeout + 10)
     try:
         conf = dosbox_run.with_serial(conf, 2, dosbox_run.nullmodem(lis.port))
-        result = dosbox_run.run(a.work, os.path.join(a.dos, "KELVOR.COM"), "KELVOR",
+        result = dosbox_run.run(a.work, os.path.join(a.dos, "KELVOR.EXE"), "KELVOR",
                                 os.path.join(a.dos, "KEYFEED.COM"), key_script.compile_script(SCRIPT).code,
                                 files, "2 9600", a.timeout, before=before, conf=conf)
     finally:
@@ -293,9 +293,10 @@ def main():
     for rec in records:
         print("  %-12s KELVOR %04X child %6d bytes, %d blocks, pth %s, swap %s"
               % (rec["arg"], rec["kelvor"], rec["child"] * 16, len(rec["mcb"]), rec["pth"], rec["swap"]))
-    image_start = symbol(a.elf, "__swap_image_start", a.nm)
-    stub = image_start // 16
-    image = (symbol(a.elf, "__stack_end", a.nm) + 15) // 16
+    # The block while the image is out, and with it (the data segment lies
+    # __data_paragraph paragraphs above the PSP).
+    stub = symbol(a.elf, "__swap_image_start", a.nm) // 16
+    image = symbol(a.elf, "__data_paragraph", a.nm) + (symbol(a.elf, "__stack_end", a.nm) + 15) // 16
     failures += check(records, a.target, stub, image)
 
     after_day = os.path.join(a.work, "c", "DAY.IMG")

@@ -1,4 +1,4 @@
-"""KELVOR.COM's swap in DOSBox.
+"""KELVOR.EXE's swap in DOSBox.
 
 Memory: MEMFREE.COM runs as BIPATH.COM under KELVOR (key E) with DOSBox's
 default XMS and EMS (the image goes to XMS), with XMS off (EMS), with both
@@ -6,8 +6,9 @@ off (a swap file in C:\\) and with both off and TEMP on a full floppy (no
 swap). Each run must end with status 0 and leave no swap file behind (in
 C:, nor on the full floppy, where the file could not be written whole); the
 three swapped children get the same memory, and that is the unswapped
-child's plus exactly the image (the paragraphs from __swap_image_start to
-the top of the stack).
+child's plus exactly the image (the paragraphs from __swap_image_start in
+the code segment to the top of the stack in the data segment, which starts
+__data_paragraph paragraphs after the PSP).
 
 Coming back: J's shell loads ORBLAX, which stays resident above the stub,
 so KELVOR comes back in the free memory above it and its menu works on
@@ -57,7 +58,7 @@ def main():
     if missing is not None:
         return missing
 
-    kelvor = os.path.join(a.dos, "KELVOR.COM")
+    kelvor = os.path.join(a.dos, "KELVOR.EXE")
     keyfeed = os.path.join(a.dos, "KEYFEED.COM")
     memfree = os.path.join(a.dos, "MEMFREE.COM")
     os.makedirs(a.work, exist_ok=True)
@@ -78,7 +79,7 @@ def main():
         print("%s: %s, folder %s" % (name, result, " ".join(left)))
         if result != "exit 0":
             failures.append("%s: KELVOR ended with %r" % (name, result))
-        if left != ["BIPATH.COM", "KELVOR.COM", "MEMFREE.TXT"]:
+        if left != ["BIPATH.COM", "KELVOR.EXE", "MEMFREE.TXT"]:
             failures.append("%s: the folder holds %s" % (name, left))
         if "MEMFREE.TXT" in left:
             child[name] = m.parse(os.path.join(c_dir, "MEMFREE.TXT"))["child block"]
@@ -89,7 +90,8 @@ def main():
         failures.append("unswapped: the full floppy holds %s" % listing)
     failures += fat_check.fsck_failures(floppy, "unswapped: the full floppy")
     if len(child) == 4:
-        image = ((symbol(a.elf, "__stack_end", a.nm) + 15) // 16 - symbol(a.elf, "__swap_image_start", a.nm) // 16) * 16
+        image = (symbol(a.elf, "__data_paragraph", a.nm) + (symbol(a.elf, "__stack_end", a.nm) + 15) // 16
+                 - symbol(a.elf, "__swap_image_start", a.nm) // 16) * 16
         for name in ("ems", "disk"):
             if child[name] != child["xms"]:
                 failures.append("%s: the child got %d bytes, with XMS %d" % (name, child[name], child["xms"]))
@@ -110,7 +112,7 @@ def main():
     with open(listing, "wb") as f:
         f.write(b"named.zip  1024\r\n")
     result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(back).code),
-                            [os.path.join(a.dos, "ORBLAX.COM"), listing], "2 9600", a.timeout,
+                            [os.path.join(a.dos, "ORBLAX.EXE"), listing], "2 9600", a.timeout,
                             conf=m.conf_with(True, True))
     print("resident: %s" % result)
     if result != "exit 0":

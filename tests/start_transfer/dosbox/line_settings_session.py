@@ -1,4 +1,4 @@
-"""KELVOR.COM's S in DOSBox after a communications program set COM2 to its
+"""KELVOR.EXE's S in DOSBox after a communications program set COM2 to its
 own line (38400 bit/s, divisor 3; 7 data bits, even parity, LCR 1Ah; DTR,
 RTS and OUT2 up): the board gets B and a carriage return, and BIMODEM, run
 by S once the port is given back, finds the line exactly as the program

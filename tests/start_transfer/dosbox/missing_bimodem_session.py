@@ -1,4 +1,4 @@
-"""KELVOR.COM's S in DOSBox without BIMODEM anywhere the command interpreter
+"""KELVOR.EXE's S in DOSBox without BIMODEM anywhere the command interpreter
 would find it, COM2 on a null modem to a TCP listener of ours: KELVOR names
 the program and where it looked, the listener receives nothing (the port is
 never opened, so not even DTR changes), and KELVOR ends normally.

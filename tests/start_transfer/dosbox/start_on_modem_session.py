@@ -1,4 +1,4 @@
-"""KELVOR.COM's S in DOSBox over DOSBox's modem on COM2, on a call that is
+"""KELVOR.EXE's S in DOSBox over DOSBox's modem on COM2, on a call that is
 already up, as most users run it: DIAL.COM (a stand-in for the
 communications program) dials our board, a TCP listener on 127.0.0.1, and
 leaves the call up with DTR raised; KELVOR then runs S (B, carriage return,

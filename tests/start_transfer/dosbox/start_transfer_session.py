@@ -1,4 +1,4 @@
-"""KELVOR.COM's S in DOSBox with COM2 on a null modem to a TCP listener of
+"""KELVOR.EXE's S in DOSBox with COM2 on a null modem to a TCP listener of
 ours: the listener must get exactly "B" and a carriage return, about
 100 ms apart, and the stand-in BIMODEM the transfer command line.
 

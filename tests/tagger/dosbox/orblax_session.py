@@ -28,8 +28,8 @@ session, in RUN.BAT:
       cls, echo line1, echo line2, echo line3; Left Shift+Alt+B, Down x4,
       Space, Down x2, Space, ESC; exit
 
-usage: orblax_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.COM,
-                                            SHOWLIST.COM and KELVOR.COM)
+usage: orblax_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.EXE,
+                                            SHOWLIST.COM and KELVOR.EXE)
 """
 import os
 import shutil
@@ -369,7 +369,7 @@ def main():
     if os.path.exists(work):
         shutil.rmtree(work)
     os.makedirs(work)
-    for com in ("ORBLAX.COM", "SHOWLIST.COM", "KELVOR.COM"):
+    for com in ("ORBLAX.EXE", "SHOWLIST.COM", "KELVOR.EXE"):
         shutil.copy(os.path.join(dos_dir, com), work)
     with open(os.path.join(work, "LIST.TXT"), "wb") as f:
         f.write("".join(line + "\r\n" for line in LIST).encode())

@@ -26,9 +26,9 @@ draws a listing on its rows. RUN.BAT:
                               ESC, ESC
   SCREENS R - 7             - the rows KELVOR left: 50, mode 3
 
-usage: screens_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.COM,
+usage: screens_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.EXE,
                                              SCREENS.COM, SHOWLIST.COM and
-                                             KELVOR.COM)
+                                             KELVOR.EXE)
 """
 import os
 import shutil
@@ -235,7 +235,7 @@ def main():
     if os.path.exists(work):
         shutil.rmtree(work)
     os.makedirs(work)
-    for com in ("ORBLAX.COM", "SCREENS.COM", "SHOWLIST.COM", "KELVOR.COM"):
+    for com in ("ORBLAX.EXE", "SCREENS.COM", "SHOWLIST.COM", "KELVOR.EXE"):
         shutil.copy(os.path.join(dos_dir, com), work)
     for name, lines in (("LIST.TXT", LIST), ("LIST50.TXT", LIST50), ("LIST100.TXT", LIST100),
                         ("RUN.BAT", RUN_BAT)):

@@ -8,13 +8,15 @@
 // offset 16h; the command interpreter it runs us through stands between),
 // by the name DOS 4 and later put into its memory control block. Where its
 // stack lies comes from STACK.TXT in the current directory: the stack's
-// start, its end and the paint value in hexadecimal, as the figures script
-// read them from the linked image.
+// start, its end, the paint value and the data segment's distance from the
+// PSP in paragraphs (the stack is in KELVOR.EXE's data segment), in
+// hexadecimal, as the figures script read them from the linked image.
 //
 // Appends a line to STACKUSE.TXT:
 //   KELVOR stack deepest use N of S bytes
 // or a line that says why nothing was measured.
 #include "platform/dos/biosregs.h"
+#include "platform/dos/psp.h"
 #include "platform/pc.h"
 #include "tools/figures/report_text.h"
 
@@ -70,21 +72,23 @@ int read_numbers(const char* file, uint16_t* numbers, int wanted) {
 }
 
 void measure() {
-    uint16_t layout[3];
-    if (read_numbers("STACK.TXT", layout, 3) != 3) {
+    uint16_t layout[4];
+    if (read_numbers("STACK.TXT", layout, 4) != 4) {
         put("no STACK.TXT");
         return;
     }
     uint16_t start = layout[0], end = layout[1];
     uint8_t paint = (uint8_t)layout[2];
+    uint16_t data_paragraph = layout[3];
     uint16_t psp = own_psp();
     for (int up = 0; up < 4; ++up) {
-        uint16_t parent = far_read16(psp, 0x16);
+        uint16_t parent = far_read16(psp, psp_parent);
         if (parent == psp || parent == 0) break;
         psp = parent;
         if (!named(psp, "KELVOR")) continue;
         uint16_t deepest = start;
-        while (deepest < end && far_read8(psp, deepest) == paint) ++deepest;
+        uint16_t data = (uint16_t)(psp + data_paragraph);
+        while (deepest < end && far_read8(data, deepest) == paint) ++deepest;
         put("KELVOR stack deepest use ");
         put_number((uint16_t)(end - deepest));
         put(" of ");
