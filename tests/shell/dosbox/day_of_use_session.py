@@ -18,9 +18,11 @@ directory. After each command:
   first E, less the blocks of the resident programs the day loaded on
   purpose (ORBLAX, and DAYPROBE /STAY from J's shell);
 - KELVOR's block is the swap stub's while the child runs (the image is
-  out), for target none the whole program, and the child's block is no
-  smaller than at the first E less those resident blocks and the stub's
-  old place (at most 2 KB) below them;
+  out), for target none the whole program; the child's block is what it
+  was at the first E less those resident blocks and less the free blocks
+  below it (holes their loaders left, where DOS puts small blocks), and
+  none of those could hold KELVOR's stub (it moves down into the lowest
+  free block that can);
 - the vector table is as it was at the first E, but for the terminate
   address (22h, DOS's at every EXEC) and vectors that lead into a
   resident program of the day or into KELVOR's stub;
@@ -192,9 +194,18 @@ def check(records, target, stub_paragraphs, image_paragraphs):
         if own != [want]:
             failures.append("%s: KELVOR's block is %s paragraphs, expected %d (target %s)"
                             % (where, own, want, target))
-        if rec["child"] < base["child"] - held - 2048 // 16 or rec["child"] > base["child"] - held:
-            failures.append("%s: the child got %d paragraphs; at the first E %d, resident programs hold %d"
-                            % (where, rec["child"], base["child"], held))
+        # Free blocks below the child's: holes a resident program's loader
+        # left (DOS's first fit puts small blocks there); none of them could
+        # have held KELVOR's stub, which moves down into the lowest that can.
+        holes = [(seg, size) for seg, owner, size in rec["mcb"] if owner == 0 and seg + 1 < rec["psp"]]
+        lost = sum(size + 1 for _, size in holes)
+        if not base["child"] - held - lost <= rec["child"] <= base["child"] - held:
+            failures.append("%s: the child got %d paragraphs; at the first E %d, resident programs hold %d, "
+                            "holes below it %d" % (where, rec["child"], base["child"], held, lost))
+        kelvor_at = min([seg for seg, _, _ in kelvor_blocks if seg + 1 == rec["kelvor"]] or [0])
+        if target != "none" and any(seg < kelvor_at and size >= stub_paragraphs for seg, size in holes):
+            failures.append("%s: KELVOR's stub at %04X stayed above a free block that holds it: %s"
+                            % (where, rec["kelvor"], holes))
         owned = resident + kelvor_blocks
         for v, (now, was) in enumerate(zip(rec["vectors"], base["vectors"])):
             if now != was and v != 0x22 and not into(now, owned):

@@ -142,9 +142,9 @@ def main():
     if line not in rows:
         failures.append("no room: the final screen lacks %r" % line)
 
-    # The swap file (DOS names it, without an extension) deleted from J's
-    # shell: the image cannot come back.
-    gone = "idle 1\nkey j\nidle 1\nline del *.\nline exit\nidle 1\nkey esc\n"
+    # The swap file (KVSW, the stub's PSP segment, the run's cookie) deleted
+    # from J's shell: the image cannot come back.
+    gone = "idle 1\nkey j\nidle 1\nline del kvsw*.*\nline exit\nidle 1\nkey esc\n"
     run = os.path.join(a.work, "file_deleted")
     result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(gone).code),
                             [], "2 9600", a.timeout, conf=m.conf_with(False, False))
