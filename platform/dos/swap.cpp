@@ -63,6 +63,7 @@ struct stub_data {
     char file_name[SWAP_NAME_BYTES];
     uint16_t data_paragraph;
     uint16_t cookie, cookie_at, checksum;
+    uint16_t name_segment;
 } __attribute__((packed));
 
 static_assert(offsetof(stub_data, xms_entry) == SWAP_XMS_ENTRY, "");
@@ -84,6 +85,7 @@ static_assert(offsetof(stub_data, data_paragraph) == SWAP_DATA_PARAGRAPH, "");
 static_assert(offsetof(stub_data, cookie) == SWAP_COOKIE, "");
 static_assert(offsetof(stub_data, cookie_at) == SWAP_COOKIE_AT, "");
 static_assert(offsetof(stub_data, checksum) == SWAP_CHECKSUM, "");
+static_assert(offsetof(stub_data, name_segment) == SWAP_NAME_SEGMENT, "");
 static_assert(sizeof(stub_data) == SWAP_DATA_BYTES, "");
 static_assert(offsetof(xms_move, dest_offset) + 2 == XMS_MOVE_DEST_SEGMENT, "");
 static_assert(offsetof(ems_move, dest_segment) == EMS_MOVE_DEST_SEGMENT, "");
@@ -261,6 +263,7 @@ bool reserve_file(stub_data& stub) {
     unsigned n = 0;
     while (stub.file_name[n]) ++n;
     put_swap_name(stub.file_name + n, dos_psp_segment(), stub.cookie);
+    stub.name_segment = (uint16_t)(n + 4);  // the stub renames the file when it moves
     biosregs r;
     init_regs(&r);
     r.ah = 0x5B;  // a new file, refused when the name exists
@@ -326,6 +329,7 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     stub.keep_paragraphs = (uint16_t)(image_start() / 16);
     stub.full_paragraphs = (uint16_t)(image_end() / 16);
     stub.data_paragraph = (uint16_t)(uintptr_t)__data_paragraph;
+    stub.name_segment = 0;
     // A cookie of this run: a child cannot guess it, and a swap file or
     // block of another run does not hold it.
     static uint16_t runs;

@@ -232,10 +232,52 @@ moved:
     jne     3f
     movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
 3:  cmpb    $SWAP_TO_EMS, %al
-    jne     4f
+    jne     5f
     movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
+5:  cmpb    $SWAP_TO_FILE, %al
+    jne     4f
+    call    rename_file
 4:  clc
 9:  ret
+
+/* The swap file's name carries its owner's PSP segment: after a move it
+ * is renamed to the new one (56h), so that a KELVOR started meanwhile
+ * knows it for a running owner's. BX: the new segment. Left as it is
+ * when the rename fails. */
+rename_file:
+    movw    $D(SWAP_FILE_NAME), %si
+    movw    $new_name, %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+    movw    D(SWAP_NAME_SEGMENT), %di
+    addw    $new_name, %di
+    movw    %bx, %ax
+    movw    $4, %cx
+1:  rolw    $4, %ax
+    movb    %al, %dl
+    andb    $15, %dl
+    addb    $'0', %dl
+    cmpb    $'9', %dl
+    jbe     2f
+    addb    $'A' - '9' - 1, %dl
+2:  movb    %dl, (%di)
+    incw    %di
+    loop    1b
+    pushw   %bx
+    movw    $D(SWAP_FILE_NAME), %dx
+    movw    $new_name, %di
+    movb    $0x56, %ah
+    int     $0x21
+    popw    %bx
+    jc      3f
+    movw    $new_name, %si
+    movw    $D(SWAP_FILE_NAME), %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+3:  ret
+
+new_name:
+    .space  SWAP_NAME_BYTES
 
 /* Before the EXEC, with the block shrunk to the PSP and this stub: a free
  * block lower down that holds them (first fit, 48h) takes them, so that

@@ -216,7 +216,8 @@ def check(records, target, stub_paragraphs, image_paragraphs):
                 failures.append("%s: BIMODEM.PTH exists: %s" % (where, rec["pth"]))
         elif rec["pth"] != (248 * len(picks), picks):
             failures.append("%s: BIMODEM.PTH is %s, the picks made %s" % (where, rec["pth"], picks))
-        swaps = rec["swap"]
+        # TEMP's directory and the current one are the same for target file.
+        swaps = sorted({s.split(":")[-1] for s in rec["swap"]})
         if target == "file":
             prefix = "KVSW%04X." % rec["kelvor"]
             if len(swaps) != 1 or prefix not in swaps[0]:
