@@ -246,12 +246,32 @@ void put_swap_name(char* at, uint16_t segment, uint16_t cookie) {
 // clusters the image needs. DOSBox's FAT code reports a write with no
 // cluster to be had as complete and can put it over the directory, so the
 // file is begun only where it fits. False for a drive DOS does not know.
+// DOSBox 0.74 keeps one cache of FAT sectors, by sector number, for all
+// its FAT images: after a look at one image's FAT, another image's next
+// lookups of the same sector read the first image's bytes for their own
+// (seen: BIMODEM.PTH read back with another file's bytes, 36h reporting a
+// full floppy's clusters free and the swap file then written over its
+// directory). 36h walks a drive's whole FAT, so a second 36h begins with
+// that drive's own last sector in the cache and reads every one of its
+// own sectors again: done before a drive's FAT is trusted, and for the
+// current drive after another's was used. Returns the second answer.
+void fat_refreshed(uint8_t drive, biosregs* r) {
+    for (int pass = 0; pass < 2; ++pass) {
+        init_regs(r);
+        r->ah = 0x36;
+        r->dl = drive;
+        intcall(0x21, r, r);
+    }
+}
+
+uint8_t drive_of(const char* name) {
+    return name[0] && name[1] == ':' ? (uint8_t)((name[0] | 0x20) - 'a' + 1) : 0;
+}
+
 bool drive_has_room(const char* full_name, uint32_t bytes) {
-    biosregs r;
-    init_regs(&r);
-    r.ah = 0x36;
-    r.dl = (uint8_t)((full_name[0] | 0x20) - 'a' + 1);
-    intcall(0x21, &r, &r);
+    biosregs r, current;
+    fat_refreshed(drive_of(full_name), &r);
+    fat_refreshed(0, &current);
     uint32_t cluster = (uint32_t)r.ax * r.cx;
     if (r.ax == 0xFFFF || cluster == 0) return false;
     return (bytes + cluster - 1) / cluster <= r.bx;
@@ -415,9 +435,12 @@ void dos_remove_stale_swap_files() {
             for (int i = 0; i < 13; ++i) stale[count][i] = found.name[i];
             ++count;
         }
+        biosregs r;
+        if (count) fat_refreshed(drive_of(pattern), &r);
         for (int k = 0; k < count; ++k) {
             for (int i = 0; i < 13; ++i) pattern[name_at + i] = stale[k][i];
             dos_delete(pattern);
         }
+        if (count) fat_refreshed(0, &r);
     }
 }

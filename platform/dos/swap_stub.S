@@ -64,7 +64,11 @@ swap_stub_run:
     call    hook_breaks
     call    image_sum
     movw    %ax, D(SWAP_CHECKSUM)
+    movb    $1, %dl
+    call    refresh_fat         /* the swap file's drive */
     call    copy_out
+    movb    $0, %dl
+    call    refresh_fat         /* the current drive */
     jnc     1f
     call    unhook_breaks
     movw    $SWAP_NOT_OUT, %ax
@@ -106,7 +110,11 @@ swap_stub_run:
     movw    $place_lost_text, %dx
     jc      lost
     call    point_breaks        /* the handlers moved with the stub */
-3:  call    copy_in
+3:  movb    $1, %dl
+    call    refresh_fat
+    call    copy_in
+    movb    $0, %dl
+    call    refresh_fat
     movw    $image_lost_text, %dx
     jc      lost
     /* The image is the one that left: its sum, and this run's cookie
@@ -243,14 +251,17 @@ moved:
 /* The swap file's name carries its owner's PSP segment: after a move it
  * is renamed to the new one (56h), so that a KELVOR started meanwhile
  * knows it for a running owner's. BX: the new segment. Left as it is
- * when the rename fails. */
+ * when the rename fails. The new name is made on the stack (BP). */
 rename_file:
+    pushw   %bp
+    subw    $SWAP_NAME_BYTES, %sp
+    movw    %sp, %bp
     movw    $D(SWAP_FILE_NAME), %si
-    movw    $new_name, %di
+    movw    %bp, %di
     movw    $SWAP_NAME_BYTES, %cx
     rep movsb
     movw    D(SWAP_NAME_SEGMENT), %di
-    addw    $new_name, %di
+    addw    %bp, %di
     movw    %bx, %ax
     movw    $4, %cx
 1:  rolw    $4, %ax
@@ -265,19 +276,18 @@ rename_file:
     loop    1b
     pushw   %bx
     movw    $D(SWAP_FILE_NAME), %dx
-    movw    $new_name, %di
+    movw    %bp, %di
     movb    $0x56, %ah
     int     $0x21
     popw    %bx
     jc      3f
-    movw    $new_name, %si
+    movw    %bp, %si
     movw    $D(SWAP_FILE_NAME), %di
     movw    $SWAP_NAME_BYTES, %cx
     rep movsb
-3:  ret
-
-new_name:
-    .space  SWAP_NAME_BYTES
+3:  addw    $SWAP_NAME_BYTES, %sp
+    popw    %bp
+    ret
 
 /* Before the EXEC, with the block shrunk to the PSP and this stub: a free
  * block lower down that holds them (first fit, 48h) takes them, so that
@@ -484,6 +494,35 @@ fail_critical:
     movb    $3, %al
     iret
 1:  ljmp    *%cs:D(SWAP_OLD_24)
+
+/* Around the swap file's write and its read and delete: DOSBox 0.74
+ * keeps one cache of FAT sectors, by sector number, for all its FAT
+ * images, and the file may be on another image than the current drive.
+ * Two 36h on a drive read all of its FAT sectors again (swap.cpp,
+ * fat_refreshed): for the file's drive before it is used (DL = 1), for
+ * the current drive after (DL = 0). Only for a swap file; keeps every
+ * register and the flags. */
+refresh_fat:
+    pushfw
+    pushaw
+    cmpb    $SWAP_TO_FILE, D(SWAP_TARGET)
+    jne     2f
+    testb   %dl, %dl
+    jz      1f
+    movb    D(SWAP_FILE_NAME), %dl
+    orb     $0x20, %dl
+    subb    $'a' - 1, %dl
+1:  movw    $2, %cx
+3:  pushw   %cx
+    pushw   %dx
+    movb    $0x36, %ah
+    int     $0x21
+    popw    %dx
+    popw    %cx
+    loop    3b
+2:  popaw
+    popfw
+    ret
 
 /* The image's sum in AX: each word added to the sum rotated left by one,
  * paragraph by paragraph from the image's first (its segments in turn). */
