@@ -36,7 +36,7 @@ set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
-  -malign-data=abi -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall -Wno-unused-parameter
+  -malign-data=abi -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall
   CACHE INTERNAL "")
 set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")
 
@@ -166,7 +166,9 @@ function(add_dos_program)
     COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(dos_${D_NAME} ALL DEPENDS ${program})
-  set_target_properties(dos_${D_NAME} PROPERTIES DOS_PROGRAM ${program})
+  # Where the program and its linked image are, for what measures them
+  # (tools/figures/CMakeLists.txt lists them for the figures and their check).
+  set_target_properties(dos_${D_NAME} PROPERTIES DOS_PROGRAM ${program} DOS_ELF ${elf})
 endfunction()
 
 # DOSBox sessions of these programs (the rig lives in tools/dosbox).

@@ -218,9 +218,12 @@ bool press_next_key() {
     return true;
 }
 
+// The work area the shell would hand Get-Pick.
+uint8_t pick_work_area[view_work_area_bytes];
+
 int run_get_pick(int, char**) {
     console_start();
-    get_pick();
+    get_pick(pick_work_area);
     return 0;
 }
 

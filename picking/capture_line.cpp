@@ -62,7 +62,7 @@ __attribute__((noinline)) uint8_t hex_value(uint8_t c) {
     c = (uint8_t)(c - '0');
     if (c < 10) return c;
     c = (uint8_t)((c | 0x20) - ('a' - '0'));
-    return c < 6 ? (uint8_t)(c + 10) : no_digit;
+    return c < 6 ? (uint8_t)(c + 10) : (uint8_t)no_digit;
 }
 
 // A parameter ends at ";" or at the final byte. SGR's effect is worked out

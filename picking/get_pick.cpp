@@ -12,13 +12,13 @@
 
 static char download_name[download_name_width + 1];
 
-static void get_pick_tag_row() {
-    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, capture_buffer);
-    if (!cells_hold_a_name(capture_buffer, get_pick_capture_columns)) {
+static void get_pick_tag_row(uint8_t* cells) {
+    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, cells);
+    if (!cells_hold_a_name(cells, get_pick_capture_columns)) {
         draw_row_message(no_name_text);
         return;
     }
-    write_tag_record(get_pick_capture_columns);
+    write_tag_record(cells, get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
     save_outcome outcome = tag_to_download_entry(blanks_dropped, download_name);
@@ -33,8 +33,8 @@ static void get_pick_tag_row() {
     write_stdout(fit_to_length(download_name, download_name_width));
 }
 
-void get_pick() {
-    list_view_start(get_pick_view, get_pick_tag_row);
+void get_pick(uint8_t* work_area) {
+    list_view_start(get_pick_view, get_pick_tag_row, work_area);
     for (char& c : download_name) c = 0;
 
     // On black whatever screen KELVOR was started over, like Put-Pick's

@@ -13,7 +13,7 @@ namespace {
 
 // The key loop's own state: the owner's tag and the open tag file.
 struct key_loop_state {
-    void (*owner_tag_row)();
+    void (*owner_tag_row)(uint8_t* cells);
     int tag_file;
 };
 key_loop_state keys = {nullptr, -1};
@@ -77,11 +77,11 @@ void put_help_bar_back() {
 
 }  // namespace
 
-void list_view_start(list_view_owner owner, void (*tag_action)()) {
+void list_view_start(list_view_owner owner, void (*tag_action)(uint8_t* cells), uint8_t* work_area) {
     // A run that ended inside the view (a test's idle stop) leaves handles
     // that belong to a machine that no longer exists: forget them, do not
     // close them.
-    listing_reader_start(owner);
+    listing_reader_start(owner, work_area);
     keys = {tag_action, -1};
     page_starts_reset();
     take_down_not_saved();
@@ -121,7 +121,7 @@ void list_keys() {
                 }
                 break;
             case tag_row:
-                keys.owner_tag_row();
+                keys.owner_tag_row(interpreter.row);
                 restart = true;
                 break;
             case rewind_listing:
@@ -152,8 +152,8 @@ void open_tag_file_anew() {
     keys.tag_file = create_tag_file();
 }
 
-bool write_tag_record(int columns) {
-    return write_tag_cells(keys.tag_file, capture_buffer, columns);
+bool write_tag_record(const uint8_t* cells, int columns) {
+    return write_tag_cells(keys.tag_file, cells, columns);
 }
 
 bool close_tag_file() {

@@ -5,7 +5,6 @@
 #include "platform/text_file.h"
 
 list_view_state view;
-uint8_t view_work_area[rect_cells(largest_screen) * 2];
 
 namespace {
 
@@ -23,9 +22,10 @@ bool cr_line_ends() {
 
 }  // namespace
 
-void listing_reader_start(list_view_owner owner) {
+void listing_reader_start(list_view_owner owner, uint8_t* work_area) {
     view = {};
     view.owner = owner;
+    view.work_area = work_area;
     capture_start_listing();
 }
 

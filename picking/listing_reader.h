@@ -35,19 +35,21 @@ struct list_view_state {
     int16_t cursor_row;       // 1-24 of 25 while keys are taken, 0 between pages
     char listing_name[128];   // the file name typed at Get-Pick's prompt,
                               // Put-Pick's answers (put_pick.cpp)
+    uint8_t* work_area;       // view_work_area_bytes, the owner's (listing_reader_start)
 };
 extern list_view_state view;
 
-// The view's one large buffer, used by one thing at a time: the screen
-// under Put-Pick's description dialogue, the blocks of the listing that
-// End and find read, or, outside the view, what the options menu covers.
-extern uint8_t view_work_area[rect_cells(largest_screen) * 2];
+// The size of the view's one large buffer, used by one thing at a time:
+// the screen under Put-Pick's description dialogue, or the blocks of the
+// listing that End and find read. Its owner hands it over at the start of
+// each pick and may use it for its own ends between picks.
+enum { view_work_area_bytes = rect_cells(largest_screen) * 2 };
 
 // The view's state and the capture interpreter's at their starting values
 // for a listing the owner opens next. A run that ended inside the view (a
 // test's idle stop) leaves a handle that belongs to a machine that no
 // longer exists: it is forgotten, not closed.
-void listing_reader_start(list_view_owner owner);
+void listing_reader_start(list_view_owner owner, uint8_t* work_area);
 
 // Opens the listing for the view (carriage returns kept, the kind of its
 // line ends found) and resets the capture interpreter. Get-Pick's listings

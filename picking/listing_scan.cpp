@@ -40,7 +40,7 @@ void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
         found->count = 0;
         if (from == floor) found->start[found->count++] = from;
         int32_t end;
-        while (view.listing_file && (end = file_find(view.listing_file, line_end, view_work_area, sizeof view_work_area)) >= 0 && end < limit)
+        while (view.listing_file && (end = file_find(view.listing_file, line_end, view.work_area, view_work_area_bytes)) >= 0 && end < limit)
             found->start[found->count++ % starts_kept] = end + 1;
         if (from == floor || found->count >= starts_kept) return;
     }
@@ -106,14 +106,14 @@ page_start state_at(int32_t offset, page_start known) {
     // follows sets the whole colour (ESC[0m, @X): then the state there is
     // the same whatever came before, and the listing is read no further
     // back.
-    int32_t from = offset - (int32_t)sizeof view_work_area;
+    int32_t from = offset - (int32_t)view_work_area_bytes;
     if (view.listing_file && from > known.offset) {
         seek_listing(from);
-        int n = file_read_bytes(view.listing_file, view_work_area, (int)sizeof view_work_area);
-        const uint8_t* end = view_work_area + n;
+        int n = file_read_bytes(view.listing_file, view.work_area, (int)view_work_area_bytes);
+        const uint8_t* end = view.work_area + n;
         const uint8_t* escapes[escapes_tried] = {};
         int found = 0;
-        for (const uint8_t* e = next_byte(view_work_area, end, escape_byte); e < end; e = next_byte(e + 1, end, escape_byte))
+        for (const uint8_t* e = next_byte(view.work_area, end, escape_byte); e < end; e = next_byte(e + 1, end, escape_byte))
             escapes[found++ % escapes_tried] = e;
         for (int i = 1; i <= escapes_tried && i <= found; ++i) {
             const uint8_t* e = escapes[(found - i) % escapes_tried];
@@ -130,9 +130,9 @@ page_start state_at(int32_t offset, page_start known) {
     while (view.listing_file && at < offset) {
         int32_t left = offset - at;
         // The place lies within the text: no 0x1A in front of it.
-        int n = file_read_bytes(view.listing_file, view_work_area, left < (int32_t)sizeof view_work_area ? (int)left : (int)sizeof view_work_area);
+        int n = file_read_bytes(view.listing_file, view.work_area, left < (int32_t)view_work_area_bytes ? (int)left : (int)view_work_area_bytes);
         if (n <= 0) break;
-        interpret_bytes(view_work_area, view_work_area + n);
+        interpret_bytes(view.work_area, view.work_area + n);
         at += n;
     }
     capture_new_row();
@@ -144,7 +144,7 @@ page_start state_at(int32_t offset, page_start known) {
 int32_t end_of_listing() {
     seek_listing(0);
     if (!view.listing_file) return 0;
-    file_find(view.listing_file, "", view_work_area, sizeof view_work_area);
+    file_find(view.listing_file, "", view.work_area, view_work_area_bytes);
     return listing_position().offset;
 }
 
@@ -165,7 +165,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = view.listing_file ? file_find(view.listing_file, text, view_work_area, sizeof view_work_area) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes) : -1;
     if (found < 0) {
         from.offset = -1;
         return from;

@@ -1,6 +1,6 @@
 // Scans of the open listing for End, for PgUp beyond the table of page
 // starts, and for find. They go from line end to line end, or to the text,
-// with file_find, which reads blocks of view_work_area's size into it and
+// with file_find, which reads blocks of view_work_area_bytes into the view's work area and
 // searches them with memchr (repne scasb on DOS): half a megabyte takes
 // well under a second on a slow PC, where a byte at a time through
 // file_getc would take several. The capture interpreter's state at the

@@ -32,7 +32,7 @@ constexpr screen_rect mask_box = {10, 6, 70, 9};
 // prefix and pattern by then. Put-Pick's listing is kelvor.dir, never a
 // typed name, so the view's buffer for one serves.
 char (&answer)[sizeof view.listing_name] = view.listing_name;
-static_assert(sizeof view_work_area == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
+static_assert(view_work_area_bytes == rect_cells(largest_screen) * 2, "the dialogue saves the whole screen");
 
 // Put-Pick's own state, all of it put back at the start of each run.
 struct put_pick_state {
@@ -111,14 +111,14 @@ save_outcome write_directory_listing() {
     return not_saved_drive_full;
 }
 
-void put_pick_tag_row() {
-    save_rect(1, view.cursor_row, put_pick_capture_columns, view.cursor_row, capture_buffer);
-    if (!cells_hold_a_name(capture_buffer, put_pick_capture_columns)) {
+void put_pick_tag_row(uint8_t* cells) {
+    save_rect(1, view.cursor_row, put_pick_capture_columns, view.cursor_row, cells);
+    if (!cells_hold_a_name(cells, put_pick_capture_columns)) {
         set_text_color(upload_view_colour);
         draw_row_message(no_name_text);
         return;
     }
-    write_tag_record(put_pick_capture_columns);
+    write_tag_record(cells, put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
     if (!name_from_tag(blanks_dropped, put.upload_name, upload_name_field)) {
@@ -134,7 +134,7 @@ void put_pick_tag_row() {
     write_stdout(put.shown_name);
     delay_ms(500);
 
-    save_rect(whole_screen, view_work_area);
+    save_rect(whole_screen, view.work_area);
     clear_window();
     set_text_color(upload_name_colour);
     print_text("   =======>> %s \r\n\r\n", put.shown_name);
@@ -143,7 +143,7 @@ void put_pick_tag_row() {
     read_line(answer);
     cut_text(answer, description_field);
     save_outcome outcome = append_upload_entry(put.upload_name, answer);
-    restore_rect(whole_screen, view_work_area);
+    restore_rect(whole_screen, view.work_area);
     if (outcome != saved) {
         restore_rect(1, view.cursor_row, 80, view.cursor_row, put.row_before_echo);
         draw_not_saved(pick_subject, outcome);
@@ -152,8 +152,8 @@ void put_pick_tag_row() {
 
 }  // namespace
 
-void put_pick() {
-    list_view_start(put_pick_view, put_pick_tag_row);
+void put_pick(uint8_t* work_area) {
+    list_view_start(put_pick_view, put_pick_tag_row, work_area);
     put = {};
 
     set_window(whole_screen);

@@ -6,7 +6,7 @@
 // entry. So the file is read back once it is closed.
 #include "picking_files/path_append.h"
 
-#include "picking_files/path_file.h"
+#include "picking_files/path_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/file_checks.h"
 #include "platform/pc.h"

@@ -2,7 +2,8 @@
 // UART is there at all.
 #include "serial/com_line_state.h"
 
-#include "serial/com_port.h"
+#include "platform/pc.h"
+#include "platform/uart_registers.h"
 
 void save_line_state(uint16_t base, com_line_state* state) {
     uint32_t flags = cpu_disable_interrupts();
@@ -48,9 +49,4 @@ bool uart_answers(uint16_t base) {
     port_out(base + uart_reg_lcr, found);
     cpu_restore_flags(flags);
     return answers;
-}
-
-bool com_uart_present(int port) {
-    if (port < 1 || port > 4) return false;
-    return uart_answers(com_state.settings[port - 1].base);
 }

@@ -3,6 +3,13 @@
 #pragma once
 #include <stdint.h>
 
+enum : uint16_t {
+    // LSR reads spent at most waiting for the last byte to leave the shift
+    // register: on an ISA bus, where a read takes about a microsecond,
+    // longer than a character takes at 300 bit/s.
+    tx_empty_patience = 0xFFFF,
+};
+
 struct com_line_state {
     uint16_t divisor;
     uint8_t lcr;   // data bits, parity, stop bits (DLAB and break as found)

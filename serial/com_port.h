@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "platform/pc.h"
+#include "platform/pic_registers.h"
 #include "serial/com.h"
 #include "serial/com_line_state.h"
 
@@ -11,14 +12,7 @@ enum {
     // The line status bits a port keeps as its line errors (a break is
     // kept apart).
     line_error_bits = uart_lsr_overrun | uart_lsr_parity | uart_lsr_framing,
-    pic_mask_port = 0x21,
-    pic_command_port = 0x20,
-    pic_eoi = 0x20,        // non-specific end of interrupt
     isr_stack_bytes = 514,
-    // LSR reads the service spends at most waiting for the last byte to
-    // leave the shift register: on an ISA bus, where a read takes about a
-    // microsecond, longer than a character takes at 300 bit/s.
-    tx_empty_patience = 0xFFFF,
 };
 
 // One open port. com_open hands the port's interrupt entry the addresses of

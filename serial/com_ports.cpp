@@ -26,10 +26,19 @@ com_port* com_block(int port) {
 
 int com_define_port(int port, unsigned base, unsigned irq_mask, unsigned vector) {
     if (port != 3 && port != 4) return -1;
-    if (vector > 0xFF) return -1;  // the vector table has 256 entries
+    // The service ends each interrupt at the master 8259 alone: a vector of
+    // the second one (70h-77h on an AT) would be left in service there and
+    // never come again, and any other vector is no IRQ's at all. 0 keeps
+    // the setting.
+    if (vector != 0 && (vector < pic_first_vector || vector > pic_last_vector)) return -1;
     com_settings* s = &com_state.settings[port - 1];
     if ((uint16_t)base != 0) s->base = (uint16_t)base;
     if ((uint8_t)irq_mask != 0) s->irq_mask = (uint8_t)irq_mask;
     if ((uint16_t)vector != 0) s->vector = (uint16_t)vector;
     return 0;
+}
+
+bool com_uart_present(int port) {
+    if (port < 1 || port > 4) return false;
+    return uart_answers(com_state.settings[port - 1].base);
 }

@@ -72,6 +72,6 @@ void close_help_page() {
     set_text_color(blanked_colour);
     clear_window();
     set_window(options_box);
-    restore_rect(options_area, options_area_buffer);
+    restore_rect(options_area, shell.pick_work_area);
     set_window(menu_inside);
 }

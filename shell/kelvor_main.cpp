@@ -61,9 +61,9 @@ int kelvor_main(int argc, char** argv) {
     // with the menu drawn: no menu area was ever saved to put back, and a
     // black screen with only a clock would look broken.
     if (port_char == 'g')
-        get_pick();
+        get_pick(shell.pick_work_area);
     else if (port_char == 'p')
-        put_pick();
+        put_pick(shell.pick_work_area);
     draw_main_menu();
     return 0;
 }

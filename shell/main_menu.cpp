@@ -56,11 +56,11 @@ bool run_main_command(const menu_key& key) {
     case command_tag: load_tagger(); return true;
     case command_view: show_path_file(); return true;
     case command_put_pick:
-        put_pick();
+        put_pick(shell.pick_work_area);
         restore_main_menu();
         return true;
     case command_get_pick:
-        get_pick();
+        get_pick(shell.pick_work_area);
         restore_main_menu();
         return true;
     case command_jump: dos_shell(); return true;

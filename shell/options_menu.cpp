@@ -42,7 +42,7 @@ void options_menu_loop() {
             const menu_key* key =
                 take_menu_key(options_keys, sizeof options_keys / sizeof options_keys[0], clock_text);
             if (key) {
-                if (key->saves_area) save_rect(options_area, options_area_buffer);
+                if (key->saves_area) save_rect(options_area, shell.pick_work_area);
                 switch ((options_command)key->command) {
                 case command_configure: configure_bimodem(); break;
                 case command_syntax: show_bimodem_syntax(); break;
@@ -75,5 +75,5 @@ void draw_options_menu() {
 }
 
 void restore_options_menu() {
-    restore_rect(options_area, options_area_buffer);
+    restore_rect(options_area, shell.pick_work_area);
 }

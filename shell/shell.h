@@ -11,18 +11,18 @@ struct shell_state {
     uint16_t line_speed;      // 1200, 2400, 9600, 19200; 0 when none
     // What lies under the menu area, two bytes a cell.
     uint8_t menu_area_buffer[rect_cells(menu_area) * 2];
+    // Handed to Get-Pick and Put-Pick for their list view; between picks it
+    // keeps what lies under the options area (the view is reached from the
+    // main menu only, never while the options menu is open).
+    uint8_t pick_work_area[view_work_area_bytes];
     int16_t clock_pass_count; // menu loop passes since the clock was drawn
 };
 extern shell_state shell;
 // Puts the state back as at start-up, and the serial driver with it.
 void reset_shell_state();
 
-// What lies under the options area is kept in the list view's work area:
-// the view is reached from the main menu only, never while the options
-// menu is open.
 enum { options_area_bytes = rect_cells(options_area) * 2 };
-constexpr uint8_t* options_area_buffer = view_work_area;
-static_assert(options_area_bytes <= (int)sizeof view_work_area, "the options area fits the view's work area");
+static_assert(options_area_bytes <= (int)view_work_area_bytes, "the options area fits the picks' work area");
 
 int kelvor_main(int argc, char** argv);
 

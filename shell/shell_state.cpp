@@ -9,7 +9,6 @@ shell_state shell;
 
 void reset_shell_state() {
     shell = {};
-    for (int i = 0; i < options_area_bytes; ++i) options_area_buffer[i] = 0;
     // The clock is drawn on the very first pass of a menu loop.
     shell.clock_pass_count = 18;
     com_init();

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "console/console.h"
+#include "platform/resident.h"
 #include "platform/text_file.h"
 
 // ---- Resident image --------------------------------------------------------
@@ -20,10 +21,14 @@ enum : uint8_t {
     hot_key_scan = 0x30,   // the B key
     hot_key_shift = 0x0A,  // Left Shift + Alt
 };
+// What ORBLAX relies on is the pop-up on the hot key over text screens only;
+// the others, as it was always installed, ask for nothing it uses.
 enum : uint16_t {
-    tsr_options = 0x1170,
+    tsr_options = tsr_popup_on_hot_key | tsr_background_on_idle | tsr_user_timer_hook |
+                  tsr_multiplex_function | tsr_text_screens_only,
     tsr_id = 0,
 };
+static_assert(tsr_options == 0x1170, "the option word ORBLAX has always been installed with");
 
 // Paragraphs from the program segment prefix up to: 1 the end of static
 // data, 2 the end of the heap, 3 the end of the stack.

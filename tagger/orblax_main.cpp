@@ -3,7 +3,8 @@
 #include "platform/resident.h"
 #include "tagger/orblax.h"
 
-int orblax_main(int argc, char** argv) {
+// ORBLAX takes no command-line arguments: they are left unread.
+int orblax_main(int, char**) {
     orblax_reset_state();
     save_startup_vectors();
     program_image image = program_image_layout();

@@ -52,7 +52,7 @@ void* heap_region_alloc(heap_region* heap, size_t bytes) {
     return nullptr;
 }
 
-void heap_region_free(heap_region* heap, void* p) {
+void heap_region_free(void* p) {
     if (!p) return;
     block* b = (block*)p - 1;
     b->used = 0;

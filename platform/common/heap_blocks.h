@@ -14,4 +14,5 @@ struct heap_region {
 
 void heap_region_init(heap_region* heap, void* start, size_t bytes);
 void* heap_region_alloc(heap_region* heap, size_t bytes);  // null when short
-void heap_region_free(heap_region* heap, void* block);
+// A block's header says all a free needs: no region is named.
+void heap_region_free(void* block);

@@ -295,7 +295,7 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
     int lead = 0;
     while (lead < length && (uint8_t)(folded((uint8_t)text[lead]) - 'A') < 26) ++lead;
     if (lead == length) lead = 0;
-    uint8_t upper = length ? folded((uint8_t)text[lead]) : end_of_text;
+    uint8_t upper = length ? folded((uint8_t)text[lead]) : (uint8_t)end_of_text;
     uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
     int keep = length > 0 ? length - 1 : 0;
     for (;;) {

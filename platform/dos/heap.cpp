@@ -20,5 +20,5 @@ void* mem_alloc(size_t bytes) {
 }
 
 void mem_free(void* p) {
-    heap_region_free(&heap, p);
+    heap_region_free(p);
 }

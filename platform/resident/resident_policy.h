@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/resident.h"
+
 enum resident_action {
     resident_nothing,
     resident_start_popup,
@@ -44,6 +46,11 @@ enum { resident_max_misses = 8 };
 enum { resident_shift_mask = 0x0F };
 
 void resident_policy_start(resident_state* s, uint8_t hot_scan, uint8_t hot_shift);
+// tsr_install's option word can be honoured: no bit unknown to these
+// services, and the ones they always keep to (tsr_fixed_options) set.
+constexpr bool resident_options_supported(uint16_t options) {
+    return (options & (uint16_t)(~tsr_known_options | tsr_fixed_options)) == tsr_fixed_options;
+}
 // A scan code read from the keyboard port, with the BIOS shift flags of
 // that moment. True when the key is ours and must not reach the BIOS.
 bool resident_key_event(resident_state* s, uint8_t scan, uint8_t shift_flags);

@@ -131,7 +131,7 @@ int open_device(device_kind kind) {
     return h;
 }
 
-uint8_t attributes_of(const std::string& host, const struct stat& st, const std::string& joined_name) {
+uint8_t attributes_of(const struct stat& st, const std::string& joined_name) {
     uint8_t a = S_ISDIR(st.st_mode) ? dos_attr_directory : dos_attr_archive;
     if (!(st.st_mode & S_IWUSR)) a |= dos_attr_read_only;
     auto it = recorded_attributes.find(joined_name);
@@ -357,7 +357,7 @@ bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
         *free_clusters = most_clusters;
     } else {
         *cluster_bytes = 1;
-        *free_clusters = disk_left < most_clusters ? (uint32_t)disk_left : most_clusters;
+        *free_clusters = disk_left < most_clusters ? (uint32_t)disk_left : (uint32_t)most_clusters;
     }
     return true;
 }
@@ -392,7 +392,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
         std::vector<std::string> full = parts;
         full.push_back(dos_name);
-        uint8_t a = attributes_of(host, st, joined(full));
+        uint8_t a = attributes_of(st, joined(full));
         // Hidden, system and directory entries need their bit in the
         // search attribute; read-only and archive ones always match.
         if (a & searched_bits & ~attribute) continue;
@@ -469,7 +469,7 @@ int dos_get_attributes(const char* name) {
     bool exists;
     struct stat st;
     if (!host_path(parts, &path, &exists) || !exists || stat(path.c_str(), &st) != 0) return -1;
-    return attributes_of(path, st, joined(parts));
+    return attributes_of(st, joined(parts));
 }
 
 // DOS deletes neither a directory nor a read-only file (access denied).

@@ -67,7 +67,7 @@ void* mem_alloc(size_t bytes) {
     }
     void* p = malloc(bytes ? bytes : 1);
     if (!p) {
-        heap_region_free(&dos_region, place);
+        heap_region_free(place);
         return nullptr;
     }
     if (place) dos_places[p] = place;
@@ -86,7 +86,7 @@ void mem_free(void* block) {
     blocks.erase(it);
     auto place = dos_places.find(block);
     if (place != dos_places.end()) {
-        heap_region_free(&dos_region, place->second);
+        heap_region_free(place->second);
         dos_places.erase(place);
     }
     free(block);

@@ -3,22 +3,13 @@
 // read select and the ICW initialisation sequence.
 #include "platform/sim/pic_8259.h"
 
+#include "platform/pic_registers.h"
 #include "platform/sim/io_trace.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {
 
 enum {
-    command_port = 0x20,
-    data_port = 0x21,
-    icw1_flag = 0x10,       // written to the command port: initialisation
-    icw1_needs_icw4 = 0x01,
-    icw1_single = 0x02,
-    ocw3_flag = 0x08,       // bits 4-3 = 01
-    ocw3_read_register = 0x02,
-    ocw3_read_isr = 0x01,
-    ocw2_eoi = 0x20,
-    ocw2_specific = 0x40,
     bios_imr = 0xB8,        // timer, keyboard, cascade and IRQ 6 open
 };
 
@@ -35,7 +26,7 @@ struct pic {
 
 uint8_t read(uint16_t port) {
     uint8_t value;
-    if (port == data_port)
+    if (port == pic_mask_port)
         value = chip.imr;
     else
         value = chip.read_isr ? chip.isr : chip.irr;
@@ -51,22 +42,22 @@ int highest(uint8_t bits) {
 }
 
 void write_command(uint8_t value) {
-    if (value & icw1_flag) {
+    if (value & pic_icw1) {
         chip.init_step = 2;
-        chip.needs_icw3 = !(value & icw1_single);
-        chip.needs_icw4 = (value & icw1_needs_icw4) != 0;
+        chip.needs_icw3 = !(value & pic_icw1_single);
+        chip.needs_icw4 = (value & pic_icw1_needs_icw4) != 0;
         chip.imr = 0;
         chip.isr = 0;
         chip.read_isr = false;
         return;
     }
-    if (value & ocw3_flag) {
-        if (value & ocw3_read_register) chip.read_isr = (value & ocw3_read_isr) != 0;
+    if (value & pic_ocw3) {
+        if (value & pic_ocw3_read_register) chip.read_isr = (value & pic_ocw3_read_isr) != 0;
         return;
     }
-    if (value & ocw2_eoi) {
+    if (value & pic_eoi) {
         ++chip.eoi_count;
-        int irq = (value & ocw2_specific) ? (value & 7) : highest(chip.isr);
+        int irq = (value & pic_eoi_specific) ? (value & 7) : highest(chip.isr);
         if (irq < 8) chip.isr &= (uint8_t)~(1 << irq);
     }
 }
@@ -89,7 +80,7 @@ void write_data(uint8_t value) {
 
 void write(uint16_t port, uint8_t value) {
     sim_io_trace_record(true, port, value);
-    if (port == command_port)
+    if (port == pic_command_port)
         write_command(value);
     else
         write_data(value);
@@ -101,7 +92,7 @@ void pic_8259_reset() {
     chip = pic{};
     chip.imr = bios_imr;
     chip.vector_base = 8;
-    sim_attach_ports(command_port, data_port, {read, write});
+    sim_attach_ports(pic_command_port, pic_mask_port, {read, write});
 }
 
 void pic_8259_set_line(int irq, bool high) {

@@ -54,8 +54,12 @@ TEST_P(stdout_cases_test, console_output) {
     int rows_kept = c.end_row == 24 && c.row == 24 ? 24 : 25;
     for (int r = 0; r < rows_kept; ++r)
         for (int x = 0; x < 80; ++x)
-            if (sim_char(r, x) != ' ') ASSERT_EQ(sim_attr(r, x), 0x4E) << r << "," << x;
-    if (rows_kept == 24) EXPECT_EQ(sim_attr(24, 0), 0x07);
+            if (sim_char(r, x) != ' ') {
+                ASSERT_EQ(sim_attr(r, x), 0x4E) << r << "," << x;
+            }
+    if (rows_kept == 24) {
+        EXPECT_EQ(sim_attr(24, 0), 0x07);
+    }
     EXPECT_EQ(text_attr(), 0x1F);
     goto_xy(1, 1);
     put_string("W");

@@ -355,8 +355,12 @@ TEST_P(fault_matrix, ends_in_the_main_menu_with_whole_entries_and_no_stray_outpu
     EXPECT_EQ(faulted.status, sim_stopped) << "the menu must carry on";
     int added = check_path_file(*c.command, faulted.path_file_before, faulted.path_file);
     bool lost = added < clean_added || (clean_added < 0 && added >= 0);
-    if (lost) EXPECT_TRUE(faulted.told) << "a pick or a D that did not land, and the user was not told";
-    if (lost && c.command->started == orblax) EXPECT_GT(faulted.beeps, 0) << "ORBLAX's mark comes with a beep";
+    if (lost) {
+        EXPECT_TRUE(faulted.told) << "a pick or a D that did not land, and the user was not told";
+    }
+    if (lost && c.command->started == orblax) {
+        EXPECT_GT(faulted.beeps, 0) << "ORBLAX's mark comes with a beep";
+    }
     const std::vector<cells> none;
     const std::vector<cells>& mark = faulted.told ? c.command->shows_not_saved_mark : none;
     // After a Put-Pick tag that was not saved no description is asked

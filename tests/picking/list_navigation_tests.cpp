@@ -234,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(cases, list_navigation_find, ::testing::ValuesIn(find_c
                          [](const ::testing::TestParamInfo<find_case>& info) { return info.param.name; });
 
 TEST_F(list_navigation, text_across_the_end_of_a_block_is_found) {
-    // The search reads blocks of view_work_area's size from the line after
+    // The search reads blocks of view_work_area_bytes from the line after
     // the cursor's: the text lies across the end of the first one.
     std::string listing = padded_lines(300, 60);
-    size_t from = listing.find("row 2"), edge = from + sizeof view_work_area;
+    size_t from = listing.find("row 2"), edge = from + view_work_area_bytes;
     size_t line_start = listing.rfind("row ", edge);
     std::string text = listing.substr(line_start, 50);
     ASSERT_LT(line_start, edge);

@@ -175,7 +175,48 @@ TEST_F(shared_irq_test, define_port_refuses_a_vector_beyond_the_table_and_change
     EXPECT_EQ(com_block(4)->vector, 0x0B);
     EXPECT_EQ(com_block(3)->base, 0x3E8);
     EXPECT_EQ(vector_of(0x00), divide_error);
-    EXPECT_EQ(com_define_port(3, 0, 0, 0xFF), 0);  // the last one is fine
 }
+
+// The master 8259 of the PC hands IRQ 0-7 over as vectors 08h-0Fh. The
+// driver ends its interrupts there alone, so a vector of the second 8259
+// (IRQ 8-15 at 70h-77h on an AT), or one that is no IRQ's, is refused and
+// changes nothing; 0 keeps the setting.
+struct vector_case {
+    const char* name;
+    unsigned vector;
+    bool taken;
+};
+
+class define_port_vector : public serial_test, public ::testing::WithParamInterface<vector_case> {};
+
+TEST_P(define_port_vector, takes_only_a_master_8259_vector) {
+    const vector_case& c = GetParam();
+    far_ptr before = vector_of((uint8_t)c.vector);
+    EXPECT_EQ(com_define_port(4, 0x3E8, 0x10, c.vector), c.taken ? 0 : -1);
+    ASSERT_EQ(open_8n1(4, 2400), 4);
+    if (c.taken) {
+        EXPECT_EQ(com_block(4)->vector, c.vector);
+        EXPECT_EQ(com_block(4)->base, 0x3E8);
+        EXPECT_EQ(vector_of((uint8_t)c.vector), com_entry_address(3));
+    } else {
+        EXPECT_EQ(com_block(4)->vector, 0x0B);
+        EXPECT_EQ(com_block(4)->base, 0x2E8);
+        EXPECT_EQ(com_block(4)->irq_mask, 0x08);
+        EXPECT_EQ(vector_of(0x0B), com_entry_address(3));
+        EXPECT_EQ(vector_of((uint8_t)c.vector), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(vectors, define_port_vector,
+                         ::testing::Values(vector_case{"irq0_timer", 0x08, true},
+                                           vector_case{"irq4", 0x0C, true},
+                                           vector_case{"irq7", 0x0F, true},
+                                           vector_case{"below_the_irqs", 0x07, false},
+                                           vector_case{"above_the_irqs", 0x10, false},
+                                           vector_case{"second_8259_irq8", 0x70, false},
+                                           vector_case{"second_8259_irq11", 0x73, false},
+                                           vector_case{"second_8259_irq15", 0x77, false},
+                                           vector_case{"last_of_the_table", 0xFF, false}),
+                         [](const ::testing::TestParamInfo<vector_case>& i) { return i.param.name; });
 
 }  // namespace

@@ -65,7 +65,9 @@ TEST_P(bios_scroll, rectangles) {
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(sim_row_text(r).substr(0, 6), c.rows[r]) << r;
         for (int col = 0; col < 6; ++col)
-            if (sim_char(r, col) == ' ') EXPECT_EQ(sim_attr(r, col), 0x5A);
+            if (sim_char(r, col) == ' ') {
+                EXPECT_EQ(sim_attr(r, col), 0x5A);
+            }
     }
 }
 

@@ -1,4 +1,4 @@
-// A small 8086 interpreter for running the first bytes of a .COM: the
+// A small 8086 interpreter for running the first bytes of a program: the
 // instructions a processor check needs and nothing more, so that anything
 // else (a 386 prefix, a 0Fh opcode, an immediate push, a memory operand)
 // ends the run instead of being guessed at. DOS is there only as int 21h
@@ -35,8 +35,10 @@ struct cpu_run {
     uint16_t flags = 0;           // FLAGS at the end, as PUSHF would read them
 };
 
-// Runs a .COM image loaded at offset 100h of a 64 KB segment (CS = DS = ES
-// = SS, SP = FFFEh, the PSP zero but for int 20h at 0), starting at 100h
+// Runs a .COM image, or an .EXE's load module whose header starts it at
+// the PSP's segment and 100h, loaded at offset 100h of a 64 KB segment
+// (CS = DS = ES = SS, SP = FFFEh, the PSP zero but for int 20h at 0; the
+// check uses SS only to push and pop), starting at 100h
 // with FLAGS as DOS gave them (held to the processor's rule), until IP is
 // at stop, DOS ends the program, or something outside the set comes up.
 cpu_run run_8086(const std::string& com_image, uint16_t stop, cpu_flags_rule rule,

@@ -80,6 +80,17 @@ TEST_F(residency, a_failed_installation_prints_three_blanks_and_an_empty_line) {
     EXPECT_TRUE(same(dos_get_vector(0x09), far_ptr{0xE987, 0xF000}));
 }
 
+// An option word the residency services cannot honour fails the
+// installation: nothing is hooked and the program goes on.
+TEST_F(residency, an_option_word_it_cannot_honour_fails_the_installation_and_hooks_nothing) {
+    far_ptr keyboard = dos_get_vector(0x09);
+    far_ptr timer = dos_get_vector(0x08);
+    EXPECT_EQ(tsr_install(0x30, 0x0A, 0x0170, 0x100), 0xFFFF);  // would pop up over graphics
+    EXPECT_EQ(sim_resident_copies(), 0);
+    EXPECT_TRUE(same(dos_get_vector(0x09), keyboard));
+    EXPECT_TRUE(same(dos_get_vector(0x08), timer));
+}
+
 struct chord_case {
     const char* what;
     std::vector<uint8_t> held;
@@ -262,6 +273,7 @@ TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
     EXPECT_EQ(run_foreground(), 0);
     EXPECT_TRUE(sim_resident_removed(0));
     EXPECT_TRUE(sim_resident_memory_freed(0));
+    EXPECT_FALSE(sim_resident_freed_while_hooked(0));
     EXPECT_TRUE(same(dos_get_vector(0x08), before[0]));
     EXPECT_TRUE(same(dos_get_vector(0x09), before[1]));
     EXPECT_TRUE(same(dos_get_vector(0x13), before[2]));
@@ -294,6 +306,7 @@ TEST_F(residency, removal_waits_while_a_later_program_holds_a_vector) {
     EXPECT_EQ(sim_resident_popups(0), 1);
     EXPECT_TRUE(sim_resident_removed(0));
     EXPECT_TRUE(sim_resident_memory_freed(0));
+    EXPECT_FALSE(sim_resident_freed_while_hooked(0));
     EXPECT_EQ(received.size(), 2u);
 }
 

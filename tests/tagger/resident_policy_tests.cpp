@@ -200,4 +200,33 @@ TEST_F(policy, removal_waits_for_the_popup_then_for_our_vectors) {
     EXPECT_FALSE(resident_key_event(&s, 0x30, 0x0A));
 }
 
+// The option word: every bit known, the pop-up on the hot key and text
+// screens only always among them (the bits as the residency services'
+// interface gives them: 0x0010 hot-key pop-up, 0x0020 idle background
+// check, 0x0040 user timer hook, 0x0100 multiplex function, 0x1000 text
+// screens only).
+struct options_case {
+    const char* what;
+    uint16_t options;
+    bool supported;
+};
+
+const options_case options_cases[] = {
+    {"ORBLAX's 1170h", 0x1170, true},
+    {"only the pop-up on the hot key over text", 0x1010, true},
+    {"without the pop-up on the hot key", 0x1160, false},
+    {"popping up over graphics", 0x0170, false},
+    {"none", 0x0000, false},
+    {"an unknown low bit", 0x1171, false},
+    {"an unknown high bit", 0x9170, false},
+};
+
+class option_word : public ::testing::TestWithParam<options_case> {};
+
+TEST_P(option_word, is_honoured_only_when_known_and_with_the_fixed_rules) {
+    EXPECT_EQ(resident_options_supported(GetParam().options), GetParam().supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(words, option_word, ::testing::ValuesIn(options_cases), name_from_what());
+
 }  // namespace

@@ -72,7 +72,7 @@ const shown_case shown_cases[] = {
 // What a row of the terminal screen shows: rows above the last a file
 // list, the last row something the help bar covers.
 std::string listed_name(int row) {  // 1-based
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "ROW%02d.ZIP", row);
     return name;
 }

@@ -287,7 +287,7 @@ void stage_modes() {
 
 }  // namespace
 
-int console_check_main(int argc, char** argv) {
+int console_check_main(int, char**) {
     for (char& c : line_typed) c = 0;
     console_start();
     stage_colours();

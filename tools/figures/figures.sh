@@ -11,53 +11,73 @@
 #   DOSBox, when it is installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
 #   is installed, and counted along the real-mode receive path).
+# A figure that cannot be measured (a program not built, DOSBox or valgrind
+# missing) is named on a "skipped:" line with the reason.
+# What the host measures is also written, one figure a line, to
+# <build dir>/figures/build.txt, and what DOSBox measures to
+# <build dir>/figures/dosbox.txt (tools/release/check_figures.py compares
+# the README's and the manual's figures with them).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
 # The DOSBox runs work in folders under the build dir: an absolute path.
 dir=$(cd "${1:?usage: figures.sh <build dir> [megabytes]}" && pwd)
 cd "$(dirname "$0")/../.."
 mb=${2:-200}
-sym() { "${NM:-nm}" "$1" | awk -v s="$2" '$3 == s { print $1 }'; }
-for exe in KELVOR ORBLAX; do
-  if [ -f "$dir/dos/$exe.EXE" ]; then
-    printf '%s.EXE: %d bytes\n' "$exe" "$(wc -c < "$dir/dos/$exe.EXE")"
-    lower=$(echo "$exe" | tr A-Z a-z)
-    e=$dir/dos_obj/$lower/$lower.elf
-    code_end=$((0x$(sym "$e" __text_end)))
-    data_start=$((0x$(sym "$e" __data_start)))
-    data_end=$((0x$(sym "$e" __stack_end)))
-    printf '%s code segment: %d bytes with the prefix, %d bytes left; data segment: %d bytes, %d bytes left\n' \
-      "$exe" "$code_end" $((65536 - code_end)) $((data_end - data_start)) $((65536 - data_end))
-  else
-    echo "$exe.EXE: not built in $dir"
-  fi
-done
-elf=$dir/dos_obj/kelvor/kelvor.elf
-if [ -f "$elf" ]; then
-  heap=$((0x$(sym "$elf" __heap_start)))
-  stack=$((0x$(sym "$elf" __stack_start)))
-  top=$((0x$(sym "$elf" __stack_end)))
-  stub=$((0x$(sym "$elf" __swap_image_start)))
-  data=$((0x$(sym "$elf" __data_paragraph) * 16))
-  data_start=$((0x$(sym "$elf" __data_start)))
-  printf 'KELVOR keeps %d bytes while a child runs swapped out: prefix, start-up code and swap stub\n' "$stub"
-  printf 'KELVOR keeps %d bytes while a child runs unswapped: prefix and code %d, static data %d, heap %d, stack %d\n' \
-    $((data + (top + 15) / 16 * 16)) $((data + data_start)) $((heap - data_start)) $((stack - heap)) $((top - stack))
-fi
-if [ -f "$dir/dos_obj/orblax/orblax.elf" ]; then
-  tagger/report_resident_size.sh "$dir/dos_obj/orblax/orblax.elf"
+# Every figure is printed, or named as skipped with the reason.
+skipped() { printf 'skipped: %s (%s)\n' "$1" "$2"; }
+have_dosbox() { command -v dosbox >/dev/null; }
+
+# What the host measures from the build: the programs' files and the
+# symbols of their linked images (measure_build.py, which the release's
+# figures check runs too). Also kept, one figure a line, in figures/build.txt.
+mkdir -p "$dir/figures"
+if [ -f "$dir/figures/programs.txt" ]; then
+  python3 tools/figures/measure_build.py "$dir" --out "$dir/figures/build.txt" | awk '
+    $1 == "skipped" { $1 = ""; print "skipped:" $0; next }
+    { v[$1] = $2 }
+    END {
+      if ("kelvor.size" in v) printf "%s: %d bytes\n", v["kelvor.file"], v["kelvor.size"]
+      if ("orblax.size" in v) printf "%s: %d bytes\n", v["orblax.file"], v["orblax.size"]
+      split("kelvor orblax", p, " ")
+      for (i = 1; i <= 2; ++i) if ((p[i] ".code_segment") in v)
+        printf "%s code segment: %d bytes with the prefix, %d bytes left; data segment: %d bytes, %d bytes left\n",
+          toupper(p[i]), v[p[i] ".code_segment"], v[p[i] ".code_left"], v[p[i] ".data_segment"], v[p[i] ".data_left"]
+      if ("kelvor.kept_swapped" in v) {
+        printf "KELVOR keeps %d bytes while a child runs swapped out: prefix, start-up code and swap stub\n", v["kelvor.kept_swapped"]
+        printf "KELVOR keeps %d bytes while a child runs unswapped: prefix and code %d, static data %d, heap %d, stack %d\n",
+          v["kelvor.kept_unswapped"], v["kelvor.image"] - v["kelvor.static_data"], v["kelvor.static_data"], v["kelvor.heap"], v["kelvor.stack"]
+      }
+      if ("orblax.resident" in v)
+        printf "ORBLAX resident: %d bytes, %d paragraphs (static data end %s, heap %d, stack %d bytes)\n",
+          v["orblax.resident"], v["orblax.resident_paragraphs"], v["orblax.static_end"], v["orblax.heap"], v["orblax.stack"]
+      if ("kelvor.isr_real_mode" in v) real = v["kelvor.isr_real_mode"]
+      if (real != "") printf "serial interrupt service, real mode (%s), COM2 entry to IRET on the receive path: %d instructions\n",
+        v["kelvor.file"], real
+    }'
+else
+  skipped "the programs' sizes, KELVOR's memory, ORBLAX's resident image" \
+    "$dir holds no figures/programs.txt: configured without the DOS programs (KELVOR_DOS=OFF), or not configured again since the build lists them"
 fi
 if [ -x "$dir/bench/pick_bench" ]; then
   echo "list view on the simulated PC:"
   "$dir/bench/pick_bench" "$mb"
+else
+  skipped "the list view's figures on the simulated PC" "$dir/bench/pick_bench is not built"
 fi
 
-if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
-  python3 tools/figures/memfree_dosbox.py "$dir" "$dir/figures/memfree" 60 | awk '
+# What only DOSBox measures: the memory a child gets and KELVOR's deepest
+# stack use (measure_dosbox.py, which the test figures.dosbox runs too),
+# kept in figures/dosbox.txt with the programs they were measured on.
+if have_dosbox && [ -f "$dir/figures/programs.txt" ]; then
+  python3 tools/figures/measure_dosbox.py "$dir" "$dir/figures/dosbox.txt" 60 | awk '
     function kb(b) { return sprintf("%.1f KB", b / 1024) }
-    $2 == "failed:" { print "memory for a child, " $1 " run " $0; next }
-    { child[$1] = $4 }
+    $1 == "skipped" { $1 = ""; print "skipped:" $0; next }
+    $1 == "measured_on" { next }
+    $1 ~ /^memory\./ { child[substr($1, 8)] = $2; next }
+    $1 == "kelvor.stack_deepest" { deepest = $2; next }
+    $1 == "kelvor.stack_painted" { painted = $2; next }
     END {
+      if (deepest != "") printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", deepest, painted
       if (!("kelvor" in child)) exit
       print "conventional memory for a child (DOSBox 0.74, MEMFREE.COM: largest free block plus its own block):"
       printf "  under KELVOR (E, through COMSPEC; swapped to XMS, DOSBox'"'"'s default), keys typed ahead, no feeder resident: %d bytes (%s)\n",
@@ -80,29 +100,29 @@ if [ -f "$dir/dos/MEMFREE.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v d
       if ("orblax" in child)
         printf "  after ORBLAX is loaded at the DOS prompt: %d bytes (%s); ORBLAX costs a later program %d bytes\n",
           child["orblax"], kb(child["orblax"]), child["prompt"] - child["orblax"]
-    }'
+    }' || true
+elif ! have_dosbox; then
+  skipped "the memory for a child, KELVOR's stack use, the list view in DOSBox" "DOSBox is not installed"
+else
+  skipped "the memory for a child, KELVOR's stack use" "$dir holds no figures/programs.txt: not configured with the DOS programs"
 fi
-if [ -f "$dir/dos/STACKUSE.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
-  python3 tools/figures/stack_dosbox.py "$dir" "$dir/figures/stack" 60 | awk '
-    $1 == "failed:" { print "KELVOR stack use " $0; next }
-    $1 == "deepest" { printf "KELVOR stack, deepest use in DOSBox over every command: %d of %d bytes\n", $2, $4 }'
-fi
-if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && command -v dosbox >/dev/null; then
+if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && have_dosbox; then
   python3 tools/figures/list_view_dosbox.py "$dir" "$dir/figures/list_view" 3 | awk '
     $1 == "failed:" { print "list view in DOSBox " $0; next }
     $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
     $1 == "end" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: End: %s s\n", $3, $4, $2 }'
+elif have_dosbox; then
+  skipped "the list view in DOSBox" "KELVOR.EXE or KEYFEED.COM is not built in $dir/dos"
 fi
-echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
+  echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
   python3 tools/figures/isr_cost.py "$dir/tools/figures/isr_cost" "$dir/figures/isr" 10000 | awk '
     $1 == "all" {
       printf "  simulated PC, callgrind, %d bytes: %d x86-64 instructions under com_service (the driver and the 8250/8259/port models it calls), %d of them the driver'"'"'s own; %d register accesses\n", $8, $2, $4, $6
       next }
     { print }'
-fi
-if [ -f "$dir/dos_obj/kelvor/kelvor.elf" ]; then
-  printf '  real mode (KELVOR.EXE), COM2 entry to IRET on the receive path: %s instructions\n' \
-    "$(python3 tools/figures/isr_path.py "$dir/dos_obj/kelvor/kelvor.elf" com2_handler \
-      "NTT TT NTT NTN  TNTNNN NNTT N" --service com_service)"
+elif [ ! -x "$dir/tools/figures/isr_cost" ]; then
+  skipped "the serial interrupt service's cost on the simulated PC" "$dir/tools/figures/isr_cost is not built"
+else
+  skipped "the serial interrupt service's cost on the simulated PC" "valgrind is not installed"
 fi

@@ -13,7 +13,8 @@
       umask, the archive comes out byte for byte the same
   check_release.py diz --diz F --version V
       plain ASCII, CR LF, at most 10 lines of at most 45 characters, the
-      program's name, version and distribution terms on line 1
+      program's name and version on line 1 and what the programs are (a
+      shell and tagger for BIMODEM), the distribution terms further down
   check_release.py manual --doc F --main-menu CPP --options-menu CPP --figures README
       code page 437 text, CR LF, at most 79 columns, no control codes but
       CR, LF and form feed, headed sections; a quick start on the first
@@ -210,7 +211,13 @@ def check_diz(a):
     first = lines[0].decode("ascii", "replace")
     check("KELVOR" in first and ("v" + a.version) in first,
           "line 1 names KELVOR and v%s (%r)" % (a.version, first))
-    check(TERMS.lower() in first.lower(), "line 1 gives the distribution terms, %s, beside the version" % TERMS)
+    # A board's file list often shows the first line alone: it says what
+    # the programs are, and the terms can wait.
+    check(all(w in first.lower() for w in ("shell", "tagger", "bimodem")),
+          "line 1 says what the programs are, a shell and tagger for BIMODEM (%r)" % first)
+    later = [line.decode("ascii", "replace").lower() for line in lines[1:]]
+    check(any(TERMS.lower() in line for line in later),
+          "a line after the first gives the distribution terms, %s" % TERMS)
 
 
 def code_keys(path, table):

@@ -3,7 +3,7 @@
 
 usage: tools/screenshots/screenshots.py BUILD_DIR [OUT_DIR]
        (OUT_DIR defaults to docs/pictures; BUILD_DIR is a full build, the
-       .COM files in BUILD_DIR/dos)
+       DOS programs in BUILD_DIR/dos)
 
 Each picture is one DOSBox run under an Xvfb display of its own, with
 DOSBox's real SDL video, in a folder laid out by demo/make_demo.sh (the
@@ -15,6 +15,12 @@ STOPPED.TXT. The ORBLAX run needs real keystrokes for its hot key
 tag by the 248 bytes it adds to BIMODEM.PTH. Only then is the picture
 taken, with DOSBox's own screenshot key (Ctrl+F5): it writes the next
 frame it draws as a PNG into its capture folder.
+
+A DOSBox that ends before its window shows (SDL failing to open the
+display, as it may on a loaded machine) or an Xvfb that does not come up
+costs the picture no more than a fresh start: each picture is tried up to
+START_ATTEMPTS times, each on a new Xvfb in a new folder, and the failed
+start's output is printed.
 
 Not part of CI: run it by hand after a change to what these screens show,
 and commit the PNGs.
@@ -32,6 +38,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "dosbox"))
 import key_script  # noqa: E402
 
 PATIENCE = 60  # seconds for any one signal
+START_ATTEMPTS = 3
 
 CONF = """\
 [sdl]
@@ -79,6 +86,10 @@ class Failure(Exception):
     pass
 
 
+class StartFailure(Failure):
+    """DOSBox or its X server did not come up: worth a fresh start."""
+
+
 def wait_for(what, test, seconds=PATIENCE):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -111,7 +122,7 @@ def start_xvfb():
     os.close(r)
     if not number.strip():
         xvfb.kill()
-        raise Failure("Xvfb did not start")
+        raise StartFailure("Xvfb did not start")
     return xvfb, ":" + number.decode().strip()
 
 
@@ -183,12 +194,23 @@ def start_dosbox(env, folder, rig, batch_lines):
     conf = os.path.join(rig, "dosbox.conf")
     with open(conf, "w") as f:
         f.write(CONF.replace("[dosbox]\n", "[dosbox]\ncaptures=%s\n" % os.path.join(rig, "capture")))
-    log = open(os.path.join(rig, "dosbox.log"), "w")
-    return subprocess.Popen(
-        ["timeout", "-k", "5", str(PATIENCE * 3), "dosbox", "-conf", conf,
-         "-c", 'mount c "%s"' % folder, "-c", 'mount d "%s"' % rig, "-c", "c:",
-         "-c", "D:\\RUN.BAT"],
-        env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    log_path = os.path.join(rig, "dosbox.log")
+    with open(log_path, "w") as log:
+        dosbox = subprocess.Popen(
+            ["timeout", "-k", "5", str(PATIENCE * 3), "dosbox", "-conf", conf,
+             "-c", 'mount c "%s"' % folder, "-c", 'mount d "%s"' % rig, "-c", "c:",
+             "-c", "D:\\RUN.BAT"],
+            env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    # Its window shows once SDL has opened the display; a DOSBox that ends
+    # first could not.
+    wait_for("the DOSBox window", lambda: dosbox_window(env) is not None or dosbox.poll() is not None)
+    if dosbox_window(env) is None:
+        stop(dosbox)
+        with open(log_path, errors="replace") as log:
+            output = log.read().strip()
+        raise StartFailure("DOSBox ended (status %s) before its window showed; its output:\n%s"
+                           % (dosbox.returncode, output))
+    return dosbox
 
 
 def demo_folder(work, build):
@@ -256,19 +278,33 @@ def main():
              for n, a, s in KELVOR_SHOTS]
     shots.append(("orblax_popup", lambda env, w, png: orblax_shot(env, build, w, png)))
     for name, shoot in shots:
+        if not take(name, shoot, os.path.join(out, name + ".png")):
+            failed.append(name)
+    return 1 if failed else 0
+
+
+def take(name, shoot, out_png):
+    """One picture, started afresh when DOSBox or Xvfb did not come up."""
+    for attempt in range(1, START_ATTEMPTS + 1):
         work = tempfile.mkdtemp(prefix="kelvor-shot-")
-        xvfb, display = start_xvfb()
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.pop("SDL_VIDEODRIVER", None)
+        xvfb = None
         try:
-            shoot(env, work, os.path.join(out, name + ".png"))
+            xvfb, display = start_xvfb()
+            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            env.pop("SDL_VIDEODRIVER", None)
+            shoot(env, work, out_png)
             shutil.rmtree(work, ignore_errors=True)
+            return True
+        except StartFailure as e:
+            print("%s, attempt %d of %d: %s (files kept in %s)" % (name, attempt, START_ATTEMPTS, e, work))
         except (Failure, subprocess.CalledProcessError) as e:
             print("FAILED %s: %s (files kept in %s)" % (name, e, work))
-            failed.append(name)
+            return False
         finally:
-            stop(xvfb)
-    return 1 if failed else 0
+            if xvfb is not None:
+                stop(xvfb)
+    print("FAILED %s: DOSBox did not start in %d attempts" % (name, START_ATTEMPTS))
+    return False
 
 
 if __name__ == "__main__":

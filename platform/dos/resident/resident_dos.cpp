@@ -8,6 +8,7 @@
 #include "platform/dos/cpu.h"
 #include "platform/dos/psp.h"
 #include "platform/pc.h"
+#include "platform/pic_registers.h"
 #include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
@@ -76,12 +77,12 @@ bool vectors_ours() {
     return true;
 }
 
-// The 8259's in-service register (OCW3 0Bh), then back to the request
-// register that programs expect to read by default (OCW3 0Ah).
+// The 8259's in-service register, then back to the request register that
+// programs expect to read by default.
 uint8_t interrupts_in_service() {
-    outb(0x20, 0x0B);
-    uint8_t isr = inb(0x20);
-    outb(0x20, 0x0A);
+    outb(pic_command_port, pic_read_isr);
+    uint8_t isr = inb(pic_command_port);
+    outb(pic_command_port, pic_read_irr);
     return isr;
 }
 
@@ -135,11 +136,14 @@ void free_block(uint16_t segment) {
     intcall(0x21, &r, nullptr);
 }
 
+// The vectors go back before the blocks are freed: DOS hands a freed block
+// to the next program that asks, and an interrupt still led into it would
+// run whatever lies there then.
 void remove_ourselves() {
-    free_block(peek16(our_psp, psp_environment));
-    free_block(our_psp);
     resident_call_cleanup(1);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
+    free_block(peek16(our_psp, psp_environment));
+    free_block(our_psp);
 }
 
 }  // namespace
@@ -172,13 +176,13 @@ extern "C" void resident_run(uint32_t action) {
     resident_removal_done(&state);
 }
 
-void tsr_set_stacks(far_ptr popup_stack_top, far_ptr background_stack_top) {
+void tsr_set_stacks(far_ptr popup_stack_top, far_ptr /*background_stack_top*/) {
     // Background work is never asked for, so its stack stays unused.
     resident_popup_top = popup_stack_top.offset;
 }
 
 uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs) {
-    if (!locate_dos_flags()) return 0xFFFF;
+    if (!resident_options_supported(options) || !locate_dos_flags()) return 0xFFFF;
     our_psp = dos_psp_segment();
     resident_policy_start(&state, hot_scan, hot_shift);
     for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
@@ -196,7 +200,9 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     return 0xFFFF;
 }
 
-void tsr_request_removal(uint16_t id) {
+// Each copy is a program of its own with its own state: the one asking is
+// the one removed, whatever its number.
+void tsr_request_removal(uint16_t /*id*/) {
     resident_request_removal(&state);
 }
 

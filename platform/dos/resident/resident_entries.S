@@ -17,6 +17,8 @@
  * Plain 16-bit code: IRET, PUSH and POP are the 16-bit forms unless
  * suffixed.
  */
+#include "platform/pic_registers.h"
+
     .code16
     .text
 
@@ -93,8 +95,8 @@ resident_int09_entry:
     jnz     1f
     RESTORE_ALL
     ljmpw   *%cs:code_old_09
-1:  movb    $0x20, %al
-    outb    %al, $0x20
+1:  movb    $PIC_EOI, %al
+    outb    %al, $PIC_COMMAND_PORT
     RESTORE_ALL
     iretw
 

@@ -8,6 +8,7 @@
 
 #include "platform/bios_data.h"
 #include "platform/pc.h"
+#include "platform/pic_registers.h"
 #include "platform/resident/resident_hooks.h"
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
@@ -31,6 +32,7 @@ struct resident_copy {
     int in_disk;
     int popups;
     bool memory_freed;
+    bool freed_while_hooked;   // a vector still led into the blocks when they were freed
 };
 
 std::vector<resident_copy> copies;
@@ -52,9 +54,9 @@ bool vectors_ours(const resident_copy& c) {
 
 // The 8259's in-service register, read as the DOS build reads it.
 uint8_t interrupts_in_service() {
-    port_out(0x20, 0x0B);
-    uint8_t isr = port_in(0x20);
-    port_out(0x20, 0x0A);
+    port_out(pic_command_port, pic_read_isr);
+    uint8_t isr = port_in(pic_command_port);
+    port_out(pic_command_port, pic_read_irr);
     return isr;
 }
 
@@ -71,10 +73,22 @@ resident_facts facts(const resident_copy& c, uint8_t ignored_irqs) {
     return f;
 }
 
-void remove_copy(resident_copy& c) {
+// DOS gives freed blocks to the next program that asks: an interrupt
+// through a vector still leading into them would run whatever lies there
+// then. So the vectors go back first, and the blocks are freed last.
+void free_copy_memory(resident_copy& c) {
+    for (int v = 0; v < 256; ++v) {
+        far_ptr now = dos_get_vector((uint8_t)v);
+        for (int i = 0; i < taken_count; ++i)
+            if (now.offset == c.entry[i].offset && now.segment == c.entry[i].segment) c.freed_while_hooked = true;
+    }
     c.memory_freed = true;
+}
+
+void remove_copy(resident_copy& c) {
     resident_call_cleanup(1);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken_vectors[i], c.old[i]);
+    free_copy_memory(c);
 }
 
 // What the DOS entries do on the pop-up stack: interrupts on, the DOS
@@ -103,7 +117,7 @@ void keyboard_interrupt(int index) {
     resident_copy& c = copies[index];
     uint8_t scan = port_in(0x60);
     if (resident_key_event(&c.state, scan, bda_read8(bda_shift_flags))) {
-        port_out(0x20, 0x20);
+        port_out(pic_command_port, pic_eoi);
         return;
     }
     sim_call_address(c.old[1]);
@@ -146,12 +160,13 @@ void bind_context_handlers() {
 
 // ---- Program side -----------------------------------------------------------
 
-void tsr_set_stacks(far_ptr popup_stack_top, far_ptr background_stack_top) {
+// Background work is never asked for, so its stack goes unused, as on DOS.
+void tsr_set_stacks(far_ptr popup_stack_top, far_ptr /*background_stack_top*/) {
     next_popup_stack = popup_stack_top;
 }
 
 uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint16_t paragraphs) {
-    if (fail_install) return 0xFFFF;
+    if (fail_install || !resident_options_supported(options)) return 0xFFFF;
     // Bindings do not survive sim_reset: copies from before it are gone.
     if (!copies.empty() && !sim_address_bound(copies.back().entry[0])) copies.clear();
     resident_copy c = {};
@@ -174,8 +189,9 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     dos_exit(0);
 }
 
-void tsr_request_removal(uint16_t id) {
-    // The request comes from inside a pop-up: the copy that runs it.
+void tsr_request_removal(uint16_t /*id*/) {
+    // The request comes from inside a pop-up: the copy that runs it, whose
+    // number it is.
     for (int i = (int)copies.size() - 1; i >= 0; --i)
         if (copies[i].state.busy) {
             resident_request_removal(&copies[i].state);
@@ -268,6 +284,10 @@ uint16_t sim_resident_kept_paragraphs(int copy) {
 
 bool sim_resident_memory_freed(int copy) {
     return copies[copy].memory_freed;
+}
+
+bool sim_resident_freed_while_hooked(int copy) {
+    return copies[copy].freed_while_hooked;
 }
 
 int sim_resident_popups(int copy) {

@@ -21,6 +21,8 @@ bool sim_resident_removed(int copy);
 uint16_t sim_resident_psp(int copy);
 uint16_t sim_resident_kept_paragraphs(int copy);   // what keep-process kept
 bool sim_resident_memory_freed(int copy);          // program block and environment
+// A vector still led into the copy's entries when its blocks were freed.
+bool sim_resident_freed_while_hooked(int copy);
 int sim_resident_popups(int copy);
 far_ptr sim_resident_popup_stack(int copy);        // as tsr_set_stacks gave it
 // The stack the pop-up ran on most recently: null when none has run.

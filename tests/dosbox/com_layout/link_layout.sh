@@ -1,10 +1,11 @@
 #!/bin/sh
-# Links a program of a given BSS size with com.ld and the given --defsym
-# options, and checks that the link succeeds or fails as expected.
-#   link_layout.sh <c compiler> <ld> <com.ld> <work dir> <bss bytes> pass|fail [ld options...]
+# Links a program of a given code and BSS size with com.ld or exe.ld and
+# the given options, and checks that the link succeeds or fails as
+# expected, and fails for a segment's limit.
+#   link_layout.sh <c compiler> <ld> <com.ld|exe.ld> <work dir> <code bytes> <bss bytes> pass|fail [ld options...]
 set -e
-cc=$1 ld=$2 script=$3 work=$4 bss=$5 expect=$6
-shift 6
+cc=$1 ld=$2 script=$3 work=$4 code=$5 bss=$6 expect=$7
+shift 7
 mkdir -p "$work"
 cat > "$work/entry.S" <<ASM
     .code16gcc
@@ -13,6 +14,8 @@ cat > "$work/entry.S" <<ASM
 _start:
     movw \$0x4c00, %ax
     int \$0x21
+    .text
+    .space $code
     .bss
     .space $bss
 ASM
@@ -28,7 +31,7 @@ if [ "$result" != "$expect" ]; then
   echo "link: $result, expected $expect"
   exit 1
 fi
-if [ "$expect" = fail ] && ! grep -q "does not fit its 64 KB segment" "$work/ld.txt"; then
+if [ "$expect" = fail ] && ! grep -q "not fit .* 64 KB segment" "$work/ld.txt"; then
   echo "the link failed for another reason than the segment limit"
   exit 1
 fi

@@ -48,7 +48,7 @@ bool passes_on_to_com1() {
 
 }  // namespace
 
-extern "C" int program_main(int argc, char** argv) {
+extern "C" int program_main(int, char**) {
     com_init();
     if (com_open(1, 9600, 0, 3, 0, 1024, 64) != 1) return 2;
     if (com_open(3, 9600, 0, 3, 0, 1024, 64) != 3) {
