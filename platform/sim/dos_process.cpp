@@ -7,7 +7,6 @@
 #include "platform/common/program_search.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/memory_chain.h"
-#include "platform/sim/swap.h"
 #include "platform/sim/virtual_time.h"
 
 namespace sim {
@@ -48,6 +47,10 @@ char dos_switch_char() {
 
 namespace sim {
 
+far_ptr image_return;
+
+void set_image_return_point(far_ptr at) { image_return = at; }
+
 // What DOS does around a child (4B00h, then the child's 4Ch): the child's
 // PSP, at the start of the largest free block, keeps at 0Ah the caller's
 // return point, which becomes the terminate address (int 22h), and at 0Eh
@@ -87,7 +90,7 @@ int exec_child(const char* program, const uint8_t* tail, far_ptr return_point) {
 int dos_exec(const char* program, const uint8_t* tail) {
     program_call();
     // The return point lies in the program's image.
-    return exec_child(program, tail, image_return_point());
+    return exec_child(program, tail, image_return);
 }
 
 bool dos_find_program(const char* name) {

@@ -16,5 +16,8 @@ enum : uint16_t {
 // 4B00h from return_point (where the caller's INT 21h returns to): the
 // exec hook runs as the child, with the vectors DOS gives a child.
 int exec_child(const char* program, const uint8_t* tail, far_ptr return_point);
+// Where dos_exec's INT 21h returns to: in the program's image, which the
+// swap model places (swap.cpp).
+void set_image_return_point(far_ptr at);
 
 }  // namespace sim

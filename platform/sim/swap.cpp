@@ -55,8 +55,13 @@ const char image_lost_text[] = "KELVOR could not come back: its swapped-out imag
 uint16_t paragraphs(uint32_t bytes) { return (uint16_t)((bytes + 15) / 16); }
 uint32_t image_address() { return ((uint32_t)program_segment() << 4) + stub_bytes; }
 
+// Where an EXEC returns to: in the image (dos_exec), or in the stub below
+// it (dos_exec_swapped).
+far_ptr stub_return_point() { return {(uint16_t)(stub_bytes - 0x40), program_segment()}; }
+
 void place_program() {
     reset_memory_chain();
+    set_image_return_point({(uint16_t)(stub_bytes + 0x100), program_segment()});
     resize_program_block(paragraphs(stub_bytes + image_bytes));
     // Something of each byte value, so that an image put back wrong shows.
     image_at_start.resize(image_bytes);
@@ -160,8 +165,6 @@ bool read_swap_file(const std::string& name) {
 
 }  // namespace
 
-far_ptr image_return_point() { return {(uint16_t)(stub_bytes + 0x100), program_segment()}; }
-far_ptr stub_return_point() { return {(uint16_t)(stub_bytes - 0x40), program_segment()}; }
 
 void reset_swap() {
     xms = {true, default_xms_kb, {}, 0};
@@ -219,6 +222,7 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     uint16_t full = paragraphs(stub_bytes + image_bytes);
     if (!resize_program_block(full)) {
         if (!move_program_block(full)) lost(place_lost_text);
+        set_image_return_point({(uint16_t)(stub_bytes + 0x100), program_segment()});
         memmove(memory + ((uint32_t)program_segment() << 4), memory + old_base, stub_bytes);
     }
     bool back = false;

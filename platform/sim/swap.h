@@ -5,9 +5,5 @@
 namespace sim {
 
 void reset_swap();
-// Where an EXEC of the program returns to: in its image (dos_exec), or in
-// the swap stub below it (dos_exec_swapped).
-far_ptr image_return_point();
-far_ptr stub_return_point();
 
 }  // namespace sim
