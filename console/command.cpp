@@ -24,8 +24,12 @@ int run_through_comspec(const char* line) {
     // changed them (CD, a drive letter) leaves them so when it ends. Our
     // files belong where we were started, so both come back before the
     // next file is touched.
+    // Static: the stack is at its deepest under a swapped run.
+    static char home[3 + 65];
     uint8_t drive = dos_get_drive();
-    char home[3 + 65] = {(char)('A' + drive), ':', '\\'};
+    home[0] = (char)('A' + drive);
+    home[1] = ':';
+    home[2] = '\\';
     bool known = dos_get_directory(home + 3);
     int result = dos_exec_swapped(comspec, tail);
     dos_set_drive(drive);

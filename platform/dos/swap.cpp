@@ -269,12 +269,12 @@ uint8_t drive_of(const char* name) {
 }
 
 bool drive_has_room(const char* full_name, uint32_t bytes) {
-    biosregs r, current;
+    biosregs r;
     fat_refreshed(drive_of(full_name), &r);
-    fat_refreshed(0, &current);
     uint32_t cluster = (uint32_t)r.ax * r.cx;
-    if (r.ax == 0xFFFF || cluster == 0) return false;
-    return (bytes + cluster - 1) / cluster <= r.bx;
+    bool room = r.ax != 0xFFFF && cluster != 0 && (bytes + cluster - 1) / cluster <= r.bx;
+    fat_refreshed(0, &r);
+    return room;
 }
 
 bool reserve_file(stub_data& stub) {
