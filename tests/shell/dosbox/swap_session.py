@@ -15,8 +15,9 @@ so KELVOR comes back in the free memory above it and its menu works on
 (a second J, whose environment takes the freed old block, then a Get-Pick
 tag that must land in BIMODEM.PTH, then ESC); and J's shell keeps all but 29 KB with LOADFIX,
 so no block can take KELVOR: it prints its one line and ends with 0; and
-with XMS and EMS off, J's shell deletes the swap file: KELVOR says its
-image is lost and ends with 0."""
+with XMS and EMS off, J's shell deletes the swap file, lengthens it or
+writes it over with 70 KB of CCh (DAYPROBE.COM): KELVOR says its image is
+lost, leaves no file and ends with 0."""
 
 import argparse
 import os
@@ -156,6 +157,25 @@ def main():
     rows = screen_text(final) if os.path.exists(final) else []
     if line not in rows:
         failures.append("file deleted: the final screen lacks %r" % line)
+
+    # The swap file lengthened, or written over with 70 KB of CCh, from J's
+    # shell: the image that would come back is not KELVOR's.
+    for what in ("LONGER", "CC"):
+        spoil = "idle 1\nkey j\nidle 1\nline dayprobe /%s\nline exit\nidle 1\nkey esc\n" % what
+        run = os.path.join(a.work, "file_" + what.lower())
+        result = dosbox_run.run(run, kelvor, "KELVOR", keyfeed, bytes(key_script.compile_script(spoil).code),
+                                [os.path.join(a.dos, "DAYPROBE.COM")], "2 9600", a.timeout,
+                                conf=m.conf_with(False, False))
+        print("file %s: %s" % (what, result))
+        if result != "exit 0":
+            failures.append("file %s: KELVOR ended with %r" % (what, result))
+        final = os.path.join(run, "rig", "FINAL.BIN")
+        rows = screen_text(final) if os.path.exists(final) else []
+        if line not in rows:
+            failures.append("file %s: the final screen lacks %r" % (what, line))
+        left = sorted(os.listdir(os.path.join(run, "c")))
+        if left != ["DAYPROBE.COM", "KELVOR.EXE"]:
+            failures.append("file %s: the folder holds %s" % (what, left))
 
     for f in failures:
         print("FAIL: " + f)

@@ -9,7 +9,10 @@
 // last ('Z'); pth: BIMODEM.PTH of the current directory, entry by entry;
 // swap: the files KVSW*.* in TEMP's directory and in the current one.
 // "DAYPROBE /STAY" instead stays resident with 1 KB (31h): the resident
-// program a user loads from J's shell.
+// program a user loads from J's shell. "DAYPROBE /LONGER" and
+// "DAYPROBE /CC" do to KELVOR's swap file (KVSW*.* in the current
+// directory) what a child might: add 16 bytes at its end, or write it
+// again as 70 KB of CCh.
 #include "platform/dos/biosregs.h"
 #include "platform/pc.h"
 
@@ -144,7 +147,26 @@ bool same(const char* a, const char* b) {
 
 }  // namespace
 
+// Lengthens or writes over the first swap file of the current directory.
+int spoil(bool longer) {
+    dos_find_data found;
+    if (dos_find_first("KVSW*.*", 0, &found) != 0) return 1;
+    int h = dos_open(found.name, dos_open_read_write);
+    if (h < 0) return 1;
+    static uint8_t fill[1024];
+    for (uint8_t& b : fill) b = longer ? 0 : 0xCC;
+    if (longer) {
+        dos_seek(h, 0, dos_seek_end);
+        dos_write(h, fill, 16);
+    } else {
+        for (int i = 0; i < 70; ++i) dos_write(h, fill, sizeof fill);
+    }
+    dos_close(h);
+    return 0;
+}
+
 extern "C" int program_main(int argc, char** argv) {
+    if (argc > 1 && (same(argv[1], "/LONGER") || same(argv[1], "/CC"))) return spoil(same(argv[1], "/LONGER"));
     if (argc > 1 && same(argv[1], "/STAY")) {
         biosregs r;
         init_regs(&r);
