@@ -1,6 +1,6 @@
-// The two file-name filters over any tag file: KELVOR's, which drops the
-// blanks before the name, and ORBLAX's, which keeps them; in both the name
-// ends at the first blank after its first character. The tag file holds
+// The file-name filter of KELVOR and ORBLAX over any tag file: the blanks
+// before the name are dropped, and the name ends at the first blank after
+// its first character. The tag file holds
 // whatever cells a screen row held, a character and an attribute byte
 // each, so every character must come through as the rule below says and no
 // attribute ever, whatever the bytes and the length.
@@ -17,10 +17,8 @@
 
 namespace {
 
-bool keeping_blanks;
-
 int run_filter(int, char**) {
-    filter_tag_file(keeping_blanks ? blanks_kept : blanks_dropped);
+    filter_tag_file();
     return 0;
 }
 
@@ -35,8 +33,8 @@ static_assert(sizeof name_characters - 1 == 94 - 26,
 // between them; a last byte without its attribute is a character. The
 // text is the characters, in the C library's upper case, that are name
 // characters or the blank (nothing else shows in it); the name is its
-// first word, with the blanks before it for ORBLAX.
-std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
+// first word.
+std::string expected_name(const uint8_t* data, size_t size) {
     const std::string shown = std::string(name_characters) + " ";
     std::string text;
     for (size_t i = 0; i < size; i += 2) {
@@ -44,33 +42,26 @@ std::string expected_name(const uint8_t* data, size_t size, bool keep_blank) {
         if (shown.find(c) != std::string::npos) text.push_back(c);
     }
     size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return keep_blank ? text : std::string();
+    if (first == std::string::npos) return std::string();
     size_t end = text.find(' ', first);
     if (end == std::string::npos) end = text.size();
-    return keep_blank ? text.substr(0, end) : text.substr(first, end - first);
+    return text.substr(first, end - first);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One tag file serves both filters: each run must leave it as it was,
-    // and the first run's name file goes before the second run, so that
-    // each finds only its own.
     fuzz_clear_folder();
     fuzz_put_file("kelvor0.lst", data, size);
-    for (bool keep : {false, true}) {
-        sim_reset();
-        sim_set_folder(fuzz_folder());
-        keeping_blanks = keep;
-        FUZZ_CHECK(sim_run(run_filter, {"FILTER"}) == 0);
-        std::string name;
-        FUZZ_CHECK(fuzz_file_bytes("kelvor1.pth", &name));
-        FUZZ_CHECK(name == expected_name(data, size, keep));
-        fuzz_remove_file("kelvor1.pth");
-        // The tag file is only read.
-        std::string tags;
-        FUZZ_CHECK(fuzz_file_bytes("kelvor0.lst", &tags));
-        FUZZ_CHECK(tags == std::string((const char*)data, size));
-    }
+    sim_reset();
+    sim_set_folder(fuzz_folder());
+    FUZZ_CHECK(sim_run(run_filter, {"FILTER"}) == 0);
+    std::string name;
+    FUZZ_CHECK(fuzz_file_bytes("kelvor1.pth", &name));
+    FUZZ_CHECK(name == expected_name(data, size));
+    // The tag file is only read.
+    std::string tags;
+    FUZZ_CHECK(fuzz_file_bytes("kelvor0.lst", &tags));
+    FUZZ_CHECK(tags == std::string((const char*)data, size));
     return 0;
 }

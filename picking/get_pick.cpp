@@ -21,7 +21,7 @@ static void get_pick_tag_row(uint8_t* cells) {
     write_tag_record(cells, get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
-    save_outcome outcome = tag_to_download_entry(blanks_dropped, download_name);
+    save_outcome outcome = tag_to_download_entry(download_name);
     // A pick that did not land leaves its row as it was: only what went
     // into the path file is echoed.
     if (outcome != saved) {

@@ -121,7 +121,7 @@ void put_pick_tag_row(uint8_t* cells) {
     write_tag_record(cells, put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
-    if (!name_from_tag(blanks_dropped, put.upload_name, upload_name_field)) {
+    if (!name_from_tag(put.upload_name, upload_name_field)) {
         // No name, so no description to ask for; the view goes on in the
         // colours the description dialogue leaves.
         set_text_color(upload_view_colour);

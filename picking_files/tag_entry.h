@@ -11,8 +11,8 @@
 // Filters the tag file and reads the name back, at most max characters,
 // into name (max + 1 bytes). False, with an empty name, when it cannot be
 // trusted (read_filtered_name).
-inline bool name_from_tag(blank_rule blanks, char* name, int max) {
-    filter_tag_file(blanks);
+inline bool name_from_tag(char* name, int max) {
+    filter_tag_file();
     return read_filtered_name(name, max);
 }
 
@@ -27,4 +27,4 @@ extern const char no_name_text[];
 // The download name of the tag (download_name_width + 1 bytes in name,
 // unpadded) appended as one entry; not_saved_name_unread when the name
 // cannot be trusted.
-save_outcome tag_to_download_entry(blank_rule blanks, char* name);
+save_outcome tag_to_download_entry(char* name);

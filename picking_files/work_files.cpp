@@ -20,15 +20,14 @@ work_file_state state;
 // ` { } ~, which DOS allows in names (a short name made from a long one
 // carries a tilde). Blanks and control codes are what stands around a name
 // on the screen.
-bool is_name_character(uint8_t c, bool keep_blank) {
-    if (c == ' ') return keep_blank;
+bool is_name_character(uint8_t c) {
     return c >= 0x21 && c <= 0x7E;
 }
 
 // A name ends at the first blank after its first character: what stands
 // beside it on the row (a size, a date) is no part of it. Blanks before it
-// are dropped, or kept where the filter keeps blanks.
-void filter_cells(bool keep_blank) {
+// are dropped: BIMODEM would look for a file whose name starts with one.
+void filter_cells() {
     int tags = dos_open(TAG_FILE_NAME, dos_open_read);
     if (tags >= 0 && dos_is_device(tags)) {
         dos_close(tags);
@@ -52,9 +51,9 @@ void filter_cells(bool keep_blank) {
                 uint8_t c = chunk[i];
                 if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
                 ended = c == ' ' && begun;
-                if (!ended && is_name_character(c, keep_blank)) {
+                if (!ended && is_name_character(c)) {
                     if (file_putc(c, name) >= 0) ++state.name_length;
-                    begun |= c != ' ';
+                    begun = true;
                 }
             }
         }
@@ -109,6 +108,6 @@ bool read_filtered_name(char* name, int max) {
     return false;
 }
 
-void filter_tag_file(blank_rule blanks) {
-    filter_cells(blanks == blanks_kept);
+void filter_tag_file() {
+    filter_cells();
 }

@@ -23,18 +23,17 @@ bool write_tag_cells(int handle, const uint8_t* cells, int count);
 // does on a full drive under DOSBox, which reports every write as complete.
 bool close_tag_record(int handle);
 
-// The filters: the tag file's cells into a bare file name in the name
-// file. Only each cell's character is looked at, never its attribute: a
-// lower-case letter becomes upper case, 0x21-0x7E are kept, every other
-// character (control codes, 0x7F, 0x80 and up) is dropped. The name ends at
-// the first blank after its first character ("A.ZIP 12345" gives A.ZIP).
-// KELVOR's filter drops the blanks before it; ORBLAX's keeps them, so that
-// the name keeps its place in the field.
-enum blank_rule { blanks_dropped, blanks_kept };
-void filter_tag_file(blank_rule blanks);
+// The filter: the tag file's cells into a bare file name in the name
+// file, the same for KELVOR and ORBLAX. Only each cell's character is
+// looked at, never its attribute: a lower-case letter becomes upper case,
+// 0x21-0x7E are kept, every other character (control codes, 0x7F, 0x80 and
+// up) is dropped. The name starts at the first character kept after the
+// blanks before it and ends at the first blank after it ("  A.ZIP 12345"
+// gives A.ZIP); a row of blanks gives an empty name.
+void filter_tag_file();
 // The name the last filter made, at most max characters, into name (max + 1
 // bytes). False, with an empty name, when it cannot be trusted: the tag
 // record was not written whole, the filter could not read it all or write
 // the name file, or the name file does not read back as written. An empty
-// name (a blank row) is a name like any other.
+// name (a blank row) reads back as one.
 bool read_filtered_name(char* name, int max);

@@ -63,3 +63,7 @@ inline uint16_t bda_read16(uint16_t field) {
 inline void bda_write8(uint16_t field, uint8_t value) {
     far_write8(bios_data_segment, field, value);
 }
+
+inline void bda_write16(uint16_t field, uint16_t value) {
+    far_write16(bios_data_segment, field, value);
+}

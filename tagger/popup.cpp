@@ -3,7 +3,6 @@
 // keeping ORBLAX, ESC removing it.
 #include "console/console.h"
 #include "picking_files/path_entry.h"
-#include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 #include "platform/resident.h"
@@ -30,47 +29,10 @@ void close_tag_stream() {
     orblax.tag_stream = -1;
 }
 
-// True while the help bar's row says the row under the cursor has no
-// name; the next key puts the bar back and then does what it always does.
-bool no_name_showing;
-
-void show_no_name() {
-    int attr = text_attr();
-    set_window(whole_screen);
-    set_text_attr(failure_attr);
-    goto_xy(1, orblax.screen_row_count);
-    char message[80];
-    int n = 0;
-    for (; no_name_text[n]; ++n) message[n] = no_name_text[n];
-    message[n] = 0;
-    put_string(fit_to_length(message, 79));
-    set_text_attr(attr);
-    set_window(1, 1, 80, last_list_row());
-    goto_xy(1, orblax.tag_row);
-    no_name_showing = true;
-}
-
-void put_help_bar_back() {
-    int attr = text_attr();
-    set_window(whole_screen);
-    set_text_color(key_bar_colour);
-    set_text_background(key_bar_background);
-    goto_xy(1, orblax.screen_row_count);
-    put_string(help_bar);
-    set_text_attr(attr);
-    set_window(1, 1, 80, last_list_row());
-    goto_xy(1, orblax.tag_row);
-    no_name_showing = false;
-}
-
 void tag_step() {
-    save_rect(1, orblax.tag_row, tag_columns, orblax.tag_row, orblax.tag_cells);
-    if (!cells_hold_a_name(orblax.tag_cells, tag_columns)) {
-        show_no_name();
-        return;
-    }
     // After R the tag file was closed; a tag still works as usual.
     if (orblax.tag_stream < 0) orblax.tag_stream = create_tag_file();
+    save_rect(1, orblax.tag_row, tag_columns, orblax.tag_row, orblax.tag_cells);
     write_tag_cells(orblax.tag_stream, orblax.tag_cells, tag_columns);
     close_tag_stream();
     // The confirmation's line end takes the cursor to the next row, or
@@ -148,12 +110,10 @@ void tsr_popup() {
     orblax.tag_row = (int16_t)(orblax.tag_row + 1);
     goto_xy(1, orblax.tag_row);
     orblax.tag_stream = create_tag_file();
-    no_name_showing = false;
 
     for (;;) {
         uint16_t popup_key = key_ready();
         if (popup_key == 0) continue;
-        if (no_name_showing) put_help_bar_back();
         if (popup_key == key_down && orblax.tag_row < last_list_row()) {
             ++orblax.tag_row;
             goto_xy(1, orblax.tag_row);

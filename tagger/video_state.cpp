@@ -6,7 +6,9 @@
 
 void read_video_state() {
     uint8_t columns, page;
-    orblax.display_mode = bios_video_get_mode(&columns, &page);
+    // A VGA BIOS reports bit 7 of 0040:0087 (the last mode set kept video
+    // memory) in bit 7 of the mode: the mode is the same one.
+    orblax.display_mode = bios_video_get_mode(&columns, &page) & 0x7F;
     orblax.active_page = page;
 }
 
@@ -27,10 +29,7 @@ void restore_cursor() {
 }
 
 void prepare_video() {
+    // No mode is ever set: a screen that is not 80 columns wide is refused
+    // as it is (find_shown_screen), never switched and lost.
     init_console(orblax.display_mode);
-    // 40-column screens become the 80-column mode of the same kind, which
-    // shows page 0.
-    if (orblax.display_mode == 0) set_text_mode(2);
-    if (orblax.display_mode == 1) set_text_mode(3);
-    if (orblax.display_mode <= 1) orblax.active_page = 0;
 }

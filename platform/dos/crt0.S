@@ -5,6 +5,12 @@
  * The whole largest memory block is ours; the high halves of ESP and EBP
  * are undefined (EXEC sets only SP and BP; g++ code addresses locals
  * through all 32 bits of ESP).
+ *
+ * Nothing is written, not even a push, before the block has been
+ * measured: a DOS gives a .COM any block that holds its file, and may
+ * start it with SP = FFFEh beyond a block under 64 KB; an .EXE's stack
+ * lies where its header says, inside the block only when DOS honoured the
+ * header's minimum allocation.
  */
 #define QUOTED(name) #name
 #define TEXT(name) QUOTED(name)
@@ -41,12 +47,56 @@ _start:
  * CR takes the cursor back over them, and the 1Ah ends the text for TYPE,
  * as DOS text files end.
  */
-    jmp     cpu_check
+    jmp     memory_check
     .globl program_ident
 program_ident:
     .ascii  "\r", TEXT(PROGRAM_NAME), " v", TEXT(PROGRAM_VERSION), "\r\n\x1a"
     .globl program_ident_end
 program_ident_end:
+#endif
+
+    .globl memory_check
+memory_check:
+/*
+ * The memory DOS gave us: the block's paragraphs, in its memory control
+ * block (the paragraph before the PSP), and those up to the top of memory
+ * that DOS wrote at PSP:0002; the fewer of the two count. Unless they
+ * reach the end of the stack (__program_paragraphs, from the PSP), the
+ * program prints its one line and ends, on a stack in the PSP's upper
+ * half, which is ours whatever the block. 8086 instructions only, like the
+ * processor check after it. DS = ES = the PSP.
+ */
+    movw    0x0002, %ax
+    movw    %ds, %dx
+    subw    %dx, %ax
+    decw    %dx
+    movw    %dx, %es
+    movw    %es:0x0003, %cx
+    movw    %ds, %dx
+    movw    %dx, %es
+    cmpw    %ax, %cx
+    jae     1f
+    movw    %cx, %ax            /* AX: the paragraphs we may use */
+1:  cmpw    $__program_paragraphs, %ax
+    jae     memory_fits
+    movw    %dx, %ss            /* no interrupt before the next instruction */
+    movw    $0x100, %sp
+    movw    $no_memory_text, %dx
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4cff, %ax
+    int     $0x21
+memory_fits:
+#ifndef PROGRAM_EXE
+    /* A .COM's SP may be FFFEh in a block under 64 KB: the block's last
+     * word instead. */
+    cmpw    $0x1000, %ax
+    jae     cpu_check
+    movb    $4, %cl
+    shlw    %cl, %ax
+    decw    %ax
+    decw    %ax
+    movw    %ax, %sp
 #endif
 
     .globl cpu_check
@@ -142,6 +192,8 @@ start_up:
     calll   dos_start       /* never returns: it ends through DOS 4Ch */
 
 no_memory:
+    movw    %cs, %ax            /* the text lies in the code segment */
+    movw    %ax, %ds
     movw    $no_memory_text, %dx
     movb    $0x09, %ah
     int     $0x21
@@ -160,6 +212,9 @@ no_memory:
 program_data_segment:
     .word   0
 
-    .section .rodata
+/* In the code segment, where the memory check finds it before any data
+ * segment is set up. */
+    .section .text.no_memory_text, "a"
+    .globl no_memory_text
 no_memory_text:
     .ascii  "Not enough memory\r\n$"

@@ -2,6 +2,7 @@
 // interrupts with interrupts disabled: no DOS or BIOS calls, only ports.
 #include "platform/resident/resident_policy.h"
 
+#include "platform/resident/resident_typeahead.h"
 #include "platform/speaker_tone.h"
 
 namespace {
@@ -22,7 +23,7 @@ void beep_tick(resident_state* s) {
 
 bool safe_moment(const resident_facts* f, uint8_t in_dos_allowed) {
     return f->in_dos <= in_dos_allowed && !f->critical_error && !f->in_disk_bios &&
-           !f->other_irq_in_service && !f->print_screen_busy;
+           !f->in_video_bios && !f->other_irq_in_service && !f->print_screen_busy;
 }
 
 void drop_request(resident_state* s) {
@@ -83,6 +84,7 @@ bool resident_key_event(resident_state* s, uint8_t scan, uint8_t shift_flags) {
     // Pressed again while a request waits: the request and its counts stay.
     if (!s->popup_requested) {
         s->popup_requested = true;
+        typeahead_mark();
         s->timer_misses = 0;
         s->idle_misses = 0;
     }
@@ -98,7 +100,8 @@ resident_action resident_idle_call(resident_state* s, const resident_facts* f) {
     return check(s, f, 1, &s->idle_misses);
 }
 
-void resident_popup_done(resident_state* s) {
+void resident_popup_done(resident_state* s, bool shown) {
+    if (!shown) beep(s);
     s->busy = false;
     if (s->removal_requested) s->removal_pending = true;
 }

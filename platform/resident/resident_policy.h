@@ -18,6 +18,7 @@ struct resident_facts {
     uint8_t in_dos;              // DOS's InDOS count
     bool critical_error;         // DOS is handling a critical error
     bool in_disk_bios;           // an int 13h call is in progress
+    bool in_video_bios;          // an int 10h call is in progress
     bool other_irq_in_service;   // a hardware interrupt besides the timer's
     bool print_screen_busy;      // 0050:0000 == 1
     uint8_t video_mode;          // 0040:0049
@@ -52,11 +53,15 @@ constexpr bool resident_options_supported(uint16_t options) {
     return (options & (uint16_t)(~tsr_known_options | tsr_fixed_options)) == tsr_fixed_options;
 }
 // A scan code read from the keyboard port, with the BIOS shift flags of
-// that moment. True when the key is ours and must not reach the BIOS.
+// that moment. True when the key is ours and must not reach the BIOS. The
+// hot key that requests a pop-up marks the keys then waiting as the
+// program's.
 bool resident_key_event(resident_state* s, uint8_t scan, uint8_t shift_flags);
 resident_action resident_timer_tick(resident_state* s, const resident_facts* f);
 resident_action resident_idle_call(resident_state* s, const resident_facts* f);
-void resident_popup_done(resident_state* s);
+// The pop-up has ended; shown is false when it could not start after all
+// (the type-ahead could not be taken aside): then a beep.
+void resident_popup_done(resident_state* s, bool shown = true);
 void resident_removal_done(resident_state* s);
 void resident_request_removal(resident_state* s);
 bool resident_text_mode(const resident_facts* f);

@@ -1,7 +1,8 @@
 // BIOS keyboard (interrupt 16h) over the key ring in the BIOS data area:
-// head at 0040:001A, tail at 0040:001C, 16 words from 0040:001E, which hold
-// 15 keys (one slot stays free to tell full from empty); shift flags at
-// 0040:0017.
+// head at 0040:001A, tail at 0040:001C, the words from 0040:0080 up to
+// 0040:0082 as an AT BIOS keeps them (16 words from 0040:001E after reset,
+// which hold 15 keys: one slot stays free to tell full from empty); shift
+// flags at 0040:0017.
 #include "platform/sim/keyboard.h"
 
 #include "platform/sim/keyboard_codes.h"
@@ -24,7 +25,7 @@ void reset_keyboard() {
 
 static uint16_t next_slot(uint16_t offset) {
     offset = (uint16_t)(offset + 2);
-    return offset >= bda_key_ring_end ? (uint16_t)bda_key_ring : offset;
+    return offset >= bda_rd16(bda_key_buffer_end) ? bda_rd16(bda_key_buffer_start) : offset;
 }
 
 bool key_waiting(uint16_t* code) {
@@ -96,7 +97,7 @@ void sim_push_text(const char* text) {
 int sim_keys_waiting() {
     int head = bda_rd16(bda_key_head), tail = bda_rd16(bda_key_tail);
     int n = (tail - head) / 2;
-    if (n < 0) n += (bda_key_ring_end - bda_key_ring) / 2;
+    if (n < 0) n += (bda_rd16(bda_key_buffer_end) - bda_rd16(bda_key_buffer_start)) / 2;
     return n;
 }
 

@@ -28,7 +28,7 @@ class filter_test : public files_test, public ::testing::WithParamInterface<filt
 TEST_P(filter_test, WritesTheKeptCharactersToTheNameFile) {
     write_file("KELVOR0.LST", GetParam().tag_record);
     write_file("KELVOR1.PTH", "OLDNAME.ZIP");
-    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name);
     EXPECT_EQ(read_file("kelvor0.lst"), GetParam().tag_record) << "the tag file is only read";
 }
@@ -87,69 +87,57 @@ INSTANTIATE_TEST_SUITE_P(
         filter_case{"EmptyRecord", "", ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Both filters, over a row in every attribute there is: the attribute
-// bytes never reach the name, whatever they are (0x00 black on black,
-// 0x0A and 0x0D line-end codes, 0x1A the text end mark, 0x41 'A',
-// 0x70 'p', 0xFF).
-struct filter_kind {
-    const char* what;
-    blank_rule blanks;
-    std::string name;  // of "readme.txt  "
-};
-
-class filter_over_attributes : public files_test, public ::testing::WithParamInterface<filter_kind> {};
-
-TEST_P(filter_over_attributes, NameIsTheCharactersOnly) {
+// The filter over a row in every attribute there is: the attribute bytes
+// never reach the name, whatever they are (0x00 black on black, 0x0A and
+// 0x0D line-end codes, 0x1A the text end mark, 0x41 'A', 0x70 'p', 0xFF).
+TEST_F(files_test, NameIsTheCharactersOnlyOverEveryAttribute) {
     for (int attr = 0x00; attr <= 0xFF; ++attr) {
         std::string record = cells("readme.txt  ", (char)attr);
         write_file("KELVOR0.LST", record);
-        EXPECT_EQ(run_program([&] { filter_tag_file(GetParam().blanks); }), 0);
-        EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name) << "attribute " << attr;
+        EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
+        EXPECT_EQ(read_file("kelvor1.pth"), "README.TXT") << "attribute " << attr;
         EXPECT_EQ(read_file("kelvor0.lst"), record) << "attribute " << attr;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, filter_over_attributes,
-    ::testing::Values(filter_kind{"Kelvor", blanks_dropped, "README.TXT"},
-                      filter_kind{"OrblaxKeepingBlanks", blanks_kept, "README.TXT"}),
-    [](const auto& info) { return std::string(info.param.what); });
-
-// ORBLAX's filter keeps the blanks before the name, so that it keeps its
-// place in the entry's field; the name itself ends at a blank as in KELVOR's.
-struct orblax_case {
+// A name starts at the row's first character that is not a blank (a
+// terminal's row often starts with one) and ends at the blank after it;
+// a row of blanks names nothing.
+struct blank_case {
     const char* what;
     std::string row;
     std::string name;
 };
 
-class orblax_filter : public files_test, public ::testing::WithParamInterface<orblax_case> {};
+class blanks_around_the_name : public files_test, public ::testing::WithParamInterface<blank_case> {};
 
-TEST_P(orblax_filter, KeepsTheBlanksBeforeTheName) {
+TEST_P(blanks_around_the_name, StartAtTheFirstCharacterAndEndAtTheNextBlank) {
     write_file("KELVOR0.LST", cells(GetParam().row, '\x07'));
-    EXPECT_EQ(run_program([] { filter_tag_file(blanks_kept); }), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, orblax_filter,
-    ::testing::Values(orblax_case{"SizeAfterTheName", "a.zip  12345", "A.ZIP"},
-                      orblax_case{"BlanksBefore", "  a.zip 1234", "  A.ZIP"},
-                      orblax_case{"RowOfBlanks", "            ", "            "},
-                      orblax_case{"BlankInsideEndsIt", "my file.zip ", "MY"}),
+    Rows, blanks_around_the_name,
+    ::testing::Values(blank_case{"SizeAfterTheName", "a.zip  12345", "A.ZIP"},
+                      blank_case{"BlanksBefore", "  a.zip 1234", "A.ZIP"},
+                      blank_case{"DosboxWelcomeRow", " Welcome to DOSBox", "WELCOME"},
+                      blank_case{"NameInTheLastColumn", "           z", "Z"},
+                      blank_case{"RowOfBlanks", "            ", ""},
+                      blank_case{"BlankInsideEndsIt", "my file.zip ", "MY"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(files_test, FilterWithoutATagFileGivesAnEmptyName) {
     write_file("KELVOR1.PTH", "OLDNAME.ZIP");
-    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), "");
 }
 
 TEST_F(files_test, FilterWritesTheNameFileAnewEachTime) {
     write_file("KELVOR0.LST", cells("longname.txt", '\x0A'));
-    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
     write_file("KELVOR0.LST", cells("a.b", '\x0A'));
-    EXPECT_EQ(run_program([] { filter_tag_file(blanks_dropped); }), 0);
+    EXPECT_EQ(run_program([] { filter_tag_file(); }), 0);
     EXPECT_EQ(read_file("kelvor1.pth"), "A.B");
 }
 

@@ -81,4 +81,63 @@ TEST_P(cpu_8086_compares, JumpAsTheFlagsSay) {
 INSTANTIATE_TEST_SUITE_P(Compares, cpu_8086_compares, ::testing::ValuesIn(compare_cases),
                          [](const ::testing::TestParamInfo<compare_case>& i) { return std::string(i.param.name); });
 
+// What the start-up's memory check reads and how: the top of memory at
+// PSP:0002 through a segment prefix, the block's size from its memory
+// control block (DEC, MOV ES), SUB and CMP of registers. Each image jumps
+// over an INT 20h when its comparison holds.
+struct block_case {
+    const char* name;
+    std::string image;
+    dos_block block;
+    bool taken;
+};
+
+const block_case block_cases[] = {
+    // MOV AX,[ES:0002]; CMP AX,3000h; JE +2; INT 20h
+    {"top_of_memory_from_the_prefix", std::string("\x26\xA1\x02\x00\x3D\x00\x30\x74\x02\xCD\x20", 11),
+     {0x2000, 0x1000, 0x3000}, true},
+    // MOV DX,DS; DEC DX; MOV ES,DX; MOV AX,[ES:0003]; CMP AX,0123h; JE +2; INT 20h
+    {"block_size_from_its_control_block",
+     std::string("\x8C\xDA\x4A\x8E\xC2\x26\xA1\x03\x00\x3D\x23\x01\x74\x02\xCD\x20", 16), {0x2000, 0x0123, 0x2123},
+     true},
+    // MOV BX,[0002]; MOV DX,CS; SUB BX,DX; CMP BX,0456h; JE +2; INT 20h
+    {"paragraphs_up_to_the_top", std::string("\x8B\x1E\x02\x00\x8C\xCA\x29\xD3\x81\xFB\x56\x04\x74\x02\xCD\x20", 16),
+     {0x2000, 0x0456, 0x2456}, true},
+    // MOV AX,5; MOV CX,6; CMP AX,CX; JB +2; INT 20h
+    {"cmp_registers_below", std::string("\xB8\x05\x00\xB9\x06\x00\x39\xC8\x72\x02\xCD\x20", 12),
+     {0x2000, 0x1000, 0x3000}, true},
+    // MOV AX,1; DEC AX; JZ +2; INT 20h
+    {"dec_to_zero", std::string("\xB8\x01\x00\x48\x74\x02\xCD\x20", 8), {0x2000, 0x1000, 0x3000}, true},
+    // PUSH CS; POP ES; MOV AX,ES; CMP AX,2000h; JE +2; INT 20h
+    {"push_cs_pop_es", std::string("\x0E\x07\x8C\xC0\x3D\x00\x20\x74\x02\xCD\x20", 11), {0x2000, 0x1000, 0x3000},
+     true},
+};
+
+class cpu_8086_block : public ::testing::TestWithParam<block_case> {};
+
+TEST_P(cpu_8086_block, ReadsAsDosLeftIt) {
+    const block_case& c = GetParam();
+    cpu_run run = run_8086_in_block(c.image, (uint16_t)(0x100 + c.image.size()), a_386, 0x0202, c.block);
+    EXPECT_EQ(run.end, c.taken ? cpu_reached_stop : cpu_unknown_service) << describe(run);
+    EXPECT_EQ(run.writes_outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, cpu_8086_block, ::testing::ValuesIn(block_cases),
+                         [](const ::testing::TestParamInfo<block_case>& i) { return std::string(i.param.name); });
+
+// SP starts at the top of a block smaller than 64 KB; a push below the
+// block's start (SP wrapped) is a write outside it and is counted.
+TEST(cpu_8086_block_writes, PushesInsideCountNothingAndOutsideAreCounted) {
+    dos_block small = {0x2000, 0x0020, 0x2020};  // 512 bytes
+    // PUSH AX; POP AX
+    cpu_run inside = run_8086_in_block(std::string("\x50\x58", 2), 0x102, a_386, 0x0202, small);
+    EXPECT_EQ(inside.end, cpu_reached_stop) << describe(inside);
+    EXPECT_EQ(inside.writes_outside, 0);
+    // MOV SP,0; PUSH AX: the word at FFFEh of the segment, beyond the block
+    cpu_run outside = run_8086_in_block(std::string("\xBC\x00\x00\x50", 4), 0x104, a_386, 0x0202, small);
+    EXPECT_EQ(outside.end, cpu_reached_stop) << describe(outside);
+    EXPECT_EQ(outside.writes_outside, 2);
+    EXPECT_EQ(outside.first_write_outside, 0x2FFFEu);
+}
+
 }  // namespace

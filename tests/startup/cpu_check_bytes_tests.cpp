@@ -1,11 +1,11 @@
 // The start of each .EXE: an MZ header with no relocations whose entry is
 // the PSP's segment at 100h and whose stack is the data segment, holding
 // after its fixed fields the program's identification, which TYPE shows as
-// one line; at the entry the processor check, which decodes as 8086
-// instructions only: objdump, told the bytes are 8086 code, lists them
-// with no operand- or address-size prefix (66h, 67h), no 0Fh opcode and no
-// instruction beyond the 8086's; the text it prints is the program's
-// refusal, in the code segment, which DS is at the entry.
+// one line; at the entry the memory check, then the processor check, which
+// decode as 8086 instructions only: objdump, told the bytes are 8086 code,
+// lists them with no operand- or address-size prefix (66h, 67h), no 0Fh
+// opcode and no instruction beyond the 8086's; the texts they print are
+// the program's refusals, in the code segment, which DS is at the entry.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -55,8 +55,8 @@ std::string mnemonic(const instruction& i) {
 
 // What the 8086 has of the instructions the check may want.
 const std::set<std::string> mnemonics_8086 = {
-    "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test",
-    "je", "jne", "jz", "jnz", "jmp", "int",
+    "pushf", "popf", "push", "pop", "mov", "and", "or", "xor", "cmp", "test", "sub", "dec", "shl",
+    "je", "jne", "jz", "jnz", "jae", "jb", "jmp", "int",
 };
 
 class cpu_check_bytes : public ::testing::TestWithParam<const char*> {};
@@ -70,9 +70,13 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_refusal_text"), 1u) << elf;
     ASSERT_EQ(sym.count("cpu_check"), 1u) << elf;
+    ASSERT_EQ(sym.count("memory_check"), 1u) << elf;
+    ASSERT_EQ(sym.count("no_memory_text"), 1u) << elf;
+    ASSERT_GT(sym["cpu_check"], sym["memory_check"]);
     ASSERT_GT(sym["cpu_check_end"], sym["cpu_check"]);
 
-    // The entry is the check itself, at 100h of the PSP's segment.
+    // The entry is the memory check, at 100h of the PSP's segment; the
+    // processor check follows it.
     std::string file = file_bytes(exe);
     mz_header header = mz_header_of(file);
     ASSERT_TRUE(header.valid) << exe;
@@ -81,12 +85,13 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     EXPECT_EQ(header.ip, 0x100);
     EXPECT_NE(header.ss, header.cs) << "the stack is not in a segment of its own";
     EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the load module";
-    EXPECT_EQ(sym["cpu_check"], sym["_start"]) << "something runs before the check";
+    EXPECT_EQ(sym["memory_check"], sym["_start"]) << "something runs before the checks";
 
-    std::vector<instruction> listing = disassemble(exe, header.header_bytes, sym["cpu_check"], sym["cpu_check_end"]);
+    std::vector<instruction> listing =
+        disassemble(exe, header.header_bytes, sym["memory_check"], sym["cpu_check_end"]);
     ASSERT_FALSE(listing.empty());
-    unsigned long next = sym["cpu_check"];
-    unsigned long text_address = 0;
+    unsigned long next = sym["memory_check"];
+    std::set<unsigned long> text_addresses;
     for (const instruction& i : listing) {
         SCOPED_TRACE(i.text);
         EXPECT_EQ(i.address, next) << "the listing leaves bytes out";
@@ -96,16 +101,23 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
         EXPECT_NE(i.bytes[0], 0x0Fu) << "a 286/386 opcode";
         EXPECT_EQ(mnemonics_8086.count(mnemonic(i)), 1u) << "not an 8086 instruction";
         if (i.text.find(",%dx") != std::string::npos && i.bytes[0] == 0xBA)
-            text_address = i.bytes[1] | i.bytes[2] << 8;
+            text_addresses.insert(i.bytes[1] | i.bytes[2] << 8);
         next = i.address + i.bytes.size();
     }
-    EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the check";
+    EXPECT_EQ(next, sym["cpu_check_end"]) << "the listing does not reach the end of the checks";
 
-    EXPECT_EQ(text_address, sym["cpu_refusal_text"]) << "the check prints something else";
+    EXPECT_EQ(text_addresses, (std::set<unsigned long>{sym["cpu_refusal_text"], sym["no_memory_text"]}))
+        << "the checks print something else";
+    // Both texts lie in the code segment, which DS (the PSP) reaches.
     std::string image = load_module_of(file);
-    std::string refusal = name + " needs an 80386 or later processor.\r\n$";
-    ASSERT_GE(image.size(), text_address - 0x100 + refusal.size());
-    EXPECT_EQ(image.substr(text_address - 0x100, refusal.size()), refusal);
+    const std::pair<unsigned long, std::string> texts[] = {
+        {sym["cpu_refusal_text"], name + " needs an 80386 or later processor.\r\n$"},
+        {sym["no_memory_text"], "Not enough memory\r\n$"},
+    };
+    for (const auto& text : texts) {
+        ASSERT_GE(image.size(), text.first - 0x100 + text.second.size());
+        EXPECT_EQ(image.substr(text.first - 0x100, text.second.size()), text.second);
+    }
 }
 
 // TYPE writes a file up to its first 1Ah through the BIOS teletype: CR

@@ -187,19 +187,9 @@ TEST_F(popup, tags_on_rows_5_and_24) {
         EXPECT_EQ(sim_char(24, 0), '=');
         EXPECT_EQ(cursor_row_now(), 24);
     });
-    // Row 24 is blank now: no name, nothing appended; the help bar's row
-    // says so until the next key, which then does what it always does.
+    // The blank row 24 names nothing: marked, and nothing appended.
     key(key_space);
-    at_wait([this] {
-        EXPECT_EQ(sim_row_text(24).substr(0, 24), "No file name on this row");
-        EXPECT_EQ(sim_row_text(23), std::string(80, ' '));
-        EXPECT_EQ(cursor_row_now(), 24);
-    });
-    key(key_up);
-    at_wait([this] {
-        EXPECT_EQ(sim_char(24, 0), '=');
-        EXPECT_EQ(cursor_row_now(), 23);
-    });
+    at_wait([this] { EXPECT_EQ(sim_row_text(22).substr(0, 19), "NO NAME!      <<=!="); });
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
@@ -253,32 +243,6 @@ TEST_F(popup, a_screen_on_page_1_is_worked_on_where_it_is_shown) {
     EXPECT_EQ(r, 3);
     EXPECT_EQ(c, 4);
 }
-
-struct forty_column_case {
-    uint8_t mode, after;
-};
-
-const forty_column_case forty_column_cases[] = {{0, 2}, {1, 3}, {2, 2}, {3, 3}};
-
-class forty_columns : public orblax_fixture, public ::testing::WithParamInterface<forty_column_case> {};
-
-TEST_P(forty_columns, become_eighty_columns) {
-    const forty_column_case& c = GetParam();
-    ASSERT_EQ(load_orblax(), 0);
-    sim_set_video_mode(c.mode);
-    hot_key();
-    tick();
-    at_wait([] { EXPECT_EQ(sim_char(24, 0), '='); });
-    key(key_k);
-    quit();
-    EXPECT_EQ(run_foreground(), 0);
-    EXPECT_EQ(sim_video_mode(), c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(modes, forty_columns, ::testing::ValuesIn(forty_column_cases),
-                         [](const ::testing::TestParamInfo<forty_column_case>& info) {
-                             return "mode_" + std::to_string(info.param.mode);
-                         });
 
 TEST_F(popup, a_hidden_cursor_stays_hidden_while_the_arrows_and_tags_work) {
     bios_video_set_cursor_shape(0x2000);

@@ -1,7 +1,12 @@
 // ORBLAX resident on the simulated PC: installation, the hot key through
-// the keyboard interrupt, safe moments, graphics screens, copies loaded
-// one over the other, removal and the DOS context of the pop-up.
+// the keyboard interrupt, safe moments (BIOS calls in progress among them),
+// the type-ahead under the pop-up, graphics screens, copies loaded one over
+// the other, removal and the DOS context of the pop-up.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/pc.h"
 #include "platform/resident_services.h"
@@ -198,21 +203,134 @@ TEST_F(residency, the_idle_call_pops_up_inside_the_keyboard_wait_of_dos) {
     EXPECT_EQ(sim_resident_popups(0), 1);
 }
 
-TEST_F(residency, no_popup_while_the_disk_bios_is_busy) {
-    // A disk BIOS whose work takes a timer tick.
-    dos_set_vector(0x13, sim_bind_handler([] {
+// A BIOS service in progress under the pop-up: its handler takes a timer
+// tick before it returns, and the pop-up waits for the tick after.
+struct bios_call_case {
+    const char* what;
+    uint8_t vector;
+};
+
+const bios_call_case bios_call_cases[] = {
+    {"disk BIOS int 13h", 0x13},
+    {"video BIOS int 10h", 0x10},
+};
+
+class bios_call : public orblax_fixture, public ::testing::WithParamInterface<bios_call_case> {};
+
+TEST_P(bios_call, in_progress_defers_the_popup) {
+    uint8_t vector = GetParam().vector;
+    dos_set_vector(vector, sim_bind_handler([] {
         cpu_enable_interrupts();
         sim_timer_tick();
     }));
     ASSERT_EQ(load_orblax(), 0);
     hot_key();
-    at_wait([] { sim_software_interrupt(0x13); });
+    at_wait([vector] { sim_software_interrupt(vector); });
     at_wait([] { EXPECT_EQ(sim_resident_popups(0), 0); });
     tick();
     key(key_k);
     quit();
     EXPECT_EQ(run_foreground(), 0);
     EXPECT_EQ(sim_resident_popups(0), 1);
+    EXPECT_EQ(sim_tones().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(services, bios_call, ::testing::ValuesIn(bios_call_cases), name_from_what());
+
+// Keys that wait in the BIOS buffer when the hot key comes are the
+// program's: the pop-up never acts on them, and the program reads them,
+// in order, after the pop-up, however it ended. Keys pressed after the hot
+// key are the pop-up's.
+struct typeahead_case {
+    const char* what;
+    std::vector<uint16_t> ahead;         // in the buffer before the hot key
+    std::function<void()> before_popup;  // between the hot key and the tick
+    std::vector<uint16_t> popup_keys;    // typed at the pop-up
+    std::vector<uint16_t> program_reads; // what the program then reads, q left off
+    bool removed;
+    std::string path_file;               // BIMODEM.PTH at the end
+};
+
+const uint16_t key_x = 0x2D78, key_y = 0x1579;
+
+const typeahead_case typeahead_cases[] = {
+    {"spaces then k", {key_space, key_space, key_k}, [] {}, {key_k}, {key_space, key_space, key_k}, false, ""},
+    {"an escape", {key_escape}, [] {}, {key_down, key_k}, {key_escape}, false, ""},
+    {"ended by escape", {key_x, key_space, key_y}, [] {}, {key_escape}, {key_x, key_space, key_y}, true, ""},
+    {"a full buffer", std::vector<uint16_t>(15, key_x), [] {}, {key_k}, std::vector<uint16_t>(15, key_x), false, ""},
+    {"a space after the hot key tags", {key_x}, [] { sim_push_key(key_space); }, {key_k}, {key_x}, false,
+     "ONE.ZIP"},
+    {"the program read one of its keys first", {key_x, key_y}, [] { bios_key_read(); }, {key_k}, {key_y}, false,
+     ""},
+    {"a refused screen", {key_x, key_space}, [] { sim_memory()[0x44A] = 132; }, {}, {key_x, key_space}, false, ""},
+};
+
+void PrintTo(const typeahead_case& c, std::ostream* os) { *os << c.what; }
+
+class typeahead : public orblax_fixture, public ::testing::WithParamInterface<typeahead_case> {};
+
+TEST_P(typeahead, stays_the_programs) {
+    const typeahead_case& c = GetParam();
+    fill_screen_with_listing({"one.zip", "two.arc"});
+    ASSERT_EQ(load_orblax(), 0);
+    // One moment of the program's wait: the keys typed ahead, the hot key
+    // through the keyboard interrupt, and the tick that pops up.
+    at_wait([&c] {
+        for (uint16_t k : c.ahead) ASSERT_TRUE(sim_push_key(k));
+        sim_key_scan(scan_left_shift);
+        sim_key_scan(scan_alt);
+        sim_key_scan(scan_b);
+        sim_key_scan((uint8_t)(scan_b | scan_release));
+        sim_key_scan((uint8_t)(scan_alt | scan_release));
+        sim_key_scan((uint8_t)(scan_left_shift | scan_release));
+        c.before_popup();
+        sim_timer_tick();
+    });
+    for (uint16_t k : c.popup_keys) key(k);
+    tick();
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    std::vector<uint16_t> want = c.program_reads;
+    want.push_back(key_q);
+    EXPECT_EQ(received, want);
+    EXPECT_EQ(sim_resident_removed(0), c.removed);
+    if (c.path_file.empty())
+        EXPECT_FALSE(has_file("BIMODEM.PTH"));
+    else
+        EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry(c.path_file));
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, typeahead, ::testing::ValuesIn(typeahead_cases), name_from_what());
+
+TEST_F(residency, type_ahead_in_a_ring_larger_than_the_copy_refuses_the_popup_with_a_beep) {
+    // A BIOS whose ring was moved to 0040:0200 and grown to 63 keys.
+    sim_memory()[0x480] = 0x00;
+    sim_memory()[0x481] = 0x02;
+    sim_memory()[0x482] = 0x80;
+    sim_memory()[0x483] = 0x02;
+    sim_memory()[0x41A] = 0x00;
+    sim_memory()[0x41B] = 0x02;
+    sim_memory()[0x41C] = 0x00;
+    sim_memory()[0x41D] = 0x02;
+    ASSERT_EQ(load_orblax(), 0);
+    at_wait([] {
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(sim_push_key(key_x));
+        sim_key_scan(scan_left_shift);
+        sim_key_scan(scan_alt);
+        sim_key_scan(scan_b);
+        sim_key_scan((uint8_t)(scan_b | scan_release));
+        sim_key_scan((uint8_t)(scan_alt | scan_release));
+        sim_key_scan((uint8_t)(scan_left_shift | scan_release));
+        sim_timer_tick();
+    });
+    tick(4);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(sim_resident_popups(0), 0);
+    EXPECT_EQ(sim_tones().size(), 1u);
+    std::vector<uint16_t> want(20, key_x);
+    want.push_back(key_q);
+    EXPECT_EQ(received, want);
 }
 
 TEST_F(residency, a_graphics_screen_beeps_and_the_hot_key_works_again_on_text) {
@@ -260,8 +378,8 @@ TEST_F(residency, the_later_copy_answers_first_and_the_earlier_after_its_removal
 }
 
 TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
-    far_ptr before[4] = {dos_get_vector(0x08), dos_get_vector(0x09), dos_get_vector(0x13),
-                         dos_get_vector(0x28)};
+    far_ptr before[5] = {dos_get_vector(0x08), dos_get_vector(0x09), dos_get_vector(0x13),
+                         dos_get_vector(0x28), dos_get_vector(0x10)};
     ASSERT_EQ(load_orblax(), 0);
     hot_key();
     tick();
@@ -278,6 +396,7 @@ TEST_F(residency, esc_removes_it_and_gives_back_vectors_and_memory) {
     EXPECT_TRUE(same(dos_get_vector(0x09), before[1]));
     EXPECT_TRUE(same(dos_get_vector(0x13), before[2]));
     EXPECT_TRUE(same(dos_get_vector(0x28), before[3]));
+    EXPECT_TRUE(same(dos_get_vector(0x10), before[4]));
     // After the removal the hot key reaches the program.
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0] >> 8, 0x30);

@@ -67,6 +67,7 @@ const moment_case moment_cases[] = {
     {"DOS two calls deep", [](resident_facts* f) { f->in_dos = 2; }, false, false},
     {"critical error", [](resident_facts* f) { f->critical_error = true; }, false, false},
     {"disk BIOS busy", [](resident_facts* f) { f->in_disk_bios = true; }, false, false},
+    {"video BIOS busy", [](resident_facts* f) { f->in_video_bios = true; }, false, false},
     {"another interrupt in service", [](resident_facts* f) { f->other_irq_in_service = true; }, false, false},
     {"print-screen running", [](resident_facts* f) { f->print_screen_busy = true; }, false, false},
 };

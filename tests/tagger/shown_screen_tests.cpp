@@ -61,6 +61,7 @@ const shown_case shown_cases[] = {
      },
      25, 0},
     {"display_start_moved_30_rows", [] { move_display_start(30 * 80); }, 25, 30},
+    {"mode_3_set_keeping_video_memory", [] { bios_video_set_mode(0x83); }, 25, 0},
     {"display_start_moved_100_rows_of_50",
      [] {
          fifty_rows();
@@ -229,7 +230,8 @@ TEST_F(fifty_row_popup, tags_row_40_with_that_rows_name) {
 }
 
 // Screens whose shown cells cannot be placed on whole rows of the text
-// buffer, or that the pop-up cannot save whole.
+// buffer, that are not 80 columns wide, or that the pop-up cannot save
+// whole: the mode is never switched to make one fit.
 struct refused_case {
     const char* name;
     std::function<void()> set_up;
@@ -245,6 +247,9 @@ const refused_case refused_cases[] = {
     {"display_start_beyond_the_buffer", [] { move_display_start(200 * 80); }},
     {"more_than_50_rows", [] { sim_memory()[0x484] = 59; }},
     {"132_columns", [] { sim_memory()[0x44A] = 132; }},
+    {"mode_0_of_40_columns", [] { sim_set_video_mode(0); }},
+    {"mode_1_of_40_columns", [] { sim_set_video_mode(1); }},
+    {"mode_3_with_40_columns_in_the_bios_data", [] { sim_memory()[0x44A] = 40; }},
     {"no_heap_for_a_50_row_screen",
      [] {
          fifty_rows();
@@ -261,6 +266,7 @@ TEST_P(refused_screen, beeps_and_leaves_the_keys_and_the_screen_to_the_program) 
     bios_video_set_cursor(sim_active_page(), 3, 4);
     std::string before = video_memory();
     bios_cursor cursor = cursor_of(sim_active_page());
+    int mode = sim_video_mode();
     hot_key();
     tick();
     key(key_space);
@@ -272,6 +278,7 @@ TEST_P(refused_screen, beeps_and_leaves_the_keys_and_the_screen_to_the_program) 
     EXPECT_FALSE(has_file("BIMODEM.PTH"));
     EXPECT_TRUE(video_memory() == before) << "the screen was written to";
     EXPECT_TRUE(cursor_of(sim_active_page()) == cursor);
+    EXPECT_EQ(sim_video_mode(), mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, refused_screen, ::testing::ValuesIn(refused_cases),

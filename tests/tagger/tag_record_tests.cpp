@@ -1,6 +1,6 @@
-// What one tag makes of a screen row: the name ORBLAX's filter keeps (up to
-// the blank after it), the 248-byte download entry, the confirmation, and the
-// work files left behind.
+// What one tag makes of a screen row: the name ORBLAX's filter keeps (from
+// the first character that is not a blank up to the blank after it), the
+// 248-byte download entry, the confirmation, and the work files left behind.
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_pc.h"
@@ -22,7 +22,9 @@ const tag_case tag_cases[] = {
     {"light grey on black", "readme.txt  ", 0x07, "README.TXT"},
     {"a blank inside the name ends it", "my file.zip ", 0x07, "MY"},
     {"what follows the name is left out", "a.zip  12345", 0x07, "A.ZIP"},
-    {"blanks before the name stay", "  a.zip 1234", 0x07, "  A.ZIP"},
+    {"blanks before the name are dropped", "  a.zip 1234", 0x07, "A.ZIP"},
+    {"DOSBox's welcome row", " Welcome to ", 0x07, "WELCOME"},
+    {"a name in the last column", "           z", 0x07, "Z"},
     {"black on light grey (the letter p)", "inverse.txt ", 0x70, "INVERSE.TXT"},
     {"light green on blue (the text end mark)", "readme.txt  ", 0x1A, "README.TXT"},
     {"light green (a line feed)", "readme.txt  ", 0x0A, "README.TXT"},
@@ -30,7 +32,6 @@ const tag_case tag_cases[] = {
     {"black on black (a zero byte)", "readme.txt  ", 0x00, "README.TXT"},
     {"blinking white on light grey", "readme.txt  ", 0xFF, "README.TXT"},
     {"blue on red (the letter A)", "readme.txt  ", 0x41, "README.TXT"},
-    {"a row of line-drawing characters", "\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB3", 0x07, ""},
     {"characters DOS allows in names stay", "a{1}~.t`t|%x", 0x07, "A{1}~.T`T|%X"},
     {"a short name with its tilde", "progra~1.zip", 0x1E, "PROGRA~1.ZIP"},
     {"control characters dropped", "a\x1A" "b\x0A" "c\x0D" "d\x01" "e\x7F" "fg", 0x07, "ABCDEFG"},

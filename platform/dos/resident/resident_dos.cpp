@@ -13,19 +13,21 @@
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
 #include "platform/resident/resident_policy.h"
+#include "platform/resident/resident_typeahead.h"
 #include "platform/resident_services.h"
 
 extern "C" {
 // Shared with resident_entries.S, which keeps a copy of the previous
-// holders and the disk BIOS count in the code segment, where its entries
-// reach them through CS (resident_keep_vectors makes the copy).
-far_ptr resident_old_08, resident_old_09, resident_old_13, resident_old_28;
-extern char resident_in_disk[];  // a code-segment offset
+// holders and the BIOS counts in the code segment, where its entries reach
+// them through CS (resident_keep_vectors makes the copy).
+far_ptr resident_old_08, resident_old_09, resident_old_10, resident_old_13, resident_old_28;
+extern char resident_in_disk[];  // a code-segment offset; resident_in_video follows
 uint16_t resident_popup_top;
 void resident_keep_vectors();
 
 void resident_int08_entry();
 void resident_int09_entry();
+void resident_int10_entry();
 void resident_int13_entry();
 void resident_int28_entry();
 void resident_ignore_entry();
@@ -50,6 +52,7 @@ struct taken_vector {
 const taken_vector taken[] = {
     {0x08, &resident_old_08, resident_int08_entry},
     {0x09, &resident_old_09, resident_int09_entry},
+    {0x10, &resident_old_10, resident_int10_entry},
     {0x13, &resident_old_13, resident_int13_entry},
     {0x28, &resident_old_28, resident_int28_entry},
 };
@@ -90,7 +93,10 @@ resident_facts facts(uint8_t ignored_irqs) {
     resident_facts f;
     f.in_dos = peek8(in_dos_flag.segment, in_dos_flag.offset);
     f.critical_error = peek8(critical_error_flag.segment, critical_error_flag.offset) != 0;
-    f.in_disk_bios = peek8(cpu_code_segment(), (uint16_t)(uintptr_t)resident_in_disk) != 0;
+    // The two counts are adjacent bytes: one read takes both.
+    uint16_t bios_counts = peek16(cpu_code_segment(), (uint16_t)(uintptr_t)resident_in_disk);
+    f.in_disk_bios = (uint8_t)bios_counts != 0;
+    f.in_video_bios = (bios_counts >> 8) != 0;
     f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
     f.print_screen_busy = far_read8(print_screen_status_segment, 0) == 1;
     f.video_mode = bda_read8(bda_video_mode);
@@ -141,6 +147,9 @@ void free_block(uint16_t segment) {
 // run whatever lies there then.
 void remove_ourselves() {
     resident_call_cleanup(1);
+    // Loops over the vectors stay loops (g++ unrolls them otherwise): each
+    // copy of a call costs the resident image bytes.
+#pragma GCC unroll 1
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
     free_block(peek16(our_psp, psp_environment));
     free_block(our_psp);
@@ -166,9 +175,11 @@ extern "C" void resident_run(uint32_t action) {
     resident_context saved;
     resident_context_enter(&saved, our_psp);
     if (action == resident_start_popup) {
-        resident_call_popup();
+        bool shown = typeahead_take_aside();
+        if (shown) resident_call_popup();
+        typeahead_put_back();
         resident_context_leave(&saved);
-        resident_popup_done(&state);
+        resident_popup_done(&state, shown);
         return;
     }
     remove_ourselves();
@@ -185,8 +196,10 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     if (!resident_options_supported(options) || !locate_dos_flags()) return 0xFFFF;
     our_psp = dos_psp_segment();
     resident_policy_start(&state, hot_scan, hot_shift);
+#pragma GCC unroll 1
     for (int i = 0; i < taken_count; ++i) *taken[i].old = dos_get_vector(taken[i].vector);
     resident_keep_vectors();
+#pragma GCC unroll 1
     for (int i = 0; i < taken_count; ++i)
         dos_set_vector(taken[i].vector, entry_address(taken[i].entry));
     resident_call_cleanup(0);
@@ -196,6 +209,7 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     r.dx = paragraphs;
     intcall(0x21, &r, nullptr);
     // Keep-process does not come back; if it did, nothing may stay hooked.
+#pragma GCC unroll 1
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken[i].vector, *taken[i].old);
     return 0xFFFF;
 }

@@ -1,6 +1,7 @@
 /*
  * Interrupt entries of the residency code: the keyboard (09h), the timer
- * (08h), DOS's idle call (28h), the disk BIOS (13h) and, during a pop-up
+ * (08h), DOS's idle call (28h), the video BIOS (10h), the disk BIOS (13h)
+ * and, during a pop-up
  * only, Ctrl-Break (1Bh), Ctrl-C (23h) and critical errors (24h).
  *
  * The decisions are made in C++ (resident_dos.cpp). g++ code needs
@@ -131,17 +132,25 @@ resident_int28_entry:
 1:  RESTORE_ALL
     ljmpw   *%cs:code_old_28
 
-/* Disk BIOS: counts the calls in progress and hands back the BIOS's flags
- * (carry is its error flag) instead of the caller's. */
-    .globl resident_int13_entry
-resident_int13_entry:
-    incb    %cs:resident_in_disk
+/* A BIOS service that must not be re-entered from a pop-up: counts the
+ * calls in progress in \count (in the code segment) and hands back the
+ * BIOS's flags (carry is the disk BIOS's error flag) instead of the
+ * caller's. */
+.macro COUNTED_BIOS_ENTRY name, count, old
+    .globl \name
+\name:
+    incb    %cs:\count
     pushfw
-    lcallw  *%cs:code_old_13
+    lcallw  *%cs:\old
     pushfw
-    decb    %cs:resident_in_disk
+    decb    %cs:\count
     popfw
     lretw   $2
+.endm
+
+/* Disk BIOS and video BIOS. */
+    COUNTED_BIOS_ENTRY resident_int13_entry, resident_in_disk, code_old_13
+    COUNTED_BIOS_ENTRY resident_int10_entry, resident_in_video, code_old_10
 
 /* Ctrl-Break and Ctrl-C during a pop-up: nothing happens. */
     .globl resident_ignore_entry
@@ -157,7 +166,7 @@ resident_fail_entry:
 /* Copies the previous holders' addresses from the data segment, where the
  * C++ code keeps them, to the code segment, where the entries reach them
  * before they load our data segment or after they gave the interrupted
- * one back, and clears the disk BIOS count. Called from g++ code once the
+ * one back, and clears the BIOS counts. Called from g++ code once the
  * addresses are known and before any vector is ours; keeps all but EAX. */
     .globl resident_keep_vectors
 resident_keep_vectors:
@@ -165,11 +174,13 @@ resident_keep_vectors:
     movl    %eax, %cs:code_old_08
     movl    resident_old_09, %eax
     movl    %eax, %cs:code_old_09
+    movl    resident_old_10, %eax
+    movl    %eax, %cs:code_old_10
     movl    resident_old_13, %eax
     movl    %eax, %cs:code_old_13
     movl    resident_old_28, %eax
     movl    %eax, %cs:code_old_28
-    movb    $0, %cs:resident_in_disk
+    movw    $0, %cs:resident_in_disk    /* and resident_in_video */
     retl
 
     .balign 4
@@ -177,12 +188,16 @@ code_old_08:
     .long   0
 code_old_09:
     .long   0
+code_old_10:
+    .long   0
 code_old_13:
     .long   0
 code_old_28:
     .long   0
     .globl resident_in_disk
 resident_in_disk:
+    .byte   0
+resident_in_video:              /* just after resident_in_disk: read together */
     .byte   0
 
     .data

@@ -13,13 +13,14 @@
 #include "platform/resident.h"
 #include "platform/resident/resident_context.h"
 #include "platform/resident/resident_policy.h"
+#include "platform/resident/resident_typeahead.h"
 #include "platform/resident_services.h"
 #include "platform/sim/resident/sim_resident.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {
 
-const uint8_t taken_vectors[] = {0x08, 0x09, 0x13, 0x28};
+const uint8_t taken_vectors[] = {0x08, 0x09, 0x13, 0x28, 0x10};
 enum { taken_count = sizeof taken_vectors };
 
 struct resident_copy {
@@ -30,6 +31,7 @@ struct resident_copy {
     far_ptr old[taken_count];
     far_ptr entry[taken_count];
     int in_disk;
+    int in_video;
     int popups;
     bool memory_freed;
     bool freed_while_hooked;   // a vector still led into the blocks when they were freed
@@ -65,6 +67,7 @@ resident_facts facts(const resident_copy& c, uint8_t ignored_irqs) {
     f.in_dos = in_dos;
     f.critical_error = critical_error;
     f.in_disk_bios = c.in_disk != 0;
+    f.in_video_bios = c.in_video != 0;
     f.other_irq_in_service = (interrupts_in_service() & ~ignored_irqs) != 0;
     f.print_screen_busy = far_read8(print_screen_status_segment, 0) == 1;
     f.video_mode = bda_read8(bda_video_mode);
@@ -100,11 +103,15 @@ void run(int index, resident_action action) {
     resident_context saved;
     resident_context_enter(&saved, copies[index].psp);
     if (action == resident_start_popup) {
-        ++copies[index].popups;
-        last_popup_stack = copies[index].popup_stack;
-        resident_call_popup();
+        bool shown = typeahead_take_aside();
+        if (shown) {
+            ++copies[index].popups;
+            last_popup_stack = copies[index].popup_stack;
+            resident_call_popup();
+        }
+        typeahead_put_back();
         resident_context_leave(&saved);
-        resident_popup_done(&copies[index].state);
+        resident_popup_done(&copies[index].state, shown);
     } else {
         remove_copy(copies[index]);
         resident_context_leave(&saved);
@@ -133,6 +140,12 @@ void disk_interrupt(int index) {
     ++copies[index].in_disk;
     sim_call_address(copies[index].old[2]);
     --copies[index].in_disk;
+}
+
+void video_interrupt(int index) {
+    ++copies[index].in_video;
+    sim_call_address(copies[index].old[4]);
+    --copies[index].in_video;
 }
 
 void idle_interrupt(int index) {
@@ -180,6 +193,7 @@ uint16_t tsr_install(uint8_t hot_scan, uint8_t hot_shift, uint16_t options, uint
     c.entry[1] = sim_bind_handler([index] { keyboard_interrupt(index); });
     c.entry[2] = sim_bind_handler([index] { disk_interrupt(index); });
     c.entry[3] = sim_bind_handler([index] { idle_interrupt(index); });
+    c.entry[4] = sim_bind_handler([index] { video_interrupt(index); });
     copies.push_back(c);
     for (int i = 0; i < taken_count; ++i) dos_set_vector(taken_vectors[i], c.entry[i]);
     resident_call_cleanup(0);
@@ -247,8 +261,12 @@ far_ptr resident_fail_critical_handler() {
 
 // ---- Control side -----------------------------------------------------------
 
+// typeahead_sim.cpp: the keys taken aside back to none.
+void sim_typeahead_reset();
+
 void sim_resident_reset() {
     copies.clear();
+    sim_typeahead_reset();
     next_image = default_image;
     next_popup_stack = {0, 0};
     last_popup_stack = {0, 0};

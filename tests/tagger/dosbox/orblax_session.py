@@ -15,12 +15,15 @@ session, in RUN.BAT:
       Right Shift+Alt+B (reaches the program), Left Shift+Alt+B, Down,
       Space, Space, K, q
   SHOWLIST LIST.TXT 2                          - round 2:
-      Left Shift+Alt+B (pops up at row 1 again), Space, ESC (removal),
-      Left Shift+Alt+B (now reaches the program), q
+      v (SHOWLIST logs the keyboard vector), Left Shift+Alt+B (pops up
+      at row 1 again), Space, ESC (removal), Left Shift+Alt+B (now
+      reaches the program), v until the vector is no longer ORBLAX's
+      (the removal comes at a safe timer tick), q
   MEM                                          - memory free again
   KELVOR 2 9600: T, then ESC; MEM              - loaded by KELVOR's T
   SHOWLIST LIST.TXT 3                          - round 3:
-      Left Shift+Alt+B, Space, ESC, q; MEM     - tags row 1, removed again
+      v, Left Shift+Alt+B, Space, ESC, v until the vector is given
+      back, q; MEM                             - tags row 1, removed again
   ORBLAX, SHOWLIST COLOURS.TXT 4               - round 4, names whatever the colours:
       Left Shift+Alt+B, Space x4 (rows in 07h, 70h, 1Ah; a name with
       ~ { } `), ESC, q
@@ -34,6 +37,7 @@ usage: orblax_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.EXE,
 import os
 import shutil
 import sys
+import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
@@ -99,17 +103,18 @@ def free_kb(data):
 def row_name(line):
     """What ORBLAX's filter makes of the characters in the first 12 cells
     of a row, whatever their colours: lower case to upper case, printable
-    ASCII kept (the blanks before the name too), anything else dropped;
-    the name ends at the first blank after its first character."""
+    ASCII but the blank kept, anything else dropped; the name starts at the
+    first character kept and ends at the first blank after it."""
     cells = (line + " " * 12)[:12]
     out = ""
     for c in cells:
         o = ord(c)
-        if c == " " and out.strip():
-            break
-        if 0x61 <= o <= 0x7A:
+        if c == " ":
+            if out:
+                break
+        elif 0x61 <= o <= 0x7A:
             out += c.upper()
-        elif 0x20 <= o <= 0x7E:
+        elif 0x21 <= o <= 0x7E:
             out += c
     return out[:12]
 
@@ -137,6 +142,32 @@ class session:
         return wait_until("BIMODEM.PTH of %d entries" % entries,
                           lambda: x_session.file_size(self.path("BIMODEM.PTH")) == size,
                           alive=self.db.alive)
+
+    def keyboard_vector(self, round_number):
+        """Presses v and waits for SHOWLIST to log the int 09h vector; the
+        vector as it logged it, or None."""
+        name = self.path("VECT%d.TXT" % round_number)
+        before = (read_bytes(name) or b"").count(b"\n")
+        self.db.key("v")
+        lines = wait_until("the keyboard vector in VECT%d.TXT" % round_number,
+                           lambda: (read_bytes(name) or b"").count(b"\n") > before and read_bytes(name).split(),
+                           alive=self.db.alive)
+        return lines[-1] if lines else None
+
+    def removed(self, round_number, resident_vector):
+        """After ESC: the removal comes at the next safe timer tick, which
+        may be after the next key; waits until the keyboard vector is no
+        longer the resident copy's, asking again each time SHOWLIST has
+        answered, within the usual patience."""
+        start = time.monotonic()
+        while time.monotonic() - start < x_session.PATIENCE:
+            now = self.keyboard_vector(round_number)
+            if now is None:
+                return False
+            if now != resident_vector:
+                return True
+        print("ORBLAX still holds the keyboard vector %r" % resident_vector)
+        return False
 
     def keys_logged(self, round_number, codes):
         want = "".join(c + "\r\n" for c in codes).encode()
@@ -195,6 +226,9 @@ def round_1(t):
 
 
 def round_2(t):
+    resident = t.keyboard_vector(2)
+    if not check(resident is not None, "round 2: SHOWLIST logs the keyboard vector ORBLAX holds"):
+        return False
     if not check(t.popup(), "round 2: the pop-up starts at row 1 again"):
         return False
     t.db.key("space")
@@ -204,7 +238,8 @@ def round_2(t):
                    lambda s: s.text(25) == "" and s.text(1).startswith(confirmation(LIST[0]))),
           "round 2: ESC restores row 25 and leaves the confirmation")
     t.db.key("Shift_L+Alt_L+b")
-    check(t.keys_logged(2, ["3000"]), "round 2: after ESC the hot key reaches the program")
+    check(t.keys_logged(2, ["2F76", "3000"]), "round 2: after ESC the hot key reaches the program")
+    check(t.removed(2, resident), "round 2: ORBLAX gives the keyboard vector back")
     t.db.key("q")
     return check(t.file("SHOT2B.BIN", "the end of round 2"), "round 2: q ends SHOWLIST")
 
@@ -219,6 +254,9 @@ def round_3(t):
     t.db.key("t", "Escape")
     if not check(t.file("READY3.TXT", "round 3"), "round 3 started"):
         return False
+    resident = t.keyboard_vector(3)
+    if not check(resident is not None, "round 3: SHOWLIST logs the keyboard vector ORBLAX holds"):
+        return False
     if not check(t.popup(), "round 3: the copy KELVOR loaded pops up"):
         return False
     t.db.key("space")
@@ -226,6 +264,7 @@ def round_3(t):
     t.db.key("Escape")
     check(t.screen("row 25 restored by ESC", lambda s: s.text(25) == "" and not help_bar_shown(s)),
           "round 3: ESC ends the pop-up")
+    check(t.removed(3, resident), "round 3: ORBLAX gives the keyboard vector back")
     t.db.key("q")
     return check(t.file("SHOT3B.BIN", "the end of round 3"), "round 3: q ends SHOWLIST")
 
@@ -323,7 +362,8 @@ def check_results(work):
     keys1 = read("KEYS1.TXT")
     check(keys1 == b"3000\r\n1071\r\n",
           "round 1: only Right Shift+Alt+B and q reach the program (got %r)" % keys1)
-    keys2 = read("KEYS2.TXT")
+    # v, pressed to read the keyboard vector, left out.
+    keys2 = b"".join(line + b"\r\n" for line in (read("KEYS2.TXT") or b"").split() if line != b"2F76")
     check(keys2 == b"3000\r\n1071\r\n",
           "round 2: after ESC the hot key and q reach the program (got %r)" % keys2)
     a, b = read("SHOT1A.BIN"), read("SHOT1B.BIN")

@@ -5,12 +5,16 @@
 // BL=0), 43 (350 scan lines: AX=1201h BL=30h), P1 (mode 3, page 1 shown through
 // AH=05h), S (mode 3, the display start moved 30 rows on through CRT
 // controller registers 0Ch/0Dh, the BIOS not told), H (moved 30 rows and
-// half a row). The listing is drawn on the rows shown, all but the last,
-// in light grey on black; the cursor goes to column 1 of the last row
-// shown. Then SHOTnA.BIN (the cells shown, rows x 160 bytes, then the
-// cursor row, column and shape of the active page and the rows), READYn.TXT,
-// every key received logged into KEYSn.TXT until q, and SHOTnB.BIN. The
-// screen is left as it is.
+// half a row), M1 (mode 1, 40 columns), T (mode 3; type-ahead, below). The
+// listing is drawn on the rows shown, all but the last, in light grey on
+// black; the cursor goes to column 1 of the last row shown. Then SHOTnA.BIN
+// (the cells shown, rows x 160 bytes, then the cursor row, column and shape
+// of the active page and the rows), READYn.TXT, every key received logged
+// into KEYSn.TXT until q, and SHOTnB.BIN. The screen is left as it is.
+// With T, the key s stops the reading: STOPn.TXT is made, and the program
+// leaves the BIOS buffer alone (no int 16h, no DOS) until Scroll Lock is
+// toggled; it then logs every key that waits, then a line "--", and goes
+// on reading keys until q.
 //   SCREENS 50 - n  sets the screen up and ends at once (READYn.TXT).
 //   SCREENS R - n   writes ROWSn.TXT: "rows mode" of the screen it finds.
 //   SCREENS /F FONT8.BIN  the 8x8 character patterns (256 x 8 bytes).
@@ -63,6 +67,7 @@ bool set_up(const char* how) {
     bool forty_three = how[0] == '4' && how[1] == '3';
     video(forty_three ? 0x1201 : 0x1202, 0x30);
     video(0x0003, 0);
+    if (how[0] == 'M') video(0x0001, 0);
     if (how[0] == '5' || how[0] == '4') {
         video(0x1112, 0);
         // DOSBox 0.74 reports the shape 0607h after the font call but
@@ -102,7 +107,8 @@ void capture(const char* name) {
 
 void draw(const char* list) {
     uint16_t shown_rows = rows();
-    for (uint16_t i = 0; i < shown_rows * 80; ++i)
+    uint16_t columns = far_read16(0x40, 0x4A);
+    for (uint16_t i = 0; i < shown_rows * columns; ++i)
         far_write16(0xB800, (uint16_t)(shown_start + i * 2), 0x0720);
     static char text[4096];
     int h = dos_open(list, 0);
@@ -116,15 +122,15 @@ void draw(const char* list) {
             col = 0;
             continue;
         }
-        if (col < 80)
-            far_write16(0xB800, (uint16_t)(shown_start + (row * 80 + col) * 2),
+        if (col < columns)
+            far_write16(0xB800, (uint16_t)(shown_start + (row * columns + col) * 2),
                         (uint16_t)(0x0700 | (uint8_t)text[i]));
         ++col;
     }
     // Column 1 of the last row shown: the BIOS counts the row from where it
     // believes the page starts.
     uint16_t page_start = far_read16(0x40, 0x4E);
-    uint8_t bios_row = (uint8_t)((shown_start - page_start) / 160 + shown_rows - 1);
+    uint8_t bios_row = (uint8_t)((shown_start - page_start) / (columns * 2) + shown_rows - 1);
     bios_video_set_cursor(active_page(), bios_row, 0);
 }
 
@@ -165,6 +171,19 @@ int write_rows(const char* round) {
     return 0;
 }
 
+void log_line(const char* round, const char* line, uint16_t length) {
+    int keys = dos_open(numbered("KEYS", round, ".TXT"), 1);
+    dos_seek(keys, 0, 2);
+    dos_write(keys, line, length);
+    dos_close(keys);
+}
+
+void log_key(const char* round, uint16_t code) {
+    static const char hex[] = "0123456789ABCDEF";
+    char line[6] = {hex[code >> 12], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '\r', '\n'};
+    log_line(round, line, sizeof line);
+}
+
 }  // namespace
 
 extern "C" int program_main(int argc, char** argv) {
@@ -182,17 +201,24 @@ extern "C" int program_main(int argc, char** argv) {
     draw(argv[2]);
     capture(numbered("SHOT", round, "A.BIN"));
     int keys = dos_create(numbered("KEYS", round, ".TXT"));
+    dos_close(keys);
     int ready = dos_create(numbered("READY", round, ".TXT"));
     dos_close(ready);
+    bool type_ahead = argv[1][0] == 'T';
     for (;;) {
         uint16_t code = bios_key_read();
-        static const char hex[] = "0123456789ABCDEF";
-        char line[6] = {hex[code >> 12], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '\r', '\n'};
-        dos_write(keys, line, sizeof line);
-        dos_close(keys);
+        log_key(round, code);
         if ((code & 0xFF) == 'q') break;
-        keys = dos_open(numbered("KEYS", round, ".TXT"), 1);
-        dos_seek(keys, 0, 2);
+        if (!type_ahead || (code & 0xFF) != 's') continue;
+        int stopped = dos_create(numbered("STOP", round, ".TXT"));
+        dos_close(stopped);
+        uint8_t locks = far_read8(0x40, 0x17) & 0x10;
+        while ((far_read8(0x40, 0x17) & 0x10) == locks) {
+        }
+        uint16_t waiting;
+        while (bios_key_check(&waiting)) log_key(round, bios_key_read());
+        log_line(round, "--\r\n", 4);
+        type_ahead = false;
     }
     capture(numbered("SHOT", round, "B.BIN"));
     return 0;

@@ -21,6 +21,16 @@ draws a listing on its rows. RUN.BAT:
                               Down x3, Space tags row 4; K; q
   SCREENS H LIST.TXT 5      - display start 30.5 rows on: the hot key
                               beeps, Space and q reach the program
+  SCREENS M1 LIST.TXT M     - mode 1, 40 columns: the hot key beeps, the
+                              screen and mode stay; Space and q reach the
+                              program
+  SCREENS R - N             - the mode after it: still 1
+  SCREENS T LIST.TXT T      - type-ahead: s stops the program's reading;
+                              a, Space, k and ESC typed into the buffer,
+                              then the hot key: the pop-up, Down, K; Scroll
+                              Lock: the program reads exactly a, Space, k,
+                              ESC; the hot key pops up again (ORBLAX was
+                              not removed), K; q. BIMODEM.PTH unchanged
   SCREENS 50 - 6, KELVOR G /  - Get-Pick on 50 lines: LIST100.TXT, 48
                               lines a page, help bar on row 50; ENTER;
                               ESC, ESC
@@ -56,7 +66,8 @@ CONF = ("[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n"
 
 RUN_BAT = ["@ECHO OFF", "SCREENS /F FONT8.BIN", "SHOWLIST /F FONT.BIN", "ORBLAX > ORBOUT.TXT",
            "SCREENS 50 LIST50.TXT 1", "SCREENS 43 LIST50.TXT 2", "SCREENS P1 LIST.TXT 3",
-           "SCREENS S LIST.TXT 4", "SCREENS H LIST.TXT 5", "SCREENS 50 - 6", "KELVOR g /",
+           "SCREENS S LIST.TXT 4", "SCREENS H LIST.TXT 5", "SCREENS M1 LIST.TXT M",
+           "SCREENS R - N", "SCREENS T LIST.TXT T", "SCREENS 50 - 6", "KELVOR g /",
            "SCREENS R - 7", "exit"]
 
 failures = []
@@ -71,9 +82,11 @@ def check(ok, what):
 
 def row_name(line):
     """ORBLAX's filter over the first 12 cells: lower case to upper case,
-    printable ASCII kept, the blank too."""
+    printable ASCII but the blank kept; the name from the first character
+    kept up to the blank after it."""
     cells = (line + " " * 12)[:12]
-    return "".join(c.upper() if "a" <= c <= "z" else c for c in cells if " " <= c <= "~")[:12]
+    kept = "".join(c.upper() if "a" <= c <= "z" else c for c in cells if " " <= c <= "~")
+    return kept.strip(" ").split(" ")[0][:12]
 
 
 def entry(name):
@@ -172,6 +185,54 @@ def refused_round(t):
     return check(t.file("SHOT5B.BIN", "the end of round 5"), "round 5: q ends SCREENS")
 
 
+def forty_column_round(t):
+    if not check(t.file("READYM.TXT", "round M"), "round M (mode 1, 40 columns) started"):
+        return False
+    t.db.key("Shift_L+Alt_L+b")
+    t.db.key("space")
+    check(wait_until("Space in KEYSM.TXT", lambda: read_bytes(t.path("KEYSM.TXT")) == b"3920\r\n",
+                     alive=t.db.alive),
+          "round M: no pop-up over 40 columns; Space reaches the program")
+    t.db.key("q")
+    return check(t.file("SHOTMB.BIN", "the end of round M"), "round M: q ends SCREENS")
+
+
+# The keys typed ahead while the program does not read: a, Space, k, ESC,
+# each as DOSBox's BIOS stores it (scan code, character).
+TYPED_AHEAD = b"1E61\r\n3920\r\n256B\r\n011B\r\n"
+
+
+def typeahead_round(t):
+    if not check(t.file("READYT.TXT", "round T"), "round T (type-ahead) started"):
+        return False
+    path_file = read_bytes(t.path("BIMODEM.PTH"))
+    t.db.key("s")
+    if not check(t.file("STOPT.TXT", "SCREENS no longer reading keys"), "round T: s stops the reading"):
+        return False
+    for k in ("a", "space", "k", "Escape"):
+        t.db.key(k)
+    if not check(t.popup(25), "round T: the hot key over type-ahead pops up, its keys not taken as commands"):
+        return False
+    check(t.down(25, 1, 2), "round T: Down, typed at the pop-up, moves its row cursor")
+    t.db.key("k")
+    check(t.screen(25, "the listing restored by K",
+                   lambda s: not help_bar_shown(s, 25) and all(s.text(r + 1) == line
+                                                                for r, line in enumerate(LIST[:24]))),
+          "round T: K restores the screen")
+    t.db.key("Scroll_Lock")
+    want = b"1F73\r\n" + TYPED_AHEAD + b"--\r\n"
+    check(wait_until("the type-ahead in KEYST.TXT", lambda: read_bytes(t.path("KEYST.TXT")) == want,
+                     alive=t.db.alive),
+          "round T: the program reads exactly the keys typed before the hot key (got %r)"
+          % read_bytes(t.path("KEYST.TXT")))
+    check(t.popup(25), "round T: ORBLAX is still resident: the hot key pops up again")
+    t.db.key("k")
+    t.screen(25, "the listing restored by K", lambda s: not help_bar_shown(s, 25))
+    check(read_bytes(t.path("BIMODEM.PTH")) == path_file, "round T: BIMODEM.PTH unchanged")
+    t.db.key("q")
+    return check(t.file("SHOTTB.BIN", "the end of round T"), "round T: q ends SCREENS")
+
+
 def kelvor_round(t):
     if not check(t.file("READY6.TXT", "round 6"), "round 6: 50 lines set"):
         return False
@@ -215,6 +276,15 @@ def check_results(work):
     check(a5 is not None and a5 == b5, "round 5: the screen and cursor untouched")
     check(read("KEYS5.TXT") == b"3920\r\n1071\r\n", "round 5: Space and q reach the program (got %r)"
           % read("KEYS5.TXT"))
+    am, bm = read("SHOTMA.BIN"), read("SHOTMB.BIN")
+    check(am is not None and am == bm, "round M: the 40-column screen and its cursor untouched")
+    check(read("KEYSM.TXT") == b"3920\r\n1071\r\n", "round M: the hot key's B never reaches the program; "
+          "Space and q do (got %r)" % read("KEYSM.TXT"))
+    check(read("ROWSN.TXT") == b"25 01\r\n", "round M: the screen stays in mode 1 (got %r)" % read("ROWSN.TXT"))
+    at, bt = read("SHOTTA.BIN"), read("SHOTTB.BIN")
+    check(at is not None and at == bt, "round T: every cell and the cursor as before the pop-ups")
+    check(read("KEYST.TXT") == b"1F73\r\n" + TYPED_AHEAD + b"--\r\n1071\r\n",
+          "round T: the program's keys: s, the type-ahead, q (got %r)" % read("KEYST.TXT"))
     pth = read("BIMODEM.PTH") or b""
     got = [pth[i:i + ENTRY] for i in range(0, len(pth), ENTRY)]
     check(len(pth) == len(want) * ENTRY, "%d entries of 248 bytes (%d bytes)" % (len(want), len(pth)))
@@ -253,7 +323,8 @@ def main():
     try:
         t = session(work, db, x_session.font(read_bytes(os.path.join(work, "FONT.BIN"))),
                     x_session.font(read_bytes(os.path.join(work, "FONT8.BIN")), 8))
-        (all(tag_round(t, *r) for r in TAG_ROUNDS) and refused_round(t) and kelvor_round(t))
+        (all(tag_round(t, *r) for r in TAG_ROUNDS) and refused_round(t) and forty_column_round(t) and
+         typeahead_round(t) and kelvor_round(t))
         check(db.stop() == 0, "DOSBox ends with exit")
     finally:
         x_session.stop_group(db.proc)

@@ -7,6 +7,9 @@
 // four hex digits and a line end until it reads q; then SHOTnB.BIN.
 // KEYSn.TXT is closed after each key, so that the host sees every key as
 // it arrives (DOSBox holds a file's writes in its own buffer until then).
+// The key v also appends the keyboard interrupt's vector, as SSSS:OOOO and
+// a line end, to VECTn.TXT: the session sees from it when a resident
+// program has given the vector back.
 //   SHOWLIST /F FONT.BIN
 // writes the display's 8x16 character patterns (256 x 16 bytes, from the
 // video BIOS), with which the session reads the characters back out of
@@ -97,6 +100,24 @@ int write_font(const char* name) {
     return written == (int)sizeof font ? 0 : 1;
 }
 
+void log_keyboard_vector(const char* round) {
+    static const char hex[] = "0123456789ABCDEF";
+    uint16_t offset = far_read16(0, 9 * 4), segment = far_read16(0, 9 * 4 + 2);
+    char line[11];
+    for (int i = 0; i < 4; ++i) {
+        line[i] = hex[(segment >> (12 - 4 * i)) & 15];
+        line[5 + i] = hex[(offset >> (12 - 4 * i)) & 15];
+    }
+    line[4] = ':';
+    line[9] = '\r';
+    line[10] = '\n';
+    int h = dos_open(numbered("VECT", round, ".TXT"), 1);
+    if (h < 0) h = dos_create(numbered("VECT", round, ".TXT"));
+    dos_seek(h, 0, 2);
+    dos_write(h, line, sizeof line);
+    dos_close(h);
+}
+
 }  // namespace
 
 extern "C" int program_main(int argc, char** argv) {
@@ -115,6 +136,7 @@ extern "C" int program_main(int argc, char** argv) {
         dos_write(keys, line, sizeof line);
         dos_close(keys);
         if ((code & 0xFF) == 'q') break;
+        if ((code & 0xFF) == 'v') log_keyboard_vector(round);
         keys = dos_open(numbered("KEYS", round, ".TXT"), 1);
         dos_seek(keys, 0, 2);
     }
