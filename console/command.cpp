@@ -5,7 +5,7 @@
 
 namespace {
 
-int run_through_comspec(const char* line, bool swapped) {
+int run_through_comspec(const char* line) {
     const char* comspec = dos_getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
     int length = 0;
@@ -20,19 +20,27 @@ int run_through_comspec(const char* line, bool swapped) {
     tail[3] = ' ';
     for (int i = 0; i < length; ++i) tail[4 + i] = (uint8_t)line[i];
     tail[4 + length] = '\r';
-    return swapped ? dos_exec_swapped(comspec, tail) : dos_exec(comspec, tail);
+    // The current drive and directory are DOS's, not ours: a shell that
+    // changed them (CD, a drive letter) leaves them so when it ends. Our
+    // files belong where we were started, so both come back before the
+    // next file is touched.
+    // Static: the stack is at its deepest under a swapped run.
+    static char home[3 + 65];
+    uint8_t drive = dos_get_drive();
+    home[0] = (char)('A' + drive);
+    home[1] = ':';
+    home[2] = '\\';
+    bool known = dos_get_directory(home + 3);
+    int result = dos_exec_swapped(comspec, tail);
+    dos_set_drive(drive);
+    if (known) dos_set_directory(home);
+    return result;
 }
 
 }  // namespace
 
 int run_command(const char* line) {
-    return run_through_comspec(line, true);
-}
-
-// A program that stays resident would sit where our image has to come
-// back: it runs with us in memory.
-int run_resident_command(const char* line) {
-    return run_through_comspec(line, false);
+    return run_through_comspec(line);
 }
 
 void set_break_check(int flag) {

@@ -94,10 +94,9 @@ void write_stdout_line(const char* text);
 void delay_ms(unsigned n);
 
 // Runs a command line through COMSPEC; KELVOR's image is swapped out
-// while it runs (dos_exec_swapped). run_resident_command keeps the image
-// in memory, for a program that stays resident.
+// while it runs (dos_exec_swapped), and KELVOR comes back to the drive and
+// directory it was in.
 int run_command(const char* line);
-int run_resident_command(const char* line);
 void set_break_check(int flag);
 
 void init_console(int mode);

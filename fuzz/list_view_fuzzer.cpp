@@ -120,8 +120,15 @@ void next_cursor_row(session& s) {
 
 // What a tag of the row under the cursor appends: the characters of its
 // 12 captured cells, filtered, up to the first blank after the name's
-// first character; the attributes never count.
+// first character; the attributes never count. Nothing when the cells show
+// only blanks (a blank, a zero byte or FFh): the row has no name.
 void expect_tag(session& s) {
+    bool blank = true;
+    for (int col = 0; col < 12; ++col) {
+        unsigned char c = sim_char(s.cursor_row - 1, col);
+        blank = blank && (c == ' ' || c == 0 || c == 0xFF);
+    }
+    if (blank) return;
     std::string name;
     for (int col = 0; col < 12; ++col) {
         unsigned char c = sim_char(s.cursor_row - 1, col);
@@ -147,9 +154,9 @@ bool bar_row_starts(const char* text, int n) {
 void check_waiting_view(session& s) {
     // Row 25 holds the help bar, drawn once, or while find asks for its
     // text (a raw key may be /) or says that it found none, the prompt or
-    // that message.
+    // that message, or after a tag of a row without a name, that message.
     FUZZ_CHECK(bar_row_starts(help_bar, 79) || bar_row_starts("Find ==>> ", 10) ||
-               bar_row_starts("===>> not found", 15));
+               bar_row_starts("===>> not found", 15) || bar_row_starts("No file name on this row", 24));
     struct stat tag_file;
     if (stat((fuzz_folder() + "/kelvor0.lst").c_str(), &tag_file) == 0) FUZZ_CHECK(tag_file.st_size == 0);
     // Whatever the listing holds, no code byte reaches the list window.

@@ -14,6 +14,10 @@ static char download_name[download_name_width + 1];
 
 static void get_pick_tag_row(uint8_t* cells) {
     save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, cells);
+    if (!cells_hold_a_name(cells, get_pick_capture_columns)) {
+        draw_row_message(no_name_text);
+        return;
+    }
     write_tag_record(cells, get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
@@ -54,11 +58,14 @@ void get_pick(uint8_t* work_area) {
     }
 
     // Read a page at a time straight from the file, so that a listing of any
-    // length shows at once. One that cannot be opened shows as empty.
+    // length shows at once. One that cannot be opened shows as empty; so
+    // does a device, which would give zero bytes or keys forever.
     open_listing(view.listing_name);
+    bool device = !view.listing_file && file_refused_device();
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();
+    if (device) draw_device_message(view.listing_name);
     list_keys();
 
     file_flush_all();

@@ -39,11 +39,12 @@ void back_to_keys(int attr) {
     goto_xy(1, view.cursor_row);
 }
 
-// A message on the help bar's row until the next key, which is taken whole and does
-// nothing else.
+// A message on the help bar's row until the next key, which is left for
+// the key loop: it then does what it always does.
 void tell(const char* message) {
     show_on_bar_row(message);
-    take_any_key();
+    while (!key_ready()) {
+    }
 }
 
 // The text to find, typed on the help bar's row; false when ESC or an empty ENTER

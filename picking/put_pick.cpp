@@ -113,6 +113,11 @@ save_outcome write_directory_listing() {
 
 void put_pick_tag_row(uint8_t* cells) {
     save_rect(1, view.cursor_row, put_pick_capture_columns, view.cursor_row, cells);
+    if (!cells_hold_a_name(cells, put_pick_capture_columns)) {
+        set_text_color(upload_view_colour);
+        draw_row_message(no_name_text);
+        return;
+    }
     write_tag_record(cells, put_pick_capture_columns);
     close_tag_file();
     delay_ms(100);
@@ -159,12 +164,22 @@ void put_pick(uint8_t* work_area) {
     clear_window();
     read_upload_directory(put.default_directory);
     put.default_directory[path_field] = 0;
+    // A device in the configuration's place gives no directory, as a
+    // missing file does, and says so on the last row during the prompt.
+    bool device = file_refused_device();
+    if (device) {
+        draw_device_message("BIMODEM.CFG");
+        set_window(directory_box);
+        set_text_color(prompt_colour);
+        set_text_background(directory_box_background);
+    }
     goto_xy(1, 1);
     print_text("Default Directory is ===>> %s\r\n", put.default_directory);
     print_text("Default Mask is ===>> *.*\r\n");
     print_text("New Directory, or <ENTER> = default\r\n");
     print_text("Select: ====>> ");
     read_line(answer);
+    if (device) take_down_not_saved();
 
     if (answer[0] == 0) {
         make_prefix(put.default_directory);

@@ -42,6 +42,13 @@ void draw_not_saved(const char* subject, save_outcome why) {
     append(message, &at, " not saved: ");
     for (const cause_text& c : cause_texts)
         if (c.why == why) append(message, &at, c.text);
+    draw_row_message(message);
+}
+
+void draw_row_message(const char* text) {
+    char message[message_width + 1];
+    int at = 0;
+    append(message, &at, text);
     fit_to_length(message, message_width);
 
     int attr = text_attr();
@@ -51,6 +58,14 @@ void draw_not_saved(const char* subject, save_outcome why) {
     put_string(message);
     set_text_attr(attr);
     showing = true;
+}
+
+void draw_device_message(const char* name) {
+    char message[message_width + 1];
+    int at = 0;
+    append(message, &at, name);
+    append(message, &at, " is a device, not a file");
+    draw_row_message(message);
 }
 
 bool not_saved_showing() {

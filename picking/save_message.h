@@ -15,6 +15,11 @@ extern const char empty_path_file_subject[];
 // the full screen. The current window becomes the full screen; the colours
 // in force are kept.
 void draw_not_saved(const char* subject, save_outcome why);
-// True from draw_not_saved until take_down_not_saved.
+// Any other message of the help bar's row (the same colour and place),
+// taken down like a not-saved one at the next key.
+void draw_row_message(const char* text);
+// "<name> is a device, not a file" (NUL, PRN, CON open like files).
+void draw_device_message(const char* name);
+// True from draw_not_saved or draw_row_message until take_down_not_saved.
 bool not_saved_showing();
 void take_down_not_saved();

@@ -8,6 +8,7 @@
 
 #include "picking_files/path_entry.h"
 #include "picking_files/work_files.h"
+#include "platform/file_checks.h"
 #include "platform/pc.h"
 
 namespace {
@@ -81,11 +82,16 @@ void cut_back(int32_t old_length) {
 }  // namespace
 
 save_outcome append_whole_entry(const char* entry) {
+    if (!file_may_be_written(PATH_FILE_NAME)) return not_saved_path_file_locked;
     int handle = dos_open(PATH_FILE_NAME, dos_open_read_write);
     if (handle < 0) {
         if (path_file_exists()) return not_saved_path_file_locked;
-        handle = dos_create(PATH_FILE_NAME);
+        handle = create_file_anew(PATH_FILE_NAME);
         if (handle < 0) return not_saved_path_file_uncreatable;
+    }
+    if (dos_is_device(handle)) {
+        dos_close(handle);
+        return not_saved_path_file_locked;
     }
     int32_t old_length = dos_seek(handle, 0, dos_seek_end);
     uint32_t old_sum = 0;
@@ -110,10 +116,11 @@ save_outcome append_whole_entry(const char* entry) {
 }
 
 save_outcome empty_whole_path_file() {
-    // Created anew: DOS truncates the file in place (its directory entry
-    // stays), which every FAT code does, where a write of no bytes is not
-    // understood by all. A read-only file or a directory is refused.
-    int handle = dos_create(PATH_FILE_NAME);
+    // Made anew (deleted, then created), where a write of no bytes is not
+    // understood by every FAT code. A read-only file or a directory is
+    // refused before anything is opened for writing.
+    if (!file_may_be_written(PATH_FILE_NAME)) return not_saved_path_file_locked;
+    int handle = create_file_anew(PATH_FILE_NAME);
     if (handle < 0) return path_file_exists() ? not_saved_path_file_locked : not_saved_path_file_uncreatable;
     bool closed = dos_close(handle) == 0;
     int check = dos_open(PATH_FILE_NAME, dos_open_read);

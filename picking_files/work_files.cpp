@@ -2,6 +2,7 @@
 // become a bare file name in the name file.
 #include "picking_files/work_files.h"
 
+#include "platform/file_checks.h"
 #include "platform/pc.h"
 #include "platform/text_file.h"
 
@@ -28,6 +29,10 @@ bool is_name_character(uint8_t c) {
 // are dropped: BIMODEM would look for a file whose name starts with one.
 void filter_cells() {
     int tags = dos_open(TAG_FILE_NAME, dos_open_read);
+    if (tags >= 0 && dos_is_device(tags)) {
+        dos_close(tags);
+        tags = -1;
+    }
     text_file* name = file_open(NAME_FILE_NAME, "w");
     // A missing tag file gives an empty name, never the one before.
     state.name_whole = false;
@@ -67,7 +72,12 @@ void filter_cells() {
 
 int create_tag_file() {
     state.record_whole = false;
-    return dos_create(TAG_FILE_NAME);
+    int handle = create_file_anew(TAG_FILE_NAME);
+    if (handle >= 0 && dos_is_device(handle)) {
+        dos_close(handle);
+        handle = -1;
+    }
+    return handle;
 }
 
 bool write_tag_cells(int handle, const uint8_t* cells, int count) {

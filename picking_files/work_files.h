@@ -14,7 +14,9 @@
 // any byte (0x00 black on black, 0x0A, 0x0D, 0x1A light green on blue),
 // and a text file would end, grow or shorten the record at such a byte and
 // so shift every character after it into an attribute's place.
-int create_tag_file();   // created anew (empty); a handle, or -1
+// Created anew (empty, create_file_anew), whoever held it open having
+// closed it; a handle, or -1.
+int create_tag_file();
 // False when the record did not go in whole (no handle, a short write).
 bool write_tag_cells(int handle, const uint8_t* cells, int count);
 // Closes the tag file after its record; false when the close failed, as it

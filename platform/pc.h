@@ -87,6 +87,22 @@ struct dos_find_data {
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data);
 int dos_find_next(dos_find_data* data);
 
+// 4300h: the attribute byte of a file or directory (a dos_attribute), or
+// -1 when DOS finds no such entry.
+int dos_get_attributes(const char* name);
+int dos_delete(const char* name);                   // 41h: 0, or -1
+// 4400h: true when the handle is a device (DX bit 7), not a file.
+bool dos_is_device(int handle);
+
+// The current drive (19h, 0 = A:) and directory (47h: the path without
+// drive and leading backslash, 64 bytes at most), and their setters (0Eh,
+// 3Bh with a full name). A child can change both: they are DOS's, not
+// the program's.
+uint8_t dos_get_drive();
+void dos_set_drive(uint8_t drive);
+bool dos_get_directory(char* path);                 // path holds 65 bytes
+bool dos_set_directory(const char* path);
+
 struct dos_datetime {
     uint16_t year;
     uint8_t month, day, weekday;                // weekday 0 = Sunday
@@ -112,6 +128,12 @@ int dos_exec(const char* program, const uint8_t* tail);
 // If the image cannot come back, it says so in one line and ends the
 // program with status 0.
 int dos_exec_swapped(const char* program, const uint8_t* tail);
+
+// Deletes the swap files of dos_exec_swapped (in TEMP, TMP or the current
+// directory) whose owner no longer runs: left by a PC reset or a drive that
+// went away during a child. Another KELVOR's, swapped out while this one
+// runs as its child's child, stays.
+void dos_remove_stale_swap_files();
 
 // Whether the command interpreter would find the command `name` (no
 // extension): NAME.COM, NAME.EXE or NAME.BAT in the current directory, then

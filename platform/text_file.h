@@ -6,10 +6,14 @@
 
 struct text_file;
 
-// mode: "r", "w" (create or truncate), "a" (append, created when absent),
-// "r+" (read and update, must exist). Null when it cannot be opened or
-// memory for its buffer is short.
+// mode: "r", "w" (made anew: create_file_anew), "a" (append, created when
+// absent), "r+" (read and update, must exist). Null when it cannot be
+// opened or memory for its buffer is short, when a mode that writes meets
+// a name that may not be written (file_may_be_written), and when the name
+// is a device.
 text_file* file_open(const char* name, const char* mode);
+// True when the last file_open failed because its name is a device.
+bool file_refused_device();
 int file_close(text_file* f);                 // 0, or -1 when a write failed
 int file_getc(text_file* f);                  // next byte 0..255, -1 at the end
 int file_ungetc(int c, text_file* f);

@@ -48,6 +48,7 @@ uint16_t value_of(const digit_value (&table)[n], char c) {
 int kelvor_main(int argc, char** argv) {
     reset_shell_state();
     console_start();
+    dos_remove_stale_swap_files();
     if (argc < 3) show_usage();
 
     // Only the first character of each argument counts.

@@ -30,16 +30,22 @@ void empty_path_file() {
     uint8_t row[rect_cells(message_row) * 2];
     save_rect(message_row, row);
     draw_not_saved(empty_path_file_subject, emptied);
-    take_any_key();
+    // The key that takes the message down is the menu's next key: it is
+    // left for the menu, which then does what it always does.
+    while (!key_ready()) {
+    }
     restore_rect(message_row, row);
     take_down_not_saved();
     set_window(menu_clock_rows);
 }
 
 void load_tagger() {
-    // The current window is still the main clock window.
-    // ORBLAX stays resident where KELVOR's swapped image would come back.
-    if (program_found("ORBLAX") && run_resident_outside("orblax")) clear_window();
+    // The current window is still the main clock window. Swapped out like
+    // every other program: ORBLAX then stays resident just above the swap
+    // stub, where the image would come back, and KELVOR comes back in the
+    // free memory above ORBLAX, so that later children get all but what
+    // ORBLAX holds.
+    if (program_found("ORBLAX") && run_outside("orblax")) clear_window();
     restore_main_menu();
 }
 

@@ -116,7 +116,3 @@ bool interpreter_started(int result) {
 bool run_outside(const char* command_line) {
     return interpreter_started(run_command(command_line));
 }
-
-bool run_resident_outside(const char* command_line) {
-    return interpreter_started(run_resident_command(command_line));
-}

@@ -10,6 +10,3 @@ bool program_found(const char* name);
 // run_command (console/). False, after a message and a key, when DOS could
 // not start the command interpreter (not enough memory, COMSPEC wrong).
 bool run_outside(const char* line);
-// The same through run_resident_command: never swapped out, for a program
-// that stays resident where KELVOR's image would come back.
-bool run_resident_outside(const char* line);

@@ -4,6 +4,7 @@
 #include "platform/text_file.h"
 
 #include "platform/common/text_file_reset.h"
+#include "platform/file_checks.h"
 #include "platform/pc.h"
 
 #include <stddef.h>
@@ -82,19 +83,27 @@ static void seek_to_append(text_file* f) {
     else dos_seek(f->handle, end, dos_seek_start);
 }
 
+static bool device_refused;
+
+bool file_refused_device() {
+    return device_refused;
+}
+
 text_file* file_open(const char* name, const char* mode) {
     int handle;
     bool can_read = false, can_write = false, append = false;
+    device_refused = false;
     if (same(mode, "r")) {
         handle = dos_open(name, dos_open_read);
         can_read = true;
     } else if (same(mode, "r+")) {
-        handle = dos_open(name, dos_open_read_write);
+        handle = file_may_be_written(name) ? dos_open(name, dos_open_read_write) : -1;
         can_read = can_write = true;
     } else if (same(mode, "w")) {
-        handle = dos_create(name);
+        handle = create_file_anew(name);
         can_write = true;
     } else if (same(mode, "a")) {
+        if (!file_may_be_written(name)) return 0;
         handle = dos_open(name, dos_open_read_write);
         if (handle < 0) handle = dos_create(name);
         can_write = append = true;
@@ -102,6 +111,14 @@ text_file* file_open(const char* name, const char* mode) {
         return 0;
     }
     if (handle < 0) return 0;
+    // A device (NUL, PRN, CON) opens like a file, but a read from NUL or
+    // PRN gives zero bytes forever and one from CON takes the keyboard:
+    // nothing a text file is.
+    if (dos_is_device(handle)) {
+        dos_close(handle);
+        device_refused = true;
+        return 0;
+    }
     text_file* f = (text_file*)mem_alloc(sizeof(text_file));
     if (!f) {
         dos_close(handle);

@@ -111,3 +111,69 @@ bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
     *free_clusters = r.bx;
     return true;
 }
+
+int dos_get_attributes(const char* name) {
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x4300;
+    r.dx = near_offset(name);
+    intcall(0x21, &r, &r);
+    return (r.flags & flag_carry) ? -1 : (int)(r.cx & 0xFF);
+}
+
+int dos_delete(const char* name) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x41;
+    r.dx = near_offset(name);
+    intcall(0x21, &r, &r);
+    return (r.flags & flag_carry) ? -1 : 0;
+}
+
+bool dos_is_device(int handle) {
+    biosregs r;
+    init_regs(&r);
+    r.ax = 0x4400;
+    r.bx = (uint16_t)handle;
+    intcall(0x21, &r, &r);
+    return !(r.flags & flag_carry) && (r.dx & 0x80);
+}
+
+uint8_t dos_get_drive() {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x19;
+    intcall(0x21, &r, &r);
+    return r.al;
+}
+
+void dos_set_drive(uint8_t drive) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x0E;
+    r.dl = drive;
+    intcall(0x21, &r, nullptr);
+}
+
+bool dos_get_directory(char* path) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x47;
+    r.dl = 0;  // the current drive
+    r.si = near_offset(path);
+    intcall(0x21, &r, &r);
+    if (r.flags & flag_carry) {
+        path[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+bool dos_set_directory(const char* path) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x3B;
+    r.dx = near_offset(path);
+    intcall(0x21, &r, &r);
+    return !(r.flags & flag_carry);
+}

@@ -62,6 +62,8 @@ struct stub_data {
     char program[SWAP_NAME_BYTES];
     char file_name[SWAP_NAME_BYTES];
     uint16_t data_paragraph;
+    uint16_t cookie, cookie_at, checksum;
+    uint16_t name_segment;
 } __attribute__((packed));
 
 static_assert(offsetof(stub_data, xms_entry) == SWAP_XMS_ENTRY, "");
@@ -80,6 +82,10 @@ static_assert(offsetof(stub_data, exec) == SWAP_EXEC_BLOCK, "");
 static_assert(offsetof(stub_data, program) == SWAP_PROGRAM, "");
 static_assert(offsetof(stub_data, file_name) == SWAP_FILE_NAME, "");
 static_assert(offsetof(stub_data, data_paragraph) == SWAP_DATA_PARAGRAPH, "");
+static_assert(offsetof(stub_data, cookie) == SWAP_COOKIE, "");
+static_assert(offsetof(stub_data, cookie_at) == SWAP_COOKIE_AT, "");
+static_assert(offsetof(stub_data, checksum) == SWAP_CHECKSUM, "");
+static_assert(offsetof(stub_data, name_segment) == SWAP_NAME_SEGMENT, "");
 static_assert(sizeof(stub_data) == SWAP_DATA_BYTES, "");
 static_assert(offsetof(xms_move, dest_offset) + 2 == XMS_MOVE_DEST_SEGMENT, "");
 static_assert(offsetof(ems_move, dest_segment) == EMS_MOVE_DEST_SEGMENT, "");
@@ -106,10 +112,20 @@ void put_stub_data(const stub_data& stub) {
     for (uint16_t i = 0; i < sizeof stub; ++i) poke8(cpu_code_segment(), (uint16_t)(at + i), from[i]);
 }
 
+// The run's cookie as the image keeps it: the stub finds the same value
+// here when the image it loaded is the one that left in this run.
+uint16_t image_cookie;
+
 // An interrupt vector into the image would lead into the child's memory.
+// The terminate address (22h) is none of ours: DOS sets it to the caller's
+// return point at every EXEC (after a run with us in memory, into the
+// image) and the child gets the stub's as its own. Ctrl-C and critical
+// errors (23h, 24h) reach the stub's handlers, which pass the child's on
+// to the handlers found here: those are checked like any other.
 bool vectors_clear_of_image() {
     uint32_t base = (uint32_t)dos_psp_segment() << 4;
     for (uint16_t v = 0; v < 256; ++v) {
+        if (v == 0x22) continue;
         uint32_t at = ((uint32_t)peek16(0, (uint16_t)(v * 4 + 2)) << 4) + peek16(0, (uint16_t)(v * 4));
         if (at >= base + image_start() && at < base + image_end()) return false;
     }
@@ -205,18 +221,72 @@ bool swap_directory(char* out) {
     while (full[n]) ++n;
     if (n == 0) return false;
     if (full[n - 1] != '\\') full[n++] = '\\';
-    // 5Ah appends the name it makes, up to 13 bytes with the NUL.
+    // The name that follows takes 13 bytes with the NUL.
     if (n + 13 > SWAP_NAME_BYTES) return false;
     for (unsigned i = 0; i < n; ++i) out[i] = full[i];
     out[n] = 0;
     return true;
 }
 
+char hex_digit(unsigned v) { return "0123456789ABCDEF"[v & 15]; }
+
+// KVSWssss.ccc: a fixed prefix, the stub's PSP segment and the low 12 bits
+// of the run's cookie, so that a later KELVOR knows the file as a swap
+// file and can ask whether its owner still runs.
+void put_swap_name(char* at, uint16_t segment, uint16_t cookie) {
+    const char prefix[] = "KVSW";
+    for (int i = 0; i < 4; ++i) at[i] = prefix[i];
+    for (int i = 0; i < 4; ++i) at[4 + i] = hex_digit(segment >> (12 - 4 * i));
+    at[8] = '.';
+    for (int i = 0; i < 3; ++i) at[9 + i] = hex_digit(cookie >> (8 - 4 * i));
+    at[12] = 0;
+}
+
+// 36h for the drive of a full name ("X:\..."): whether it has the
+// clusters the image needs. DOSBox's FAT code reports a write with no
+// cluster to be had as complete and can put it over the directory, so the
+// file is begun only where it fits. False for a drive DOS does not know.
+// DOSBox 0.74 keeps one cache of FAT sectors, by sector number, for all
+// its FAT images: after a look at one image's FAT, another image's next
+// lookups of the same sector read the first image's bytes for their own
+// (seen: BIMODEM.PTH read back with another file's bytes, 36h reporting a
+// full floppy's clusters free and the swap file then written over its
+// directory). 36h walks a drive's whole FAT, so a second 36h begins with
+// that drive's own last sector in the cache and reads every one of its
+// own sectors again: done before a drive's FAT is trusted, and for the
+// current drive after another's was used. Returns the second answer.
+void fat_refreshed(uint8_t drive, biosregs* r) {
+    for (int pass = 0; pass < 2; ++pass) {
+        init_regs(r);
+        r->ah = 0x36;
+        r->dl = drive;
+        intcall(0x21, r, r);
+    }
+}
+
+uint8_t drive_of(const char* name) {
+    return name[0] && name[1] == ':' ? (uint8_t)((name[0] | 0x20) - 'a' + 1) : 0;
+}
+
+bool drive_has_room(const char* full_name, uint32_t bytes) {
+    biosregs r;
+    fat_refreshed(drive_of(full_name), &r);
+    uint32_t cluster = (uint32_t)r.ax * r.cx;
+    bool room = r.ax != 0xFFFF && cluster != 0 && (bytes + cluster - 1) / cluster <= r.bx;
+    fat_refreshed(0, &r);
+    return room;
+}
+
 bool reserve_file(stub_data& stub) {
     if (!swap_directory(stub.file_name)) return false;
+    if (!drive_has_room(stub.file_name, image_end() - image_start())) return false;
+    unsigned n = 0;
+    while (stub.file_name[n]) ++n;
+    put_swap_name(stub.file_name + n, dos_psp_segment(), stub.cookie);
+    stub.name_segment = (uint16_t)(n + 4);  // the stub renames the file when it moves
     biosregs r;
     init_regs(&r);
-    r.ah = 0x5A;  // a new file with a name DOS makes unique
+    r.ah = 0x5B;  // a new file, refused when the name exists
     r.cx = 0;
     r.dx = near_offset(stub.file_name);
     intcall(0x21, &r, &r);
@@ -279,6 +349,13 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     stub.keep_paragraphs = (uint16_t)(image_start() / 16);
     stub.full_paragraphs = (uint16_t)(image_end() / 16);
     stub.data_paragraph = (uint16_t)(uintptr_t)__data_paragraph;
+    stub.name_segment = 0;
+    // A cookie of this run: a child cannot guess it, and a swap file or
+    // block of another run does not hold it.
+    static uint16_t runs;
+    stub.cookie = (uint16_t)(bios_ticks() * 25173u + ++runs * 13849u) | 1;
+    image_cookie = stub.cookie;
+    stub.cookie_at = (uint16_t)(uintptr_t)&image_cookie;
     for (const swap_place& p : places) {
         stub.target = p.target;
         if (!p.reserve(stub)) continue;
@@ -291,4 +368,79 @@ int dos_exec_swapped(const char* program, const uint8_t* tail) {
     // The copy: program may be dos_getenv's buffer, which looking up TEMP
     // and TMP has used since.
     return dos_exec(stub.program, tail);
+}
+
+
+namespace {
+
+// Whether the PSP at segment is a running program's (its block in DOS's
+// memory chain, owned by itself) whose swap stub holds the cookie.
+bool owner_runs(uint16_t segment, uint16_t cookie) {
+    biosregs r;
+    init_regs(&r);
+    r.ah = 0x52;
+    intcall(0x21, &r, &r);
+    uint16_t block = peek16(r.es, (uint16_t)(r.bx - 2));
+    uint16_t stub_at = (uint16_t)(uintptr_t)swap_stub;
+    for (int n = 0; n < 1000 && block < 0xA000; ++n) {
+        uint8_t kind = peek8(block, 0);
+        if (kind != 'M' && kind != 'Z') return true;  // a chain we cannot read: keep the file
+        uint16_t owner = peek16(block, 1), size = peek16(block, 3);
+        if (block + 1 == segment && owner == segment && size > (uint16_t)((stub_at + SWAP_DATA_BYTES) / 16) &&
+            (peek16(segment, (uint16_t)(stub_at + SWAP_COOKIE)) & 0xFFF) == cookie)
+            return true;
+        if (kind == 'Z') break;
+        block = (uint16_t)(block + size + 1);
+    }
+    return false;
+}
+
+unsigned hex_value(const char* s, int digits, bool* ok) {
+    unsigned v = 0;
+    for (int i = 0; i < digits; ++i) {
+        char c = s[i];
+        unsigned d = c >= '0' && c <= '9' ? (unsigned)(c - '0') : c >= 'A' && c <= 'F' ? (unsigned)(c - 'A' + 10) : 16;
+        if (d > 15) *ok = false;
+        v = v << 4 | (d & 15);
+    }
+    return v;
+}
+
+}  // namespace
+
+void dos_remove_stale_swap_files() {
+    const char* const places[] = {"TEMP", "TMP", nullptr};
+    for (const char* variable : places) {
+        char dir[SWAP_NAME_BYTES];
+        const char* given = variable ? dos_getenv(variable) : ".";
+        if (!given || !*given || !copy_name(dir, given)) continue;
+        char pattern[SWAP_NAME_BYTES + 16];
+        unsigned n = 0;
+        for (; dir[n]; ++n) pattern[n] = dir[n];
+        if (n && pattern[n - 1] != '\\' && pattern[n - 1] != ':') pattern[n++] = '\\';
+        unsigned name_at = n;
+        put_swap_name(pattern + n, 0, 0);
+        for (unsigned i = 4; i < 12; ++i)
+            if (i != 8) pattern[n + i] = '?';
+        // Collected first, deleted after: a search goes on through the
+        // directory it reads.
+        char stale[8][13];
+        int count = 0;
+        dos_find_data found;
+        for (int r = dos_find_first(pattern, 0, &found); r == 0 && count < 8; r = dos_find_next(&found)) {
+            bool ok = found.name[8] == '.' && found.name[12] == 0;
+            uint16_t segment = (uint16_t)hex_value(found.name + 4, 4, &ok);
+            uint16_t cookie = (uint16_t)hex_value(found.name + 9, 3, &ok);
+            if (!ok || owner_runs(segment, cookie)) continue;
+            for (int i = 0; i < 13; ++i) stale[count][i] = found.name[i];
+            ++count;
+        }
+        biosregs r;
+        if (count) fat_refreshed(drive_of(pattern), &r);
+        for (int k = 0; k < count; ++k) {
+            for (int i = 0; i < 13; ++i) pattern[name_at + i] = stale[k][i];
+            dos_delete(pattern);
+        }
+        if (count) fat_refreshed(0, &r);
+    }
 }

@@ -6,10 +6,14 @@
  * (swap_stub.h) and calls swap_stub_run; com.ld places this section
  * right after the start-up code, below the image.
  *
- * While the stub stores or loads the image, Ctrl-C and Ctrl-Break do
- * nothing and a critical error fails the DOS call that met it (our own
- * int 23h and 24h): DOS can never end us with the image half loaded.
- * The child gets the handlers we were started with.
+ * From the store to the end of the load, Ctrl-C and Ctrl-Break do
+ * nothing and a critical error fails the DOS call that met it while we
+ * are the current process (our own int 23h and 24h, kept through the
+ * shrink, the EXEC, 4Dh and the grow): DOS can never end us with the image
+ * out or half loaded. A child's go on to the handlers we were started
+ * with. The image that comes back must have the sum it left with and hold
+ * the run's cookie, and a swap file must end where the image ends;
+ * anything else takes the way of an image that cannot come back.
  *
  * When a program the child left resident keeps our block from growing
  * back, the program moves to another free block large enough
@@ -58,16 +62,27 @@ swap_stub_run:
     movw    $stub_stack_top, %sp
     sti
     call    hook_breaks
+    call    image_sum
+    movw    %ax, D(SWAP_CHECKSUM)
+    movb    $1, %dl
+    call    refresh_fat         /* the swap file's drive */
     call    copy_out
+    movb    $0, %dl
+    call    refresh_fat         /* the current drive */
     jnc     1f
     call    unhook_breaks
     movw    $SWAP_NOT_OUT, %ax
     jmp     back
 
-1:  call    unhook_breaks
-    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+    /* Our handlers stay in force from here to the end of the copy back:
+     * DOS saves them in the child's PSP at the EXEC and sets them from
+     * there when the child ends. While the child is the current process
+     * they pass Ctrl-C and critical errors on to the handlers we found. */
+1:  movw    D(SWAP_KEEP_PARAGRAPHS), %bx
     movb    $0x4a, %ah
     int     $0x21
+    call    move_down
+    call    point_breaks        /* where the stub is now */
     movw    $D(SWAP_PROGRAM), %dx
     movw    $D(SWAP_EXEC_BLOCK), %bx
     movw    $0x4b00, %ax
@@ -87,17 +102,37 @@ swap_stub_run:
     int     $0x21
     xorb    %ah, %ah
     movw    %ax, D(SWAP_STATUS)
-2:  call    hook_breaks
-    movw    D(SWAP_FULL_PARAGRAPHS), %bx
+2:  movw    D(SWAP_FULL_PARAGRAPHS), %bx
     movb    $0x4a, %ah
     int     $0x21
     jnc     3f
     call    move_block
     movw    $place_lost_text, %dx
     jc      lost
-3:  call    copy_in
+    call    point_breaks        /* the handlers moved with the stub */
+3:  movb    $1, %dl
+    call    refresh_fat
+    call    copy_in
+    movb    $0, %dl
+    call    refresh_fat
     movw    $image_lost_text, %dx
     jc      lost
+    /* The image is the one that left: its sum, and this run's cookie
+     * where the image keeps it (a block or file of another run, or one a
+     * child wrote into, is not). */
+    call    image_sum
+    movw    $image_lost_text, %dx
+    cmpw    D(SWAP_CHECKSUM), %ax
+    jne     lost
+    movw    %cs, %ax
+    addw    D(SWAP_DATA_PARAGRAPH), %ax
+    movw    %ax, %es
+    movw    D(SWAP_COOKIE_AT), %bx
+    movw    %es:(%bx), %ax
+    pushw   %ds
+    popw    %es
+    cmpw    D(SWAP_COOKIE), %ax
+    jne     lost
     call    unhook_breaks
     movw    D(SWAP_STATUS), %ax
 
@@ -148,6 +183,8 @@ move_block:
     movb    $0x48, %ah
     int     $0x21
     jc      9f
+/* AX: the new block. */
+move_into:
     movw    %ax, %es
     xorw    %si, %si
     xorw    %di, %di
@@ -175,9 +212,13 @@ moved:
     cmpw    %dx, PSP_HANDLE_TABLE + 2
     jne     1f
     movw    %bx, PSP_HANDLE_TABLE + 2
+    /* The EXEC block's tail and FCBs are in the PSP. */
+1:  movw    %bx, D(SWAP_EXEC_BLOCK + 4)
+    movw    %bx, D(SWAP_EXEC_BLOCK + 8)
+    movw    %bx, D(SWAP_EXEC_BLOCK + 12)
     /* The owners in the memory control blocks (offset 1 of the paragraph
      * before each block): our new block, and the environment. */
-1:  leaw    -1(%bx), %ax
+    leaw    -1(%bx), %ax
     movw    %ax, %es
     movw    %bx, %es:1
     movw    PSP_ENVIRONMENT, %ax
@@ -199,9 +240,74 @@ moved:
     jne     3f
     movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
 3:  cmpb    $SWAP_TO_EMS, %al
-    jne     4f
+    jne     5f
     movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
+5:  cmpb    $SWAP_TO_FILE, %al
+    jne     4f
+    call    rename_file
 4:  clc
+9:  ret
+
+/* The swap file's name carries its owner's PSP segment: after a move it
+ * is renamed to the new one (56h), so that a KELVOR started meanwhile
+ * knows it for a running owner's. BX: the new segment. Left as it is
+ * when the rename fails. The new name is made on the stack (BP). */
+rename_file:
+    pushw   %bp
+    subw    $SWAP_NAME_BYTES, %sp
+    movw    %sp, %bp
+    movw    $D(SWAP_FILE_NAME), %si
+    movw    %bp, %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+    movw    D(SWAP_NAME_SEGMENT), %di
+    addw    %bp, %di
+    movw    %bx, %ax
+    movw    $4, %cx
+1:  rolw    $4, %ax
+    movb    %al, %dl
+    andb    $15, %dl
+    addb    $'0', %dl
+    cmpb    $'9', %dl
+    jbe     2f
+    addb    $'A' - '9' - 1, %dl
+2:  movb    %dl, (%di)
+    incw    %di
+    loop    1b
+    pushw   %bx
+    movw    $D(SWAP_FILE_NAME), %dx
+    movw    %bp, %di
+    movb    $0x56, %ah
+    int     $0x21
+    popw    %bx
+    jc      3f
+    movw    %bp, %si
+    movw    $D(SWAP_FILE_NAME), %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+3:  addw    $SWAP_NAME_BYTES, %sp
+    popw    %bp
+    ret
+
+/* Before the EXEC, with the block shrunk to the PSP and this stub: a free
+ * block lower down that holds them (first fit, 48h) takes them, so that
+ * the child's memory begins as low as it can. After T the stub's old place
+ * lies below ORBLAX, which KELVOR came back above: without this the hole
+ * (the stub's block and the command interpreter's that loaded ORBLAX)
+ * would stay free below, and each child would get that much less. */
+move_down:
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+    movb    $0x48, %ah
+    int     $0x21
+    jc      9f
+    movw    %cs, %dx
+    cmpw    %dx, %ax
+    jb      move_into
+    movw    %ax, %es            /* not lower: given back */
+    movb    $0x49, %ah
+    int     $0x21
+    pushw   %ds
+    popw    %es
 9:  ret
 
 /* CF set when the image could not be stored. */
@@ -236,7 +342,17 @@ copy_in:
     call    file_image
     movw    $0, %si
     adcw    $0, %si
-    movb    $0x3e, %ah
+    /* And nothing after it: a file a child lengthened is not the image. */
+    jnz     5f
+    movb    $0x3f, %ah
+    movw    $1, %cx
+    movw    $one_byte, %dx
+    int     $0x21
+    jc      6f
+    testw   %ax, %ax
+    jz      5f
+6:  incw    %si
+5:  movb    $0x3e, %ah
     int     $0x21
     movw    $D(SWAP_FILE_NAME), %dx
     movb    $0x41, %ah
@@ -322,6 +438,8 @@ hook_breaks:
     movw    %es, D(SWAP_OLD_24 + 2)
     pushw   %ds
     popw    %es
+/* 23h and 24h to our handlers in this segment. */
+point_breaks:
     movw    $ignore_break, %dx
     movw    $0x2523, %ax
     int     $0x21
@@ -343,13 +461,96 @@ unhook_breaks:
     popw    %ds
     ret
 
+/* Ctrl-C and Ctrl-Break do nothing while we are the current process (the
+ * PSP is the code segment's start); the child's go to the handler we
+ * found, which ends it. 62h is one of the calls that do not use DOS's
+ * stacks, so it may be made from within 23h and 24h.
+ *   stack: IP CS FLAGS of the interrupted DOS call */
 ignore_break:
+    pushw   %ax
+    pushw   %bx
+    movb    $0x62, %ah
+    int     $0x21
+    movw    %cs, %ax
+    cmpw    %ax, %bx
+    popw    %bx
+    popw    %ax
+    jne     1f
     iret
+1:  ljmp    *%cs:D(SWAP_OLD_23)
 
-/* AL = 3: fail the call (DOS 3.1 and later). */
+/* AL = 3: fail the call (DOS 3.1 and later) when it is ours; a child's
+ * critical error goes to the handler we found (Abort, Retry, Fail). */
 fail_critical:
+    pushw   %ax
+    pushw   %bx
+    movb    $0x62, %ah
+    int     $0x21
+    movw    %cs, %ax
+    cmpw    %ax, %bx
+    popw    %bx
+    popw    %ax
+    jne     1f
     movb    $3, %al
     iret
+1:  ljmp    *%cs:D(SWAP_OLD_24)
+
+/* Around the swap file's write and its read and delete: DOSBox 0.74
+ * keeps one cache of FAT sectors, by sector number, for all its FAT
+ * images, and the file may be on another image than the current drive.
+ * Two 36h on a drive read all of its FAT sectors again (swap.cpp,
+ * fat_refreshed): for the file's drive before it is used (DL = 1), for
+ * the current drive after (DL = 0). Only for a swap file; keeps every
+ * register and the flags. */
+refresh_fat:
+    pushfw
+    pushaw
+    cmpb    $SWAP_TO_FILE, D(SWAP_TARGET)
+    jne     2f
+    testb   %dl, %dl
+    jz      1f
+    movb    D(SWAP_FILE_NAME), %dl
+    orb     $0x20, %dl
+    subb    $'a' - 1, %dl
+1:  movw    $2, %cx
+3:  pushw   %cx
+    pushw   %dx
+    movb    $0x36, %ah
+    int     $0x21
+    popw    %dx
+    popw    %cx
+    loop    3b
+2:  popaw
+    popfw
+    ret
+
+/* The image's sum in AX: each word added to the sum rotated left by one,
+ * paragraph by paragraph from the image's first (its segments in turn). */
+image_sum:
+    pushw   %ds
+    movw    D(SWAP_IMAGE_OFFSET), %si
+    shrw    $4, %si
+    movw    %cs, %ax
+    addw    %ax, %si
+    movw    D(SWAP_IMAGE_PARAGRAPHS), %cx
+    xorw    %dx, %dx
+1:  jcxz    3f
+    movw    %si, %ds
+    xorw    %bx, %bx
+2:  rolw    $1, %dx
+    addw    (%bx), %dx
+    addw    $2, %bx
+    cmpw    $16, %bx
+    jb      2b
+    incw    %si
+    decw    %cx
+    jmp     1b
+3:  popw    %ds
+    movw    %dx, %ax
+    ret
+
+one_byte:
+    .byte   0
 
 place_lost_text:
     .ascii  "KELVOR could not come back: a resident program took its memory.\r\n$"

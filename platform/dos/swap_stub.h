@@ -27,7 +27,11 @@
 #define SWAP_FILE_NAME 158     /* the swap file's full name */
 #define SWAP_NAME_BYTES 80
 #define SWAP_DATA_PARAGRAPH 238  /* the data segment less the code segment (the PSP) */
-#define SWAP_DATA_BYTES 240
+#define SWAP_COOKIE 240        /* the run's cookie: also in the image, and in the swap file's name */
+#define SWAP_COOKIE_AT 242     /* where the image keeps its copy, in the data segment */
+#define SWAP_CHECKSUM 244      /* the image's sum as it left, made by the stub */
+#define SWAP_NAME_SEGMENT 246  /* where the PSP segment's 4 hex digits stand in the swap file's name */
+#define SWAP_DATA_BYTES 248
 
 #define SWAP_TO_XMS 1
 #define SWAP_TO_EMS 2

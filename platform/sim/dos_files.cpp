@@ -14,6 +14,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -38,10 +40,18 @@ enum : uint8_t {
     searched_bits = dos_attr_hidden | dos_attr_system | dos_attr_directory,
 };
 
+// A character device opened by name, as DOS finds them before any file:
+// CON reads the keyboard (line input) and writes the screen; the others
+// swallow what is written, and a read gets the full count of zero bytes,
+// every time (what DOSBox's NUL and PRN give).
+enum device_kind : uint8_t { no_device, console_device, null_device };
+
 struct open_file {
     int fd = -1;
     int depth = 0;        // the run that opened it
     bool lost_bytes = false;  // a write reported whole that the disk did not hold
+    device_kind device = no_device;
+    std::string name;     // joined upper-case path, for a fault of one file's reads
 };
 
 open_file handles[handle_count];
@@ -51,6 +61,9 @@ long disk_left;                              // -1: no limit
 sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
 long read_rate;                              // bytes a second, 0: reads take no time
+std::string read_fault_name;                 // one file whose reads fail
+long read_fault_left;
+bool read_only_enforced;
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -96,6 +109,30 @@ open_file* file_of(int handle) {
     return &handles[handle];
 }
 
+// DOS's device names match in any directory and with any extension
+// (C:\SUB\NUL.TXT is NUL).
+device_kind device_named(const std::vector<std::string>& parts) {
+    std::string base = parts.back().substr(0, parts.back().find('.'));
+    if (base == "CON") return console_device;
+    static const char* const others[] = {"NUL", "PRN", "AUX", "LPT1", "LPT2", "LPT3",
+                                         "COM1", "COM2", "COM3", "COM4", "CLOCK$"};
+    for (const char* name : others)
+        if (base == name) return null_device;
+    return no_device;
+}
+
+int open_device(device_kind kind) {
+    int h = free_handle();
+    if (h < 0) return -1;
+    // A descriptor that is never read or written: it only marks the slot.
+    int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    handles[h].fd = fd;
+    handles[h].depth = run_depth;
+    handles[h].device = kind;
+    return h;
+}
+
 uint8_t attributes_of(const struct stat& st, const std::string& joined_name) {
     uint8_t a = S_ISDIR(st.st_mode) ? dos_attr_directory : dos_attr_archive;
     if (!(st.st_mode & S_IWUSR)) a |= dos_attr_read_only;
@@ -116,6 +153,7 @@ void dos_stamp(time_t t, uint16_t* time, uint16_t* date) {
 int open_host(const char* name, int flags, bool create) {
     std::vector<std::string> parts;
     if (!split_dos_path(name, &parts) || has_wildcard(parts) || fails(parts)) return -1;
+    if (device_kind kind = device_named(parts)) return open_device(kind);
     std::string path;
     bool exists;
     if (!host_path(parts, &path, &exists)) return -1;
@@ -124,12 +162,22 @@ int open_host(const char* name, int flags, bool create) {
     if (exists && stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return -1;
         // DOS refuses to write a read-only file (checked here, not left to
-        // the host, which lets root write anything).
-        if ((flags & (O_WRONLY | O_RDWR)) && !(st.st_mode & S_IWUSR)) return -1;
+        // the host, which lets root write anything); DOSBox's FAT code on
+        // a mounted image opens it all the same.
+        bool read_only = (flags & (O_WRONLY | O_RDWR)) && !(st.st_mode & S_IWUSR);
+        if (read_only && read_only_enforced) return -1;
+        if (read_only) {
+            chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
+            int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+            chmod(path.c_str(), st.st_mode & 07777);
+            return fd < 0 ? -1 : take_handle(fd);
+        }
     }
     int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    return take_handle(fd);
+    int h = take_handle(fd);
+    if (h >= 0) handles[h].name = joined(parts);
+    return h;
 }
 
 void fill_entry(dos_find_data* d, const std::string& dos_name, uint8_t attr, const struct stat& st) {
@@ -192,6 +240,8 @@ void reset_files() {
     full_style = sim_full_short_write;
     read_left = -1;
     read_rate = 0;
+    read_only_enforced = true;
+    read_fault_name.clear();
     searches.clear();
 }
 
@@ -237,6 +287,18 @@ int dos_read(int handle, void* buffer, uint16_t n) {
     if (handle == 0) return console_line_read(buffer, n);
     open_file* f = file_of(handle);
     if (!f) return -1;
+    if (f->device == console_device) return console_line_read(buffer, n);
+    if (f->device == null_device) {
+        memset(buffer, 0, n);
+        return n;
+    }
+    // One file's reads fail after so many bytes: each open reads again up to
+    // there (a bad sector in the same place).
+    if (!read_fault_name.empty() && f->name == read_fault_name) {
+        off_t at = lseek(f->fd, 0, SEEK_CUR);
+        if (at >= read_fault_left) return -1;
+        if (at + n > read_fault_left) n = (uint16_t)(read_fault_left - at);
+    }
     // A read error (a bad sector): DOS returns with carry set.
     if (read_left == 0) return -1;
     if (read_left > 0 && n > read_left) n = (uint16_t)read_left;
@@ -253,6 +315,8 @@ int dos_write(int handle, const void* buffer, uint16_t n) {
     if (handle == 3 || handle == 4) return n;
     open_file* f = file_of(handle);
     if (!f) return -1;
+    if (f->device == console_device) return console_write(buffer, n);
+    if (f->device == null_device) return n;
     if (n == 0) {
         // Writing 0 bytes sets the file's size to the current position.
         off_t at = lseek(f->fd, 0, SEEK_CUR);
@@ -274,6 +338,7 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f || whence > dos_seek_end) return -1;
+    if (f->device) return 0;
     off_t now = lseek(f->fd, 0, SEEK_CUR);
     off_t end = lseek(f->fd, 0, SEEK_END);
     off_t base = whence == dos_seek_start ? 0 : whence == dos_seek_current ? now : end;
@@ -379,6 +444,14 @@ void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
 void sim_fail_read_after(long bytes) { read_left = bytes; }
 void sim_set_read_rate(long bytes_per_second) { read_rate = bytes_per_second; }
 
+void sim_enforce_read_only(bool on) { read_only_enforced = on; }
+
+void sim_fail_reads_of(const std::string& dos_name, long bytes) {
+    std::vector<std::string> parts;
+    if (split_dos_path(dos_name, &parts)) read_fault_name = joined(parts);
+    read_fault_left = bytes;
+}
+
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;
     if (!split_dos_path(dos_name, &parts)) return;
@@ -392,4 +465,69 @@ void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
             chmod(path.c_str(), m & 07777);
         }
     }
+}
+
+int dos_get_attributes(const char* name) {
+    program_call();
+    std::vector<std::string> parts;
+    if (!split_dos_path(name, &parts) || has_wildcard(parts)) return -1;
+    std::string path;
+    bool exists;
+    struct stat st;
+    if (!host_path(parts, &path, &exists) || !exists || stat(path.c_str(), &st) != 0) return -1;
+    return attributes_of(st, joined(parts));
+}
+
+// DOS deletes neither a directory nor a read-only file (access denied).
+int dos_delete(const char* name) {
+    program_call();
+    std::vector<std::string> parts;
+    if (!split_dos_path(name, &parts) || fails(parts)) return -1;
+    int attributes = dos_get_attributes(name);
+    if (attributes < 0 || (attributes & (dos_attr_directory | dos_attr_read_only))) return -1;
+    return delete_file(name) ? 0 : -1;
+}
+
+// The standard handles are the console, AUX and PRN.
+bool dos_is_device(int handle) {
+    program_call();
+    if (handle >= 0 && handle < first_file_handle) return true;
+    open_file* f = file_of(handle);
+    return f && f->device != no_device;
+}
+
+// Drive C: is the only drive; 0Eh to another leaves it current.
+uint8_t dos_get_drive() {
+    program_call();
+    return 2;
+}
+
+void dos_set_drive(uint8_t) { program_call(); }
+
+bool dos_get_directory(char* path) {
+    program_call();
+    std::string s = joined(current_directory);
+    size_t n = s.size() < 64 ? s.size() : 64;
+    memcpy(path, s.data(), n);
+    path[n] = 0;
+    return true;
+}
+
+bool dos_set_directory(const char* path) {
+    program_call();
+    std::string s = path;
+    if (s.size() >= 2 && s[1] == ':') s = s.substr(2);
+    std::vector<std::string> parts;
+    if (s == "\\" || s == "/") {
+        current_directory.clear();
+        return true;
+    }
+    std::string host;
+    bool exists;
+    struct stat st;
+    if (!split_dos_path(path, &parts) || has_wildcard(parts) || !host_path(parts, &host, &exists) || !exists ||
+        stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    current_directory = parts;
+    return true;
 }

@@ -89,7 +89,10 @@ bool link_stays_inside(const std::string& path) {
 
 }  // namespace
 
-void reset_short_names() { short_names.clear(); }
+void reset_short_names() {
+    short_names.clear();
+    current_directory.clear();
+}
 
 std::vector<dos_entry> dos_entries(const std::string& host_dir) {
     std::vector<std::string> names;
@@ -145,6 +148,8 @@ std::vector<dos_entry> dos_entries(const std::string& host_dir) {
     return entries;
 }
 
+std::vector<std::string> current_directory;
+
 bool split_dos_path(const std::string& dos_name, std::vector<std::string>* parts) {
     std::string s = dos_name;
     if (s.size() >= 2 && s[1] == ':') {
@@ -152,6 +157,8 @@ bool split_dos_path(const std::string& dos_name, std::vector<std::string>* parts
         s = s.substr(2);
     }
     parts->clear();
+    // A name that does not start at the root starts in the current directory.
+    if (s.empty() || (s[0] != '\\' && s[0] != '/')) *parts = current_directory;
     std::string component;
     bool wildcard_ok = true;
     for (size_t i = 0; i <= s.size(); ++i) {

@@ -10,7 +10,10 @@ namespace sim {
 // A DOS name split into its components, each in upper case and cut to
 // 8.3 as DOS does ("C:\Work\readme.text" -> {"WORK", "README.TEX"}). False
 // for another drive, an empty name or a character DOS refuses.
+// A name that does not start with a backslash starts in the current
+// directory (3Bh), whose components current_directory holds (none: the root).
 bool split_dos_path(const std::string& dos_name, std::vector<std::string>* parts);
+extern std::vector<std::string> current_directory;
 // The upper-case 8.3 form of a host entry's name, or "" when the name
 // cannot be a DOS name (too long, two dots, a blank, ...).
 std::string dos_form_of_host_name(const std::string& host_name);
@@ -35,7 +38,7 @@ struct dos_entry {
     std::string dos_name;
 };
 std::vector<dos_entry> dos_entries(const std::string& host_dir);
-// Forgets the short names made so far.
+// Forgets the short names made so far; the current directory is the root again.
 void reset_short_names();
 // The host path of a DOS path: each existing component by the DOS name
 // its entry shows under; a last component that does not exist is given in

@@ -6,6 +6,7 @@
 
 #include "platform/common/program_search.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/memory_chain.h"
 #include "platform/sim/virtual_time.h"
 
 namespace sim {
@@ -44,16 +45,52 @@ char dos_switch_char() {
     return switch_char;
 }
 
-int dos_exec(const char* program, const uint8_t* tail) {
-    program_call();
+namespace sim {
+
+far_ptr image_return;
+
+void set_image_return_point(far_ptr at) { image_return = at; }
+
+// What DOS does around a child (4B00h, then the child's 4Ch): the child's
+// PSP, at the start of the largest free block, keeps at 0Ah the caller's
+// return point, which becomes the terminate address (int 22h), and at 0Eh
+// and 12h the Ctrl-C and critical-error vectors (23h, 24h) in force; when
+// the child ends, DOS sets all three from those fields.
+int exec_child(const char* program, const uint8_t* tail, far_ptr return_point) {
     if (!exec_hook) return -1;
+    uint16_t psp;
+    largest_free_block(&psp);
+    uint32_t base = (uint32_t)psp << 4;
+    wr16(base + psp_terminate_address, return_point.offset);
+    wr16(base + psp_terminate_address + 2, return_point.segment);
+    for (uint8_t v : {0x23, 0x24}) {
+        uint32_t field = base + (v == 0x23 ? psp_break_address : psp_critical_error_address);
+        wr16(field, rd16(v * 4u));
+        wr16(field + 2, rd16(v * 4u + 2));
+    }
+    wr16(0x22 * 4, return_point.offset);
+    wr16(0x22 * 4 + 2, return_point.segment);
     // The tail: a count byte, that many characters, a carriage return.
     int count = tail[0];
     if (count > 126) count = 126;
     std::string text;
     for (int i = 0; i < count && tail[1 + i] != '\r'; ++i) text += (char)tail[1 + i];
     auto hook = exec_hook;
-    return hook(program, text);
+    int status = hook(program, text);
+    for (uint8_t v = 0x22; v <= 0x24; ++v) {
+        uint32_t field = base + psp_terminate_address + (v - 0x22) * 4u;
+        wr16(v * 4u, rd16(field));
+        wr16(v * 4u + 2, rd16(field + 2));
+    }
+    return status;
+}
+
+}  // namespace sim
+
+int dos_exec(const char* program, const uint8_t* tail) {
+    program_call();
+    // The return point lies in the program's image.
+    return exec_child(program, tail, image_return);
 }
 
 bool dos_find_program(const char* name) {

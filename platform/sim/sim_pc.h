@@ -177,11 +177,20 @@ int sim_ems_handles();
 // In an exec hook: every XMS and EMS block is freed (a child that freed
 // what it did not own).
 void sim_lose_swap_blocks();
+// Fills every XMS and EMS block a swap holds with the byte (a child that wrote over it).
+void sim_write_over_swap_blocks(uint8_t value);
 
 // Faults a test can inject.
 // open/create of that name fails (a name without a directory fails in
 // every directory); several names may be set.
 void sim_fail_open(const std::string& dos_name);
+// Off: a read-only file opens for writing and is written, and a create
+// over it truncates it, as DOSBox's FAT code does on a mounted image
+// (on by default, as DOS does).
+void sim_enforce_read_only(bool on);
+// Reads of this one file fail (carry set) once they reach `bytes` into it:
+// a read across that point comes back short, the next one fails.
+void sim_fail_reads_of(const std::string& dos_name, long bytes);
 // Writes to files take n more bytes in all, then come up short (-1: no limit).
 void sim_disk_full_after(long bytes);
 // How the full disk shows. DOS on a FAT drive (and DOSBox on a disk image)

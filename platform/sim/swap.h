@@ -1,5 +1,6 @@
 // The memory chain, the XMS and EMS models and the program's image.
 #pragma once
+#include "platform/pc.h"
 
 namespace sim {
 

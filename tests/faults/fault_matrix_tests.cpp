@@ -214,6 +214,8 @@ protected:
     // KELVOR's message on row 25, ORBLAX's mark on a row.
     static bool tells_not_saved() {
         if (sim_row_text(24).find("not saved") != std::string::npos) return true;
+        // A listing that could not be read shows blank rows, which have no name.
+        if (sim_row_text(24).find("No file name on this row") != std::string::npos) return true;
         for (int r = 0; r < 24; ++r)
             if (sim_row_text(r).find("NOT SAVED!") != std::string::npos) return true;
         return false;

@@ -70,8 +70,6 @@ const tag_case tag_cases[] = {
     {"lower_case_made_upper", "readme.txt   text\n", key_script().space(), {"README.TXT"}, 1,
      "README.TXT   text"},
     {"end_message_row", "a\n", key_script().down().space(), {"END"}, 2, "END"},
-    {"blank_row", "a\n\nb\n", key_script().down().space(), {""}, 2, ""},
-    {"row_24_below_the_page", "a\nb\n", key_script().down(23).space(), {""}, 24, ""},
     {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP"},
     {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIP"}, 1,
      "AB.ZIP"},
@@ -110,6 +108,55 @@ TEST_P(get_pick_tags, path_file_and_echo) {
 
 INSTANTIATE_TEST_SUITE_P(cases, get_pick_tags, ::testing::ValuesIn(tag_cases),
                          [](const ::testing::TestParamInfo<tag_case>& info) { return info.param.name; });
+
+// A row whose first 12 columns show only blanks has no name: nothing is
+// appended, the row keeps what it shows, and row 25 says so until the next
+// key, which then does what it always does (Down moves the cursor).
+struct no_name_case {
+    const char* name;
+    std::string listing;
+    key_script to_row;  // after the first page is shown
+    int row;
+};
+
+const no_name_case no_name_cases[] = {
+    {"blank_row", "a.zip\n\nb.zip\n", key_script().down(), 2},
+    {"row_24_below_the_page", "a.zip\nb.zip\n", key_script().down(23), 24},
+    {"indented_description_line", "a.zip  first\n             its description\n", key_script().down(), 2},
+    {"blanks_to_column_12", "            x\n", key_script(), 1},
+};
+
+class get_pick_no_name : public pick_test, public ::testing::WithParamInterface<no_name_case> {};
+
+TEST_P(get_pick_no_name, appends_nothing_and_says_so_until_the_next_key) {
+    const no_name_case& c = GetParam();
+    write_file("list.txt", c.listing);
+    std::string row_before, row_after, bar_during, bar_after;
+    int cursor_during = 0, cursor_after = 0;
+    key_script script = key_script().line("list.txt");
+    script.append(c.to_row);
+    script.then([&] { row_before = row_text(c.row); })
+        .space()
+        .then([&] {
+            row_after = row_text(c.row);
+            bar_during = row_text(25);
+            cursor_during = cursor_row_now();
+        })
+        .up()
+        .then([&] {
+            bar_after = row_text(25);
+            cursor_after = cursor_row_now();
+        });
+    run_kelvor({"g", "/"}, script);
+    EXPECT_FALSE(has_file("bimodem.pth"));
+    EXPECT_EQ(row_after, row_before);
+    EXPECT_EQ(bar_during, "No file name on this row");
+    EXPECT_EQ(bar_after, help_bar_text());
+    EXPECT_EQ(cursor_after, cursor_during - 1) << "the key after the message moves the cursor";
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, get_pick_no_name, ::testing::ValuesIn(no_name_cases),
+                         [](const ::testing::TestParamInfo<no_name_case>& info) { return info.param.name; });
 
 // KELVOR started over a coloured screen (the start-up attribute is the one
 // under the cursor): Get-Pick draws its view on black all the same, and

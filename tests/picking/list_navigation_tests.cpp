@@ -246,7 +246,8 @@ TEST_F(list_navigation, text_across_the_end_of_a_block_is_found) {
     EXPECT_EQ(row_text(1), listing.substr(line_start, 60));
 }
 
-TEST_F(list_navigation, miss_message_stays_until_a_key_that_does_nothing_else) {
+// The key that takes the message down is not eaten: Down moves the cursor.
+TEST_F(list_navigation, miss_message_stays_until_the_next_key_which_does_what_it_always_does) {
     std::string during, after;
     run_get_pick(numbered_lines(1, 30),
                  key_script().down(2).append(find("nowhere"))
@@ -256,7 +257,7 @@ TEST_F(list_navigation, miss_message_stays_until_a_key_that_does_nothing_else) {
     EXPECT_NE(during.find("not found"), std::string::npos) << during;
     EXPECT_EQ(after, help_bar_text());
     EXPECT_EQ(shown_rows(), page_rows(1, 23));
-    EXPECT_EQ(cursor_row_now(), 3);
+    EXPECT_EQ(cursor_row_now(), 4);
 }
 
 TEST_F(list_navigation, prompt_on_row_25) {

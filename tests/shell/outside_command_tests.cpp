@@ -8,6 +8,7 @@
 #include "platform/sim/uart_8250.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_session.h"
+#include "tests/support/path_entries.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ struct swap_case {
 
 class swap_of_test : public shell_test, public ::testing::WithParamInterface<swap_case> {};
 
-// KELVOR's image is in XMS while the outside program runs, except while
-// T loads ORBLAX, which stays resident where the image would come back.
+// KELVOR's image is in XMS while the outside program runs, T's ORBLAX
+// included: it stays resident above the stub, and KELVOR comes back above it.
 TEST_P(swap_of_test, SwapsOutForEveryCommandButTheTagger) {
     uint32_t free_in_child = 0;
     int xms_in_child = -1;
@@ -69,7 +70,7 @@ TEST_P(swap_of_test, SwapsOutForEveryCommandButTheTagger) {
 INSTANTIATE_TEST_SUITE_P(Keys, swap_of_test,
                          ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
                                            swap_case{"oc", true}, swap_case{"oox", true},
-                                           swap_case{"t", false}));
+                                           swap_case{"t", true}));
 
 TEST_F(outside_command_test, EditLeavesWhatBipathDrewOutsideTheRestoredRectangles) {
     on_command = [](const command_run&) { paint_screen('B', 0x1E); };
@@ -210,5 +211,75 @@ INSTANTIATE_TEST_SUITE_P(
                       missing_program_case{"configure", "oc", "BIMODEM", true},
                       missing_program_case{"syntax", "oo", "BIMODEM", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An outside program that changes the current directory (a shell's CD)
+// leaves it so: KELVOR comes back to the directory it was started in
+// before it touches a file, so that the next tag goes into the BIMODEM.PTH
+// beside BIMODEM.CFG.
+class home_after_test : public shell_test, public ::testing::WithParamInterface<swap_case> {};
+
+TEST_P(home_after_test, KelvorIsBackInItsDirectoryBeforeItTouchesAFile) {
+    make_dir("SUB");
+    write_file("list.txt", "named.zip 1\n");
+    std::string directory_in_child, directory_after = "<not seen>";
+    on_command = [&](const command_run&) {
+        ASSERT_TRUE(dos_set_directory("C:\\SUB"));
+        char now[65];
+        dos_get_directory(now);
+        directory_in_child = now;
+    };
+    key_script script;
+    script.passes(1).type(GetParam().keys).passes(1).then([&] {
+        char now[65];
+        dos_get_directory(now);
+        directory_after = now;
+    });
+    // C and O come back into the options menu: ESC leaves it.
+    if (GetParam().keys[0] == 'o') script.escape();
+    script.type("g").line("list.txt").space().escape().passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_EQ(directory_in_child, "SUB");
+    EXPECT_EQ(directory_after, "");
+    EXPECT_EQ(file_bytes("bimodem.pth"), download_entry("NAMED.ZIP"));
+    EXPECT_FALSE(has_file("SUB\\BIMODEM.PTH"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, home_after_test,
+                         ::testing::Values(swap_case{"e", true}, swap_case{"vx", true}, swap_case{"j", true},
+                                           swap_case{"oc", true}, swap_case{"oox", true},
+                                           swap_case{"t", true}));
+
+}  // namespace
+
+namespace {
+
+// T and then E (and S, which runs BIMODEM the same way): the child gets
+// what it got before T, less ORBLAX's memory and the stub's old place
+// below it, which KELVOR left when it came back above ORBLAX. Before, T
+// ran with KELVOR in memory: DOS then pointed the terminate address into
+// the image, no later command swapped, and a child got 57 KB less.
+TEST_F(outside_command_test, AfterTTheNextCommandsSwapAndGiveAChildAllButOrblax) {
+    const uint32_t stub = 1536, above_dos = (0xA000 - 0x0800) * 16, orblax = 39216;
+    std::vector<uint32_t> free_in_child;
+    on_command = [&](const command_run& run) {
+        free_in_child.push_back(sim_free_memory());
+        if (run.tail == tail_for("orblax")) sim_leave_resident(orblax);
+    };
+    EXPECT_EQ(run_kelvor({"2", "9600"}, key_script().passes(1).type("e").passes(1).type("t").passes(1)
+                                            .type("e").passes(1).type("e").passes(1)),
+              sim_stopped);
+    ASSERT_EQ(free_in_child.size(), 4u);
+    EXPECT_EQ(free_in_child[0], above_dos - stub);
+    EXPECT_EQ(free_in_child[1], above_dos - stub);
+    const uint32_t orblax_held = (orblax + 15) / 16 * 16;
+    EXPECT_EQ(free_in_child[2], above_dos - stub - orblax_held - stub);
+    EXPECT_EQ(free_in_child[3], free_in_child[2]);
+    EXPECT_TRUE(sim_program_image_intact());
+    EXPECT_EQ(sim_xms_blocks(), 0);
+}
 
 }  // namespace

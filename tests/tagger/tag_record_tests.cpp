@@ -142,3 +142,29 @@ TEST_F(tagging, space_after_r_still_tags) {
 }
 
 }  // namespace
+
+namespace {
+
+// ORBLAX's tag file is made again like KELVOR's: one that is read-only (on
+// a FAT image DOSBox would write it all the same) is left alone, and the
+// tag is not saved, with the mark.
+TEST_F(tagging, a_read_only_tag_file_is_left_alone_and_the_tag_not_saved) {
+    fill_screen_with_listing({});
+    for (int col = 0; col < 12; ++col) sim_set_cell(4, col, (uint8_t)"readme.txt  "[col], 0x07);
+    write_file("kelvor0.lst", "left as it was");
+    sim_set_file_attributes("KELVOR0.LST", 0x01);
+    sim_enforce_read_only(false);
+    ASSERT_EQ(load_orblax(), 0);
+    hot_key();
+    tick();
+    key(key_down, 4);
+    key(key_space);
+    at_wait([this] { EXPECT_EQ(sim_row_text(4).substr(0, 10), "NOT SAVED!"); });
+    key(key_k);
+    quit();
+    EXPECT_EQ(run_foreground(), 0);
+    EXPECT_EQ(file_bytes("kelvor0.lst"), "left as it was");
+    EXPECT_FALSE(has_file("BIMODEM.PTH"));
+}
+
+}  // namespace

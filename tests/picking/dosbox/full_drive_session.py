@@ -3,11 +3,12 @@ with mkfs.fat, filled with mtools to its last byte, mounted with DOSBox's
 imgmount, so that DOSBox's own FAT code meets the full disk. BIMODEM.PTH
 holds 16 entries (3968 bytes, 128 bytes short of its fourth cluster), and
 the work files already hold a cluster each. Two tags: each is told on row
-25 as not saved (the first meets the work files, which DOSBox's FAT code
-then finds no room for; the second the entry, whose clusters are not
-free), neither row is echoed, and BIMODEM.PTH is afterwards byte for byte
+25 as not saved: the drive is full (the work files are deleted and made
+again, in the clusters they held, so each tag reaches the entry, whose
+cluster is not free), neither row is echoed, and BIMODEM.PTH is afterwards byte for byte
 what it was: DOSBox's FAT code cannot cut a file back, so an entry begun
-in the last cluster's slack would stay as a partial entry."""
+in the last cluster's slack would stay as a partial entry. The image ends
+with fsck.fat -n finding nothing."""
 
 import argparse
 import os
@@ -63,11 +64,12 @@ def main():
     sys.path.insert(0, a.rig)
     import dosbox_run
     import key_script
+    from fat_check import fsck_failures
     from session_compare import row_text, text_page
     missing = dosbox_run.dosbox_missing_status()
     if missing is not None:
         return missing
-    absent = [t for t in ("mkfs.fat", "mcopy", "mdir") if not shutil.which(t)]
+    absent = [t for t in ("mkfs.fat", "mcopy", "mdir", "fsck.fat") if not shutil.which(t)]
     if absent:
         return dosbox_run.missing_tools_status(absent)
 
@@ -89,7 +91,7 @@ def main():
     if result != "exit 0":
         failures.append("KELVOR ended with %r, expected 'exit 0'" % result)
 
-    causes = {"first": "Pick not saved: the tag or name file could not be written",
+    causes = {"first": "Pick not saved: the drive is full",
               "second": "Pick not saved: the drive is full"}
     for number, name, row, listed in ((0, "first", 0, "readme.txt"), (1, "second", 1, "file.zip")):
         message = causes[name]
@@ -115,6 +117,8 @@ def main():
     if after != before:
         failures.append("BIMODEM.PTH is %d bytes, not its %d bytes from before (%r)"
                         % (len(after), len(before), after[len(before):][:40]))
+
+    failures += fsck_failures(after_image, "the image after the session")
 
     for f in failures:
         print("FAIL: " + f)
