@@ -10,6 +10,8 @@
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
 
+uint8_t path_entry_buffer[path_entry_size];
+
 namespace {
 
 enum : uint8_t {
@@ -17,7 +19,7 @@ enum : uint8_t {
 };
 
 // One entry's worth of the file at a time, for the sums and the read-back.
-uint8_t chunk[path_entry_size];
+uint8_t (&chunk)[path_entry_size] = path_entry_buffer;
 
 bool path_file_exists() {
     dos_find_data found;
