@@ -14,7 +14,3 @@ void show_page();
 // What show_page calls once a page is drawn, with the rows that hold its
 // listing lines (1 to line_rows): the marks of the picks. Null for none.
 void on_page_drawn(void (*after)(int line_rows));
-// The row drawn again as the page showed it, from the listing (the end
-// message on its row, blanks below the page); the listing's place and the
-// colours in force stay as they were.
-void redraw_listing_row(int row);

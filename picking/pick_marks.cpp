@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "picking/list_page.h"
 #include "picking/list_view.h"
+#include "picking/page_starts.h"
 #include "picking/pick_colours.h"
 #include "picking/pick_price.h"
 #include "picking/pick_row.h"
@@ -16,20 +17,33 @@ namespace {
 
 const char not_taken_back[] = "Pick not taken back: ";
 
-// The columns a tag of the view takes, and the widest name it gives.
-int tag_columns() {
-    return picks_kind() == download_kind ? get_pick_capture_columns : put_pick_capture_columns;
-}
-int name_limit() {
-    return picks_kind() == download_kind ? download_name_width : upload_name_max;
+bool downloads() {
+    return picks_kind() == download_kind;
 }
 
-// The page's rows that may be picked: their hashes, and which of them the
-// file confirmed.
-enum : uint8_t { not_picked, maybe_picked, picked };
+// The widest name a tag of the view gives, and its name field's width.
+int name_limit() {
+    return downloads() ? download_name_width : upload_name_max;
+}
+
+// The hash of a name field (FNV-1a folded to 16 bits): a row is compared
+// byte by byte only with the entries whose field hashes as its name does.
+uint16_t field_hash(const uint8_t* text, bool to_nul) {
+    uint32_t h = 2166136261u;
+    bool ended = false;
+    for (int i = 0, width = name_field_width(picks_kind()); i < width; ++i) {
+        ended = ended || (to_nul && text[i] == 0);
+        h = (h ^ (ended ? ' ' : text[i])) * 16777619u;
+    }
+    return (uint16_t)(h ^ h >> 16);
+}
+
+// The page's rows: the hash of the name a tag of each would give (0 for a
+// row with none), and whether the file holds it.
 struct page_marks {
-    uint8_t state[most_page_lines];
     uint16_t hash[most_page_lines];
+    bool picked[most_page_lines];
+    int rows;
 };
 page_marks marks;
 
@@ -37,20 +51,28 @@ page_marks marks;
 // cells stay in the capture buffer.
 int name_on_row(int row, char* name) {
     save_rect(1, row, row_cells, row, capture_buffer);
-    return row_pick_name(capture_buffer, tag_columns(), name_limit(), name);
+    return row_pick_name(capture_buffer, downloads() ? get_pick_capture_columns : put_pick_capture_columns,
+                         name_limit(), name);
 }
 
 void confirm(int index, const uint8_t* entry) {
-    uint16_t hash = entry_hash(entry);
+    uint16_t hash = field_hash(entry + download_name_offset, false);
     char name[upload_name_max + 1];
-    for (int r = 0; r < most_page_lines; ++r) {
-        if (marks.state[r] == not_picked || marks.hash[r] != hash) continue;
-        name_on_row(r + 1, name);
-        if (!entry_is_pick(entry, picks_kind(), name)) continue;
-        marks.state[r] = picked;
+    for (int r = 0; r < marks.rows; ++r) {
+        if (marks.hash[r] != hash || name_on_row(r + 1, name) == 0 || !entry_is_pick(entry, picks_kind(), name))
+            continue;
+        marks.picked[r] = true;
         uint32_t size;
-        if (picks_kind() == download_kind && row_file_size(capture_buffer, &size)) picks_set_size(index, size);
+        if (downloads() && row_file_size(capture_buffer, &size)) picks_set_size(index, size);
     }
+}
+
+// The page drawn again (its marks with it), the cursor where it was.
+void redraw_page() {
+    int row = view.cursor_row;
+    go_to(shown_page_start());
+    show_page();
+    view.cursor_row = (int16_t)row;
 }
 
 }  // namespace
@@ -61,61 +83,48 @@ void start_pick_marks(char kind) {
 }
 
 void mark_picked_rows(int line_rows) {
-    picks_refresh();
     char name[upload_name_max + 1];
+    marks.rows = line_rows < most_page_lines ? line_rows : most_page_lines;
     bool any = false;
-    for (int row = 1; row <= most_page_lines; ++row) {
-        uint8_t& state = marks.state[row - 1];
-        state = not_picked;
-        if (row > line_rows || name_on_row(row, name) == 0) continue;
-        uint16_t hash = pick_hash(name);
-        if (!picks_hash_known(hash)) continue;
-        marks.hash[row - 1] = hash;
-        state = maybe_picked;
-        any = true;
+    for (int r = 0; r < marks.rows; ++r) {
+        marks.picked[r] = false;
+        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name, true) : 0;
+        any = any || marks.hash[r] != 0;
     }
     if (!any) return;
     picks_scan(confirm);
-    for (int row = 1; row <= line_rows; ++row) {
-        if (marks.state[row - 1] != picked) continue;
-        name_on_row(row, name);
-        draw_pick_mark(row, name);
-    }
+    for (int r = 0; r < marks.rows; ++r)
+        if (marks.picked[r] && name_on_row(r + 1, name)) draw_pick_mark(r + 1, name);
 }
 
 void draw_pick_mark(int row, const char* name) {
     int width = name_limit();
     uint8_t* cells = capture_buffer;
-    bool ended = false;
-    for (int i = 0; i < width; ++i) {
-        ended = ended || name[i] == 0;
-        cells[2 * i] = ended ? ' ' : (uint8_t)name[i];
+    for (int i = 0; i <= width; ++i) {
+        if (*name == 0 || i == width) name = " ";
+        cells[2 * i] = i == width ? pick_check_mark : (uint8_t)*name++;
         cells[2 * i + 1] = pick_mark_attr;
     }
-    cells[2 * width] = pick_check_mark;
-    cells[2 * width + 1] = pick_mark_attr;
     restore_rect(1, row, width + 1, row, cells);
 }
 
 bool take_back_if_picked(const char* name, uint32_t size) {
-    char kind = picks_kind();
-    if (!path_file_holds(kind, name, path_entry_buffer)) return false;
+    if (!path_file_holds(picks_kind(), name, path_entry_buffer)) return false;
     picks_take_back_begin(name);
     int removed = 0;
-    save_outcome outcome = take_back_entries(kind, name, &removed);
-    picks_take_back_end(outcome == saved && removed > 0, size);
+    save_outcome outcome = take_back_entries(picks_kind(), name, &removed);
+    picks_take_back_end(removed, size);
     if (outcome != saved) {
         draw_failure(not_taken_back, outcome);
-        return true;
+    } else {
+        redraw_page();
+        show_price();
     }
-    redraw_listing_row(view.cursor_row);
-    show_price();
     return true;
 }
 
 void pick_landed(const char* name, uint32_t size) {
-    picks_refresh();
-    if (size != size_unknown) picks_set_last_size(size);
+    picks_add_last(size);
     draw_pick_mark(view.cursor_row, name);
     show_price();
 }

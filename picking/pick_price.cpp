@@ -66,6 +66,7 @@ void price_picks_at(uint16_t line_speed) {
 
 void show_price() {
     char text[price_text_size];
+    picks_scan(nullptr);  // counted again: ORBLAX may have picked
     price_text(picks_totals(), priced_speed, text);
     show_on_last_row(text, price_attr);
 }

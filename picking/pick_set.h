@@ -1,8 +1,9 @@
 // The picks of the list view's kind (downloads in Get-Pick, uploads in
-// Put-Pick) as BIMODEM.PTH holds them, whoever made them: this view,
-// an earlier session, ORBLAX. The file is the truth; what is remembered is
-// a 16-bit hash and the size of each of the first remembered_picks, so a
-// mark drawn from a hash is first confirmed against the file.
+// Put-Pick) as BIMODEM.PTH holds them, whoever made them: this view, an
+// earlier session, ORBLAX. The file is the only list of them: every page
+// reads it, so no pick is ever left unmarked. What the view keeps is what
+// the file cannot say: which picks' sizes are known (the first
+// remembered_picks of them) and those sizes' sum.
 #pragma once
 #include <stdint.h>
 
@@ -11,37 +12,27 @@ enum { remembered_picks = 250 };
 // of unknown size.
 enum : uint32_t { size_unknown = 0xFFFFFFFFu };
 
-// Forgets every pick and reads the file's picks of that kind.
+// Forgets every pick's size: a view of that kind starts.
 void picks_start(char kind);
 char picks_kind();
-// Reads what changed since the file was read last (by its length and
-// time): picks added at its end (ORBLAX's) are read on, anything else
-// makes the file read again from its start.
-void picks_refresh();
 
-// The hash of a name as the entry's name field holds it (cut and padded to
-// the field's width).
-uint16_t pick_hash(const char* name);
-uint16_t entry_hash(const uint8_t* entry);
-// Whether some remembered pick has that hash.
-bool picks_hash_known(uint16_t hash);
-
-// Calls visit for every entry of the kind in the file, in order, with its
-// index among them. False when the file could not be read to its end.
-bool picks_scan(void (*visit)(int index, const uint8_t* entry));
-// The size of the pick with that index, when it is remembered and its
-// size not yet known.
+// Calls visit (when not null) for every entry of the kind in the file, in
+// order, with its index among them, and counts them; an upload's size is
+// learnt from its file on the way.
+void picks_scan(void (*visit)(int index, const uint8_t* entry));
+// The size of the pick with that index, unless it is known already or
+// beyond the remembered ones.
 void picks_set_size(int index, uint32_t size);
-// The last pick of the file (the one just appended) and its size.
-void picks_set_last_size(uint32_t size);
+// The file read again (ORBLAX may have picked meanwhile), and the size of
+// its last pick, the one just appended.
+void picks_add_last(uint32_t size);
 
-// After a take-back of the name: the picks that left are forgotten, their
-// size (each one's, as its row or file gives it now) given back, and those
-// beyond the remembered ones come in. Call before the file changes
-// (picks_take_back_begin, which notes which ones the name's are) and after
-// it (picks_take_back_end, with whether the file changed).
+// A take-back of the name: picks_take_back_begin notes, before the file
+// changes, which picks are the name's; picks_take_back_end, after it,
+// forgets them when they left (with their size, each one's, as its row or
+// file gives it now).
 void picks_take_back_begin(const char* name);
-void picks_take_back_end(bool taken_back, uint32_t size);
+void picks_take_back_end(int removed, uint32_t size);
 
 struct pick_totals {
     int32_t count;     // picks in the file

@@ -15,54 +15,28 @@ namespace {
 // One entry at a time: the copy and the read-back.
 uint8_t (&entry)[path_entry_size] = path_entry_buffer;
 
-// A sum that changes with any byte lost, changed or moved.
-struct check_sum {
-    uint32_t a;
-    void add(const uint8_t* bytes, int n) {
-        for (int i = 0; i < n; ++i) a = (a << 1 | a >> 31) + bytes[i];
-    }
-};
-
 bool exists(const char* name) {
     uint8_t attributes;
     return dos_get_attributes(name, &attributes) == 0;
 }
 
-// DOS's FAT code writes what fits and then comes up short, and DOSBox's
-// FAT code reports a write beyond the last free cluster whole: the copy is
-// not begun without room for all of the old file.
-bool room_for(int32_t length) {
-    uint32_t cluster = 0, free_clusters = 0;
-    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
-    return ((uint32_t)length + cluster - 1) / cluster <= free_clusters;
+// A sum that changes with any byte lost, changed or moved.
+uint32_t add_to_sum(uint32_t sum) {
+    for (uint8_t b : entry) sum = (sum << 1 | sum >> 31) + b;
+    return sum;
 }
 
-// The copy, read back: its length and its sum must be what was written.
-bool copy_reads_back(int32_t length, const check_sum& written) {
-    int handle = dos_open(PATH_COPY_FILE_NAME, dos_open_read);
-    if (handle < 0) return false;
-    check_sum read = {0};
-    int32_t total = 0;
-    int got;
-    while ((got = dos_read(handle, entry, path_entry_size)) > 0) {
-        read.add(entry, got);
-        total += got;
-    }
-    dos_close(handle);
-    return got == 0 && total == length && read.a == written.a;
-}
-
-// Writes the copy without the pick's entries. The outcome; *kept_length
-// and *sum describe what went in.
-save_outcome write_copy(int old_handle, char kind, const char* name, int* removed, int32_t* kept_length,
-                        check_sum* sum) {
+// Writes the copy of the open old file without the pick's entries, and
+// reads it back. The outcome; *removed counts the entries left out.
+save_outcome write_copy(int old_handle, char kind, const char* name, int* removed) {
     // Created over a leftover, DOSBox's FAT code would lose its clusters:
     // it is deleted first.
     dos_delete(PATH_COPY_FILE_NAME);
     int copy = dos_create(PATH_COPY_FILE_NAME);
     if (copy < 0) return not_saved_copy_uncreatable;
     save_outcome outcome = saved;
-    int got;
+    uint32_t sum = 0;
+    int kept = 0, got;
     while (outcome == saved && (got = dos_read(old_handle, entry, path_entry_size)) != 0) {
         if (got != path_entry_size) {
             outcome = not_saved_path_file_unreadable;
@@ -71,13 +45,49 @@ save_outcome write_copy(int old_handle, char kind, const char* name, int* remove
         } else if (dos_write(copy, entry, path_entry_size) != path_entry_size) {
             outcome = not_saved_drive_full;
         } else {
-            sum->add(entry, path_entry_size);
-            *kept_length += path_entry_size;
+            sum = add_to_sum(sum);
+            ++kept;
         }
     }
+    // DOSBox on a host folder reports every write whole and fails only at
+    // the close: the copy is read back before it counts.
     if (dos_close(copy) != 0 && outcome == saved) outcome = not_saved_drive_full;
-    if (outcome == saved && !copy_reads_back(*kept_length, *sum)) outcome = not_saved_drive_full;
-    return outcome;
+    if (outcome != saved) return outcome;
+    copy = dos_open(PATH_COPY_FILE_NAME, dos_open_read);
+    uint32_t read_sum = 0;
+    while (copy >= 0 && (got = dos_read(copy, entry, path_entry_size)) == path_entry_size) {
+        read_sum = add_to_sum(read_sum);
+        --kept;
+    }
+    bool whole = copy >= 0 && got == 0 && kept == 0 && read_sum == sum;
+    if (copy >= 0) dos_close(copy);
+    return whole ? saved : not_saved_drive_full;
+}
+
+// The clusters the copy may need (as many as the old file's), against
+// what the drive has free: DOS's FAT code writes what fits and comes up
+// short, and DOSBox's reports a write beyond the last free cluster whole.
+bool room_for(int32_t length) {
+    uint32_t cluster = 0, free_clusters = 0;
+    return !dos_disk_free(&cluster, &free_clusters) || cluster == 0 ||
+           ((uint32_t)length + cluster - 1) / cluster <= free_clusters;
+}
+
+// Puts the copy in the old file's place: the old file renamed to the
+// backup, the copy to BIMODEM.PTH, the backup deleted.
+save_outcome replace_old_file(uint8_t attributes) {
+    if (dos_set_attributes(PATH_COPY_FILE_NAME, attributes) != 0 ||
+        dos_rename(PATH_FILE_NAME, PATH_BACKUP_FILE_NAME) != 0)
+        return not_saved_files_unrenamed;
+    if (dos_rename(PATH_COPY_FILE_NAME, PATH_FILE_NAME) != 0) {
+        // The old file back under its name; failing that, the next start
+        // of KELVOR renames it.
+        dos_rename(PATH_BACKUP_FILE_NAME, PATH_FILE_NAME);
+        return not_saved_files_unrenamed;
+    }
+    // A backup that stays is deleted at the next start.
+    dos_delete(PATH_BACKUP_FILE_NAME);
+    return saved;
 }
 
 }  // namespace
@@ -90,8 +100,7 @@ save_outcome take_back_entries(char kind, const char* name, int* removed) {
     // refuse the renames), and a directory is no path file.
     if (attributes & (dos_attr_read_only | dos_attr_directory | dos_attr_volume_label))
         return not_saved_path_file_locked;
-    // A backup left beside a whole BIMODEM.PTH is stale: the rename below
-    // needs its name.
+    // A backup beside a whole BIMODEM.PTH is stale; the rename needs its name.
     dos_delete(PATH_BACKUP_FILE_NAME);
     if (exists(PATH_BACKUP_FILE_NAME)) return not_saved_files_unrenamed;
 
@@ -102,28 +111,10 @@ save_outcome take_back_entries(char kind, const char* name, int* removed) {
     if (length < 0 || dos_seek(old_handle, 0, dos_seek_start) != 0) outcome = not_saved_path_file_unreadable;
     else if (length % path_entry_size != 0) outcome = not_saved_path_file_damaged;
     else if (!room_for(length)) outcome = not_saved_drive_full;
-    int32_t kept_length = 0;
-    check_sum sum = {0};
-    if (outcome == saved) outcome = write_copy(old_handle, kind, name, removed, &kept_length, &sum);
+    else outcome = write_copy(old_handle, kind, name, removed);
     dos_close(old_handle);
-
-    if (outcome == saved && *removed == 0) outcome = saved;  // nothing to take back: the old file stays
-    else if (outcome == saved && dos_set_attributes(PATH_COPY_FILE_NAME, attributes) != 0)
-        outcome = not_saved_files_unrenamed;
-    else if (outcome == saved && dos_rename(PATH_FILE_NAME, PATH_BACKUP_FILE_NAME) != 0)
-        outcome = not_saved_files_unrenamed;
-    else if (outcome == saved && dos_rename(PATH_COPY_FILE_NAME, PATH_FILE_NAME) != 0) {
-        // The old file goes back under its name; failing that, the next
-        // start of KELVOR renames it.
-        dos_rename(PATH_BACKUP_FILE_NAME, PATH_FILE_NAME);
-        outcome = not_saved_files_unrenamed;
-    }
-    if (outcome == saved && *removed > 0) {
-        // The new file is in place; a backup that stays is deleted at the
-        // next start.
-        dos_delete(PATH_BACKUP_FILE_NAME);
-        return saved;
-    }
+    if (outcome == saved && *removed > 0) outcome = replace_old_file(attributes);
+    if (outcome == saved && *removed > 0) return saved;
     dos_delete(PATH_COPY_FILE_NAME);
     if (outcome != saved) *removed = 0;
     return outcome;
