@@ -8,56 +8,57 @@ namespace {
 
 uint16_t priced_speed;
 
-struct text_out {
-    char* at;
-    char* end;
-    void put(char c) {
-        if (at < end) *at++ = c;
-    }
-    void put(const char* s) {
-        while (*s) put(*s++);
-    }
-    // At least `width` digits; thousands separated by commas when asked.
-    void number(uint32_t n, int width = 1, bool grouped = false) {
-        char digits[14];
-        int count = 0;
-        do {
-            if (grouped && count % 4 == 3) digits[count++] = ',';
-            digits[count++] = (char)('0' + n % 10);
-            n /= 10;
-        } while (n != 0 || count < width);
-        while (count > 0) put(digits[--count]);
-    }
-};
+char* out_at;
+char* out_end;
+
+void put(const char* text) {
+    while (*text && out_at < out_end) *out_at++ = *text++;
+}
+
+// Thousands separated by commas when asked; two digits at least when
+// asked (minutes and seconds).
+void put_number(uint32_t n, bool grouped, bool two_digits = false) {
+    char digits[16];
+    char* d = digits + sizeof digits - 1;
+    *d = 0;
+    int count = 0;
+    do {
+        if (grouped && count > 0 && count % 3 == 0) *--d = ',';
+        *--d = (char)('0' + n % 10);
+        n /= 10;
+        ++count;
+    } while (n != 0 || (two_digits && count < 2));
+    put(d);
+}
 
 }  // namespace
 
 void price_text(const pick_totals& totals, uint16_t line_speed, char* out) {
-    text_out t = {out, out + price_text_size - 1};
+    out_at = out;
+    out_end = out + price_text_size - 1;
     int32_t known = totals.count - totals.unknown;
-    t.number((uint32_t)known);
-    t.put(known == 1 ? " file, " : " files, ");
-    t.number(totals.bytes, 1, true);
-    t.put(" bytes");
+    put_number((uint32_t)known, false);
+    put(known == 1 ? " file, " : " files, ");
+    put_number(totals.bytes, true);
+    put(" bytes");
     if (totals.unknown > 0) {
-        t.put(" + ");
-        t.number((uint32_t)totals.unknown);
-        t.put(" of unknown size");
+        put(" + ");
+        put_number((uint32_t)totals.unknown, false);
+        put(" of unknown size");
     }
     if (line_speed >= 10) {
-        uint32_t seconds = totals.bytes / (line_speed / 10);
-        uint32_t in_hour = seconds % 3600;
-        t.put(", ");
-        t.number(seconds / 3600);
-        t.put(':');
-        t.number(in_hour / 60, 2);
-        t.put(':');
-        t.number(in_hour % 60, 2);
-        t.put(" at ");
-        t.number(line_speed);
-        t.put(" bps");
+        uint32_t seconds = totals.bytes / (line_speed / 10u);
+        put(", ");
+        put_number(seconds / 3600, false);
+        put(":");
+        put_number(seconds / 60 % 60, false, true);
+        put(":");
+        put_number(seconds % 60, false, true);
+        put(" at ");
+        put_number(line_speed, false);
+        put(" bps");
     }
-    *t.at = 0;
+    *out_at = 0;
 }
 
 void price_picks_at(uint16_t line_speed) {

@@ -31,8 +31,9 @@ bool word_size(const row_text& t, int i, int end, uint32_t* size) {
             group = 0;
             continue;
         }
-        if (whole > 429496728u) return false;
-        whole = whole * 10 + (uint32_t)(t.at(i) - '0');
+        uint32_t d = (uint32_t)(t.at(i) - '0');
+        if (whole > (0xFFFFFFFFu - d) / 10) return false;
+        whole = whole * 10 + d;
         ++digits;
         if (group >= 0) ++group;
     }
