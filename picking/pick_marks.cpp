@@ -67,11 +67,19 @@ void confirm(int index, const uint8_t* entry) {
     }
 }
 
-// The page drawn again (its marks with it), the cursor where it was.
-void redraw_page() {
+int drawn_line_rows;
+void note_line_rows(int line_rows) {
+    drawn_line_rows = line_rows;
+}
+
+// The page drawn again without its marks, the cursor where it was: the
+// rows show their own text.
+void redraw_unmarked_page() {
     int row = view.cursor_row;
+    on_page_drawn(note_line_rows);
     go_to(shown_page_start());
     show_page();
+    on_page_drawn(mark_picked_rows);
     view.cursor_row = (int16_t)row;
 }
 
@@ -109,17 +117,23 @@ void draw_pick_mark(int row, const char* name) {
 }
 
 bool take_back_if_picked(const char* name, uint32_t size) {
-    if (!path_file_holds(picks_kind(), name, path_entry_buffer)) return false;
-    picks_take_back_begin(name);
+    if (!picks_take_back_begin(name)) return false;
     int removed = 0;
     save_outcome outcome = take_back_entries(picks_kind(), name, &removed);
-    picks_take_back_end(removed, size);
     if (outcome != saved) {
         draw_failure(not_taken_back, outcome);
-    } else {
-        redraw_page();
-        show_price();
+        return true;
     }
+    // A download's size is read from its row's own text, which the mark
+    // covered; the page's other picks are marked again after that.
+    redraw_unmarked_page();
+    if (downloads()) {
+        save_rect(1, view.cursor_row, row_cells, view.cursor_row, capture_buffer);
+        if (!row_file_size(capture_buffer, &size)) size = size_unknown;
+    }
+    picks_take_back_end(removed, size);
+    mark_picked_rows(drawn_line_rows);
+    show_price();
     return true;
 }
 

@@ -38,9 +38,12 @@ void learn_upload_size(int index, const uint8_t* entry) {
         picks_set_size(index, found.size);
 }
 
+bool any_leaving;
+
 void note_leaving(int index, const uint8_t* entry) {
-    if (index < remembered_picks && entry_is_pick(entry, picks.kind, picks.leaving_name))
-        picks.leaving[index / 8] |= (uint8_t)(1 << index % 8);
+    if (!entry_is_pick(entry, picks.kind, picks.leaving_name)) return;
+    any_leaving = true;
+    if (index < remembered_picks) picks.leaving[index / 8] |= (uint8_t)(1 << index % 8);
 }
 
 }  // namespace
@@ -80,10 +83,12 @@ void picks_add_last(uint32_t size) {
     picks_set_size(picks.count - 1, size);
 }
 
-void picks_take_back_begin(const char* name) {
+bool picks_take_back_begin(const char* name) {
     for (uint8_t& b : picks.leaving) b = 0;
     picks.leaving_name = name;
+    any_leaving = false;
     picks_scan(note_leaving);
+    return any_leaving;
 }
 
 void picks_take_back_end(int removed, uint32_t size) {
@@ -94,7 +99,8 @@ void picks_take_back_end(int removed, uint32_t size) {
     uint8_t known[bit_bytes] = {};
     for (int k = 0; k < remembered_picks; ++k) {
         if (bit(picks.leaving, k)) {
-            if (bit(picks.known, k)) picks.known_bytes -= size;
+            // Its size as learnt is the row's: what the row gives now.
+            if (bit(picks.known, k) && size != size_unknown) picks.known_bytes -= size;
             continue;
         }
         if (bit(picks.known, k)) known[kept / 8] |= (uint8_t)(1 << kept % 8);

@@ -28,10 +28,11 @@ void picks_set_size(int index, uint32_t size);
 void picks_add_last(uint32_t size);
 
 // A take-back of the name: picks_take_back_begin notes, before the file
-// changes, which picks are the name's; picks_take_back_end, after it,
+// changes, which picks are the name's (false when the file holds none:
+// the name is not picked); picks_take_back_end, after it,
 // forgets them when they left (with their size, each one's, as its row or
 // file gives it now).
-void picks_take_back_begin(const char* name);
+bool picks_take_back_begin(const char* name);
 void picks_take_back_end(int removed, uint32_t size);
 
 struct pick_totals {

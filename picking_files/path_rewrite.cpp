@@ -100,9 +100,9 @@ save_outcome take_back_entries(char kind, const char* name, int* removed) {
     // refuse the renames), and a directory is no path file.
     if (attributes & (dos_attr_read_only | dos_attr_directory | dos_attr_volume_label))
         return not_saved_path_file_locked;
-    // A backup beside a whole BIMODEM.PTH is stale; the rename needs its name.
+    // A backup beside a whole BIMODEM.PTH is stale; the rename needs its
+    // name (one that cannot be deleted makes the rename fail).
     dos_delete(PATH_BACKUP_FILE_NAME);
-    if (exists(PATH_BACKUP_FILE_NAME)) return not_saved_files_unrenamed;
 
     int old_handle = dos_open(PATH_FILE_NAME, dos_open_read);
     if (old_handle < 0) return not_saved_path_file_unreadable;

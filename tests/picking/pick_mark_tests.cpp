@@ -147,6 +147,27 @@ TEST_F(pick_flow, take_back_removes_every_entry_of_the_name_and_keeps_the_rest) 
     EXPECT_EQ(row_text(25), "1 file, 7,000 bytes, 0:00:29 at 2400 bps");
 }
 
+// The mark's check mark stands in column 13, where a size in column 14
+// would join it: the size given back is read from the row's own text.
+TEST_F(pick_flow, a_take_back_gives_back_the_size_its_row_gives) {
+    write_file("list.txt", "ARJ241.EXE   210432 12-01-91  ARJ archiver v2.41\r\n"
+                           "4btmutil.zip  12/16/2010 08:17 PM  6005 Bytes\r\n");
+    write_file("bimodem.pth", download_entry("ARJ241.EXE"));
+    std::string picked, taken_back;
+    run_kelvor({"g", "2400"}, key_script()
+                                  .line("list.txt")
+                                  .down()
+                                  .space()
+                                  .then([&] { picked = row_text(25); })
+                                  .up(2)
+                                  .space()
+                                  .then([&] { taken_back = row_text(25); }));
+    // 216,437 / 240 = 901 s; 6,005 / 240 = 25 s.
+    EXPECT_EQ(picked, "2 files, 216,437 bytes, 0:15:01 at 2400 bps");
+    EXPECT_EQ(taken_back, "1 file, 6,005 bytes, 0:00:25 at 2400 bps");
+    EXPECT_EQ(read_file("bimodem.pth"), download_entry("4BTMUTIL.ZIP"));
+}
+
 TEST_F(pick_flow, a_take_back_that_fails_leaves_the_file_and_says_why) {
     write_file("list.txt", listing());
     std::string before = download_entry("FILE03.ZIP") + download_entry("FILE04.ZIP");
