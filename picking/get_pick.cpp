@@ -29,7 +29,7 @@ static void get_pick_tag_row() {
     uint32_t size;
     if (!row_file_size(capture_buffer, &size)) size = size_unknown;
     // A name picked already is never appended again: Space takes it back.
-    if (take_back_if_picked(download_name, size)) return;
+    if (take_back_if_picked(download_name)) return;
     save_outcome outcome = append_download_entry(download_name);
     // A pick that did not land leaves its row as it was: only what went
     // into the path file is marked.

@@ -39,13 +39,14 @@ uint16_t field_hash(const uint8_t* text, bool to_nul) {
 }
 
 // The page's rows: the hash of the name a tag of each would give (0 for a
-// row with none), and whether the file holds it.
+// row with none), and whether the file holds it. On the stack of
+// mark_picked_rows while it runs, not in the program's image.
 struct page_marks {
     uint16_t hash[most_page_lines];
     bool picked[most_page_lines];
     int rows;
 };
-page_marks marks;
+page_marks* marking;
 
 // The name a tag of the row would give, read from the screen; the row's
 // cells stay in the capture buffer.
@@ -58,6 +59,7 @@ int name_on_row(int row, char* name) {
 void confirm(int index, const uint8_t* entry) {
     uint16_t hash = field_hash(entry + download_name_offset, false);
     char name[upload_name_max + 1];
+    page_marks& marks = *marking;
     for (int r = 0; r < marks.rows; ++r) {
         if (marks.hash[r] != hash || name_on_row(r + 1, name) == 0 || !entry_is_pick(entry, picks_kind(), name))
             continue;
@@ -92,6 +94,8 @@ void start_pick_marks(char kind) {
 
 void mark_picked_rows(int line_rows) {
     char name[upload_name_max + 1];
+    page_marks marks;
+    marking = &marks;
     marks.rows = line_rows < most_page_lines ? line_rows : most_page_lines;
     bool any = false;
     for (int r = 0; r < marks.rows; ++r) {
@@ -116,7 +120,7 @@ void draw_pick_mark(int row, const char* name) {
     restore_rect(1, row, width + 1, row, cells);
 }
 
-bool take_back_if_picked(const char* name, uint32_t size) {
+bool take_back_if_picked(const char* name) {
     if (!picks_take_back_begin(name)) return false;
     int removed = 0;
     save_outcome outcome = take_back_entries(picks_kind(), name, &removed);
@@ -127,10 +131,9 @@ bool take_back_if_picked(const char* name, uint32_t size) {
     // A download's size is read from its row's own text, which the mark
     // covered; the page's other picks are marked again after that.
     redraw_unmarked_page();
-    if (downloads()) {
-        save_rect(1, view.cursor_row, row_cells, view.cursor_row, capture_buffer);
-        if (!row_file_size(capture_buffer, &size)) size = size_unknown;
-    }
+    save_rect(1, view.cursor_row, row_cells, view.cursor_row, capture_buffer);
+    uint32_t size;
+    if (!row_file_size(capture_buffer, &size)) size = size_unknown;
     picks_take_back_end(removed, size);
     mark_picked_rows(drawn_line_rows);
     show_price();

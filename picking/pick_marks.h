@@ -18,9 +18,8 @@ void draw_pick_mark(int row, const char* name);
 // When the name is picked, Space takes it back: every entry of the kind and
 // name leaves BIMODEM.PTH, the row shows its own text again and the price
 // of the picks left shows; a failure says why on the last row. False when
-// the name is not picked (the owner picks it). size: an upload's size as
-// its file gives it now (a download's is read from its row).
-bool take_back_if_picked(const char* name, uint32_t size);
+// the name is not picked (the owner picks it).
+bool take_back_if_picked(const char* name);
 // After a pick landed: the picks read on, its size (size_unknown for an
 // upload, whose size is its file's), the mark on the cursor's row and the
 // price.

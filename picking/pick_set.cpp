@@ -27,21 +27,26 @@ bool bit(const uint8_t* bits, int k) {
     return k < remembered_picks && (bits[k / 8] >> (k % 8) & 1);
 }
 
-// An upload's size is its file's.
-void learn_upload_size(int index, const uint8_t* entry) {
-    char name[upload_name_width + 1];
+// An upload's size is its file's. The entry's name field is ended in
+// place: the entry is read no further.
+uint32_t upload_file_size(uint8_t* entry) {
+    uint8_t* name = entry + upload_name_offset;
+    name[upload_name_max] = ' ';
     int n = 0;
-    for (; n < upload_name_max && entry[upload_name_offset + n] != ' '; ++n) name[n] = (char)entry[upload_name_offset + n];
+    while (name[n] != ' ') ++n;
     name[n] = 0;
     dos_find_data found;
-    if (dos_find_first(name, dos_attr_read_only | dos_attr_hidden | dos_attr_system, &found) == 0)
-        picks_set_size(index, found.size);
+    return dos_find_first((const char*)name, dos_attr_read_only | dos_attr_hidden | dos_attr_system, &found) == 0
+               ? found.size
+               : size_unknown;
 }
 
 bool any_leaving;
+uint32_t leaving_size;  // an upload's
 
 void note_leaving(int index, const uint8_t* entry) {
     if (!entry_is_pick(entry, picks.kind, picks.leaving_name)) return;
+    if (!any_leaving && picks.kind == upload_kind) leaving_size = upload_file_size(path_entry_buffer);
     any_leaving = true;
     if (index < remembered_picks) picks.leaving[index / 8] |= (uint8_t)(1 << index % 8);
 }
@@ -62,8 +67,8 @@ void picks_scan(void (*visit)(int index, const uint8_t* entry)) {
     int k = 0;
     while (handle >= 0 && dos_read(handle, path_entry_buffer, path_entry_size) == path_entry_size) {
         if (path_entry_buffer[path_kind_offset] != (uint8_t)picks.kind) continue;
-        if (picks.kind == upload_kind && !bit(picks.known, k)) learn_upload_size(k, path_entry_buffer);
         if (visit) visit(k, path_entry_buffer);
+        if (picks.kind == upload_kind && !bit(picks.known, k)) picks_set_size(k, upload_file_size(path_entry_buffer));
         ++k;
     }
     if (handle >= 0) dos_close(handle);
@@ -93,20 +98,23 @@ bool picks_take_back_begin(const char* name) {
 
 void picks_take_back_end(int removed, uint32_t size) {
     if (removed == 0) return;
+    if (picks.kind == upload_kind) size = leaving_size;
     picks.count = (int16_t)(picks.count - removed);
-    // The picks after those that left move up to their places.
+    // The picks after those that left move up to their places (kept <= k:
+    // no bit is written before it is read).
     int kept = 0;
-    uint8_t known[bit_bytes] = {};
     for (int k = 0; k < remembered_picks; ++k) {
+        bool known = bit(picks.known, k);
         if (bit(picks.leaving, k)) {
             // Its size as learnt is the row's: what the row gives now.
-            if (bit(picks.known, k) && size != size_unknown) picks.known_bytes -= size;
+            if (known && size != size_unknown) picks.known_bytes -= size;
             continue;
         }
-        if (bit(picks.known, k)) known[kept / 8] |= (uint8_t)(1 << kept % 8);
+        uint8_t mask = (uint8_t)(1 << kept % 8);
+        picks.known[kept / 8] = (uint8_t)(known ? picks.known[kept / 8] | mask : picks.known[kept / 8] & ~mask);
         ++kept;
     }
-    for (int i = 0; i < bit_bytes; ++i) picks.known[i] = known[i];
+    for (; kept < remembered_picks; ++kept) picks.known[kept / 8] &= (uint8_t)~(1 << kept % 8);
 }
 
 pick_totals picks_totals() {

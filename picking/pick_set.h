@@ -30,8 +30,8 @@ void picks_add_last(uint32_t size);
 // A take-back of the name: picks_take_back_begin notes, before the file
 // changes, which picks are the name's (false when the file holds none:
 // the name is not picked); picks_take_back_end, after it,
-// forgets them when they left (with their size, each one's, as its row or
-// file gives it now).
+// forgets them when they left (with their size, each one's: a download's
+// as its row gives it now, an upload's its file's).
 bool picks_take_back_begin(const char* name);
 void picks_take_back_end(int removed, uint32_t size);
 

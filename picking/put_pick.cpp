@@ -128,9 +128,7 @@ void put_pick_tag_row() {
     }
     // A path picked already is never appended again: Space takes it back,
     // with no description to ask for.
-    dos_find_data found;
-    uint32_t size = dos_find_first(put.upload_name, 0, &found) == 0 ? found.size : size_unknown;
-    if (take_back_if_picked(put.upload_name, size)) {
+    if (take_back_if_picked(put.upload_name)) {
         set_text_color(upload_view_colour);
         return;
     }

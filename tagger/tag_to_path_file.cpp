@@ -3,8 +3,6 @@
 // file ready for the next tag.
 #include "console/console.h"
 #include "picking_files/path_entry.h"
-#include "picking_files/path_file.h"
-#include "picking_files/path_scan.h"
 #include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
@@ -27,26 +25,19 @@ static_assert(sizeof not_saved_mark - 1 == download_name_width + 7, "the mark co
 const char picked_already_mark[] = "PICKED ALREADY!    ";
 static_assert(sizeof picked_already_mark == sizeof not_saved_mark, "both marks cover the same columns");
 
-enum tag_result { tag_saved, tag_not_saved, tag_picked_already };
-
-tag_result tag_name(char* name) {
-    if (!name_from_tag(blanks_kept, name, download_name_width)) return tag_not_saved;
-    if (path_file_holds(download_kind, name, path_entry_buffer)) return tag_picked_already;
-    return append_download_entry(name) == saved ? tag_saved : tag_not_saved;
-}
 
 }  // namespace
 
 void tag_to_path_file() {
     char name[download_name_width + 1];
-    tag_result result = tag_name(name);
-    if (result == tag_saved) {
+    save_outcome result = tag_to_download_entry(blanks_kept, name);
+    if (result == saved) {
         set_text_color(confirmation_colour);
         print_text("%s  <<===\r\n", fit_to_length(name, download_name_width));
     } else {
         int attr = text_attr();
         set_text_attr(not_saved_mark_attr);
-        put_string(result == tag_picked_already ? picked_already_mark : not_saved_mark);
+        put_string(result == not_saved_picked_already ? picked_already_mark : not_saved_mark);
         set_text_attr(attr);
         set_text_color(confirmation_colour);
         put_string("\r\n");
