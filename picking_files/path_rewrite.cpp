@@ -28,11 +28,11 @@ uint32_t add_to_sum(uint32_t sum) {
 
 // Writes the copy of the open old file without the pick's entries, and
 // reads it back. The outcome; *removed counts the entries left out.
-save_outcome write_copy(int old_handle, char kind, const char* name, int* removed) {
+save_outcome write_copy(int old_handle, char kind, const char* name, int* removed, uint8_t attributes) {
     // Created over a leftover, DOSBox's FAT code would lose its clusters:
-    // it is deleted first.
+    // it is deleted first. The copy gets the old file's attributes.
     dos_delete(PATH_COPY_FILE_NAME);
-    int copy = dos_create(PATH_COPY_FILE_NAME);
+    int copy = dos_create_with(PATH_COPY_FILE_NAME, attributes & (dos_attr_hidden | dos_attr_system));
     if (copy < 0) return not_saved_copy_uncreatable;
     save_outcome outcome = saved;
     uint32_t sum = 0;
@@ -75,10 +75,8 @@ bool room_for(int32_t length) {
 
 // Puts the copy in the old file's place: the old file renamed to the
 // backup, the copy to BIMODEM.PTH, the backup deleted.
-save_outcome replace_old_file(uint8_t attributes) {
-    if (dos_set_attributes(PATH_COPY_FILE_NAME, attributes) != 0 ||
-        dos_rename(PATH_FILE_NAME, PATH_BACKUP_FILE_NAME) != 0)
-        return not_saved_files_unrenamed;
+save_outcome replace_old_file() {
+    if (dos_rename(PATH_FILE_NAME, PATH_BACKUP_FILE_NAME) != 0) return not_saved_files_unrenamed;
     if (dos_rename(PATH_COPY_FILE_NAME, PATH_FILE_NAME) != 0) {
         // The old file back under its name; failing that, the next start
         // of KELVOR renames it.
@@ -111,9 +109,9 @@ save_outcome take_back_entries(char kind, const char* name, int* removed) {
     if (length < 0 || dos_seek(old_handle, 0, dos_seek_start) != 0) outcome = not_saved_path_file_unreadable;
     else if (length % path_entry_size != 0) outcome = not_saved_path_file_damaged;
     else if (!room_for(length)) outcome = not_saved_drive_full;
-    else outcome = write_copy(old_handle, kind, name, removed);
+    else outcome = write_copy(old_handle, kind, name, removed, attributes);
     dos_close(old_handle);
-    if (outcome == saved && *removed > 0) outcome = replace_old_file(attributes);
+    if (outcome == saved && *removed > 0) outcome = replace_old_file();
     if (outcome == saved && *removed > 0) return saved;
     dos_delete(PATH_COPY_FILE_NAME);
     if (outcome != saved) *removed = 0;

@@ -101,7 +101,9 @@ int dos_delete(const char* name);                        // 41h
 // 56h: DOS never replaces a file: a `to` that exists is refused.
 int dos_rename(const char* from, const char* to);
 int dos_get_attributes(const char* name, uint8_t* attributes);  // 4300h
-int dos_set_attributes(const char* name, uint8_t attributes);   // 4301h
+// 3Ch with CX = the attributes (hidden, system): DOSBox 0.74's 4301h
+// changes no attribute, its create gives the new file the ones asked for.
+int dos_create_with(const char* name, uint8_t attributes);
 
 // The value of a variable of our environment, or a null pointer.
 const char* dos_getenv(const char* name);

@@ -32,12 +32,12 @@ int dos_get_attributes(const char* name, uint8_t* attributes) {
     return 0;
 }
 
-int dos_set_attributes(const char* name, uint8_t attributes) {
+int dos_create_with(const char* name, uint8_t attributes) {
     biosregs r;
     init_regs(&r);
-    r.ax = 0x4301;
+    r.ah = 0x3C;
     r.cx = attributes;
     r.dx = near_offset(name);
     intcall(0x21, &r, &r);
-    return (r.flags & flag_carry) ? -1 : 0;
+    return (r.flags & flag_carry) ? -1 : r.ax;
 }

@@ -458,16 +458,9 @@ int dos_get_attributes(const char* name, uint8_t* attributes) {
     return 0;
 }
 
-int dos_set_attributes(const char* name, uint8_t attributes) {
-    file_call();
+int dos_create_with(const char* name, uint8_t attributes) {
+    int handle = dos_create(name);
     std::vector<std::string> parts;
-    std::string path;
-    bool exists;
-    struct stat st;
-    if (!named_entry(name, &parts, &path, &exists) || !exists || stat(path.c_str(), &st) != 0) return -1;
-    // 4301h sets no directory or volume-label bit.
-    if (S_ISDIR(st.st_mode) || (attributes & (dos_attr_directory | dos_attr_volume_label))) return -1;
-    recorded_attributes[joined(parts)] = attributes & recorded_bits;
-    mode_t m = (attributes & dos_attr_read_only) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
-    return chmod(path.c_str(), m & 07777) == 0 ? 0 : -1;
+    if (handle >= 0 && split_dos_path(name, &parts)) recorded_attributes[joined(parts)] = attributes & recorded_bits;
+    return handle;
 }
