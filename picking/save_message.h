@@ -15,6 +15,11 @@ extern const char empty_path_file_subject[];
 // the full screen. The current window becomes the full screen; the colours
 // in force are kept.
 void draw_not_saved(const char* subject, save_outcome why);
-// True from draw_not_saved until take_down_not_saved.
+// "<head><cause>" the same way ("Pick not taken back: ", say).
+void draw_failure(const char* head, save_outcome why);
+// Any text over the 79 columns of row 25 in that attribute, until the
+// next key like a not-saved message (not_saved_showing).
+void show_on_last_row(const char* text, int attr);
+// True from draw_not_saved (or show_on_last_row) until take_down_not_saved.
 bool not_saved_showing();
 void take_down_not_saved();

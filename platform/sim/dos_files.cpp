@@ -49,6 +49,7 @@ std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
 sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
+long calls_before_stop;                      // -1: no stop
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -70,6 +71,17 @@ bool has_wildcard(const std::vector<std::string>& parts) {
 
 bool fails(const std::vector<std::string>& parts) {
     return failing_names.count(joined(parts)) || failing_names.count(parts.back());
+}
+
+// A file call costs what every program call does; the one a power cut
+// was set for never happens: the run stops there (sim_stop_at_file_call).
+void file_call() {
+    program_call();
+    if (calls_before_stop < 0) return;
+    if (calls_before_stop-- == 0) {
+        calls_before_stop = -1;
+        throw stop_signal{};
+    }
 }
 
 int free_handle() {
@@ -189,6 +201,7 @@ void reset_files() {
     disk_left = -1;
     full_style = sim_full_short_write;
     read_left = -1;
+    calls_before_stop = -1;
     searches.clear();
 }
 
@@ -205,19 +218,19 @@ void close_run_handles(int depth) {
 using namespace sim;
 
 int dos_open(const char* name, uint8_t access) {
-    program_call();
+    file_call();
     static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};  // by dos_open_mode
     if (access > dos_open_read_write) return -1;
     return open_host(name, flags[access], false);
 }
 
 int dos_create(const char* name) {
-    program_call();
+    file_call();
     return open_host(name, O_RDWR | O_CREAT | O_TRUNC, true);
 }
 
 int dos_close(int handle) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f) return -1;
@@ -230,7 +243,7 @@ int dos_close(int handle) {
 }
 
 int dos_read(int handle, void* buffer, uint16_t n) {
-    program_call();
+    file_call();
     if (handle == 0) return console_line_read(buffer, n);
     open_file* f = file_of(handle);
     if (!f) return -1;
@@ -243,7 +256,7 @@ int dos_read(int handle, void* buffer, uint16_t n) {
 }
 
 int dos_write(int handle, const void* buffer, uint16_t n) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle <= 2) return console_write(buffer, n);
     if (handle == 3 || handle == 4) return n;
     open_file* f = file_of(handle);
@@ -265,7 +278,7 @@ int dos_write(int handle, const void* buffer, uint16_t n) {
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f || whence > dos_seek_end) return -1;
@@ -285,7 +298,7 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
 // full disk that gives short counts, what is left exactly, as clusters of
 // one byte each (at most BX's 65535).
 bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
-    program_call();
+    file_call();
     enum { folder_cluster = 512, most_clusters = 0xFFFF };
     if (disk_left < 0 || full_style == sim_full_fails_at_close) {
         *cluster_bytes = folder_cluster;
@@ -298,7 +311,7 @@ bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
 }
 
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
-    program_call();
+    file_call();
     std::vector<std::string> parts;
     if (!split_dos_path(pattern, &parts)) return -1;
     std::string last = parts.back();
@@ -356,7 +369,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
 }
 
 int dos_find_next(dos_find_data* data) {
-    program_call();
+    file_call();
     return deliver(mark_of(data), data);
 }
 
@@ -386,4 +399,68 @@ void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
             chmod(path.c_str(), m & 07777);
         }
     }
+}
+
+void sim_stop_at_file_call(long calls) { calls_before_stop = calls; }
+
+namespace {
+
+// The entry a name leads to: its host path, whether it exists and its
+// stat; false when the name is no DOS name of a single entry, or a fault
+// was set for it.
+bool named_entry(const char* name, std::vector<std::string>* parts, std::string* path, bool* exists) {
+    if (!split_dos_path(name, parts) || has_wildcard(*parts) || fails(*parts)) return false;
+    return host_path(*parts, path, exists);
+}
+
+}  // namespace
+
+int dos_delete(const char* name) {
+    file_call();
+    std::vector<std::string> parts;
+    std::string path;
+    bool exists;
+    if (!named_entry(name, &parts, &path, &exists) || !exists) return -1;
+    struct stat st;
+    // DOS deletes neither a directory nor a read-only file.
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return -1;
+    if (unlink(path.c_str()) != 0) return -1;
+    recorded_attributes.erase(joined(parts));
+    return 0;
+}
+
+int dos_rename(const char* from, const char* to) {
+    file_call();
+    std::vector<std::string> from_parts, to_parts;
+    std::string from_path, to_path;
+    bool from_exists, to_exists;
+    if (!named_entry(from, &from_parts, &from_path, &from_exists) || !from_exists) return -1;
+    if (!named_entry(to, &to_parts, &to_path, &to_exists) || to_exists) return -1;
+    // A new name gets a lower-case host name, like a created file.
+    if (rename(from_path.c_str(), to_path.c_str()) != 0) return -1;
+    auto it = recorded_attributes.find(joined(from_parts));
+    if (it != recorded_attributes.end()) {
+        uint8_t bits = it->second;
+        recorded_attributes.erase(it);
+        recorded_attributes[joined(to_parts)] = bits;
+    }
+    return 0;
+}
+
+int dos_get_attributes(const char* name, uint8_t* attributes) {
+    file_call();
+    std::vector<std::string> parts;
+    std::string path;
+    bool exists;
+    struct stat st;
+    if (!named_entry(name, &parts, &path, &exists) || !exists || stat(path.c_str(), &st) != 0) return -1;
+    *attributes = attributes_of(st, joined(parts));
+    return 0;
+}
+
+int dos_create_with(const char* name, uint8_t attributes) {
+    int handle = dos_create(name);
+    std::vector<std::string> parts;
+    if (handle >= 0 && split_dos_path(name, &parts)) recorded_attributes[joined(parts)] = attributes & recorded_bits;
+    return handle;
 }

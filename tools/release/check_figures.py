@@ -155,7 +155,8 @@ def rows(readme):
 
 # Rows whose numbers are times, set by the machine and its load, not by
 # the build: figures.sh measures them, nothing checks them.
-TIMES = [r"first page, 1 KB listing", r"first page, 200 MB listing", r"paging a 200 MB listing to its end",
+TIMES = [r"first page, 1 KB listing", r"first page, 1 KB listing, 250 picks in BIMODEM.PTH .*",
+         r"first page, 200 MB listing", r"paging a 200 MB listing to its end",
          r"find a name on line .*", r"End over the same listing .*"]
 # Rows only figures.sh measures: callgrind over the simulated PC in an
 # unoptimised host build, which is not the build under test.
