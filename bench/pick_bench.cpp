@@ -122,6 +122,23 @@ int main(int argc, char** argv) {
     printf("first page, %lld MB listing:        %9.3f ms (median of %d)\n", megabytes, big_first * 1e3, times);
     printf("ratio large / small:                  %9.2f\n", small_first > 0 ? big_first / small_first : 0.0);
 
+    // The same first page with 250 picks in BIMODEM.PTH, ten of them on
+    // the page: the page reads the path file for its marks.
+    {
+        std::ofstream pth(folder + "/bimodem.pth", std::ios::binary);
+        for (int n = 0; n < 250; ++n) {
+            char name[16];
+            snprintf(name, sizeof name, n < 10 ? "FILE%04d.ZIP" : "OLD%05d.ZIP", n);
+            std::string entry = "D       " + std::string(name);
+            entry.resize(248, ' ');
+            pth << entry;
+        }
+    }
+    double marked_first = median_first_page(folder, "small.lst", times);
+    std::remove((folder + "/bimodem.pth").c_str());
+    printf("first page, %lld-byte listing, 250 picks in BIMODEM.PTH: %9.3f ms (median of %d)\n", small_bytes,
+           marked_first * 1e3, times);
+
     page_run through = run_get_pick(folder, "big.lst", true);
     double mb = (double)big_bytes / (1024.0 * 1024.0);
     printf("paging %lld MB to its end:          %9.3f s, %ld pages\n", megabytes, through.to_end_s, through.pages);

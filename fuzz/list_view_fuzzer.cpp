@@ -5,13 +5,15 @@
 // rest is the listing. After the keys come ESCs until the view is left.
 //
 // Checked: no fault; the help bar stays on row 25 (but for find's prompt
-// and its message, while they wait for a key); the tag file is empty
+// and its message, and the price after a tag, while they wait for a key); the tag file is empty
 // whenever the view waits for a key; the list window never shows a code
 // byte (0x00-0x1F, 0x7F), whatever the listing holds; for a listing of
 // plain text, every page shows its lines one a row, each line in pieces of
-// 80, nothing scrolled (while only known keys were pressed); BIMODEM.PTH
-// ends up with one whole 248-byte entry per tag, each naming what the
-// tagged row showed, up to the blank after the name.
+// 80, nothing scrolled, each row whose name is picked marked (while only
+// known keys were pressed); BIMODEM.PTH ends up with one whole 248-byte
+// entry per name picked, in the order picked, each naming what the tagged
+// row showed, up to the blank after the name: a tag of a picked name takes
+// its entries back.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -80,15 +82,35 @@ struct session {
     int cursor_row = 0;
     reference_reader reader;
     reference_window window;
-    std::string expected_path_file;
+    std::vector<std::string> picks;  // the names in BIMODEM.PTH, in order
 };
+
+// The name a tag of a row with these first 12 characters gives: upper
+// case, 21h-7Eh kept, up to the first blank after its first character.
+std::string tag_name(const std::string& cells) {
+    std::string name;
+    for (char ch : cells) {
+        unsigned char c = (unsigned char)ch;
+        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+        if (c == ' ' && !name.empty()) break;
+        if (c > 0x20 && c <= 0x7E) name.push_back((char)c);
+    }
+    if (name.size() > 12) name.resize(12);
+    return name;
+}
+
+bool picked(const session& s, const std::string& name) {
+    for (const std::string& p : s.picks)
+        if (p == name) return true;
+    return false;
+}
 
 session* now;
 
 // show_page on the reference side.
 void reference_page(session& s) {
     s.window.clear();
-    int lines = 0;
+    int lines = 0, line_rows = 0;
     bool more = true;
     while (more && lines < 23) {
         int c = s.reader.get();
@@ -96,6 +118,7 @@ void reference_page(session& s) {
             // The end message takes the line's row; the row below stays empty.
             s.window.text("end of file");
             more = false;
+            --line_rows;
         } else {
             std::string line;
             while ((int)line.size() < 80 && c != '\n' && c != -1) {
@@ -109,6 +132,14 @@ void reference_page(session& s) {
             s.window.text(line);
         }
         ++lines;
+        ++line_rows;
+    }
+    // A picked row's mark: the name over 12 columns and a check mark.
+    for (int r = 0; r < line_rows; ++r) {
+        std::string name = tag_name(s.window.rows[r].substr(0, 12));
+        if (name.empty() || !picked(s, name)) continue;
+        std::string mark = name + std::string(12 - name.size(), ' ') + "\xFB";
+        s.window.rows[r].replace(0, 13, mark);
     }
     s.cursor_row = 0;
     s.page_fresh = true;
@@ -118,28 +149,48 @@ void next_cursor_row(session& s) {
     if (s.cursor_row < 24) ++s.cursor_row;
 }
 
-// What a tag of the row under the cursor appends: the characters of its
-// 12 captured cells, filtered, up to the first blank after the name's
-// first character; the attributes never count. Nothing when the cells show
-// only blanks (a blank, a zero byte or FFh): the row has no name.
+// What a tag of the row under the cursor does: the characters of its 12
+// captured cells, filtered, up to the first blank after the name's first
+// character (the attributes never count), are appended as a name, or,
+// when the name is picked, taken back. Nothing when the cells show only
+// blanks (a blank, a zero byte or FFh): the row has no name.
 void expect_tag(session& s) {
+    std::string cells;
     bool blank = true;
     for (int col = 0; col < 12; ++col) {
         unsigned char c = sim_char(s.cursor_row - 1, col);
         blank = blank && (c == ' ' || c == 0 || c == 0xFF);
+        cells.push_back((char)c);
     }
     if (blank) return;
-    std::string name;
-    for (int col = 0; col < 12; ++col) {
-        unsigned char c = sim_char(s.cursor_row - 1, col);
-        if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-        if (c == ' ' && !name.empty()) break;
-        if (c > 0x20 && c <= 0x7E) name.push_back((char)c);
+    std::string name = tag_name(cells);
+    if (!picked(s, name)) {
+        s.picks.push_back(name);
+        return;
     }
-    if (name.size() > 12) name.resize(12);
-    std::string entry = "D       " + name;
-    entry.resize(248, ' ');
-    s.expected_path_file += entry;
+    std::vector<std::string> kept;
+    for (const std::string& p : s.picks)
+        if (p != name) kept.push_back(p);
+    s.picks = kept;
+}
+
+std::string expected_path_file(const session& s) {
+    std::string file;
+    for (const std::string& name : s.picks) {
+        std::string entry = "D       " + name;
+        entry.resize(248, ' ');
+        file += entry;
+    }
+    return file;
+}
+
+// Row 25 after a pick or a take-back: "<n> file(s), <bytes> bytes...".
+bool price_on_bar_row(const uint8_t* screen) {
+    std::string row;
+    for (int col = 0; col < 79; ++col) row.push_back((char)screen[(24 * 80 + col) * 2]);
+    size_t digits = row.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string::npos &&
+           (row.compare(digits, 7, " file, ") == 0 || row.compare(digits, 8, " files, ") == 0);
 }
 
 // Mode 3, page 0: the text buffer at B800:0000.
@@ -156,7 +207,8 @@ void check_waiting_view(session& s) {
     // text (a raw key may be /) or says that it found none, the prompt or
     // that message, or after a tag of a row without a name, that message.
     FUZZ_CHECK(bar_row_starts(help_bar, 79) || bar_row_starts("Find ==>> ", 10) ||
-               bar_row_starts("===>> not found", 15) || bar_row_starts("No file name on this row", 24));
+               bar_row_starts("===>> not found", 15) || bar_row_starts("No file name on this row", 24) ||
+               price_on_bar_row(screen()));
     struct stat tag_file;
     if (stat((fuzz_folder() + "/kelvor0.lst").c_str(), &tag_file) == 0) FUZZ_CHECK(tag_file.st_size == 0);
     // Whatever the listing holds, no code byte reaches the list window.
@@ -277,9 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(path_file.compare(e, 8, "D       ") == 0);
             FUZZ_CHECK(path_file.find_first_not_of(' ', e + 20) >= e + 248);
         }
-        if (s.oracle) FUZZ_CHECK(path_file == s.expected_path_file);
+        if (s.oracle) FUZZ_CHECK(path_file == expected_path_file(s));
     } else {
-        FUZZ_CHECK(s.expected_path_file.empty());
+        FUZZ_CHECK(s.picks.empty());
     }
     return 0;
 }

@@ -2,10 +2,14 @@
 // turns the first 12 columns of a row into a download entry.
 #include "console/console.h"
 #include "picking/list_view.h"
+#include "picking/pick_marks.h"
+#include "picking/pick_row.h"
+#include "picking/pick_set.h"
 #include "picking/pick.h"
 #include "picking/pick_colours.h"
 #include "picking/save_message.h"
 #include "picking_files/path_file.h"
+#include "picking_files/path_scan.h"
 #include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/text_file.h"
@@ -13,7 +17,8 @@
 static char download_name[download_name_width + 1];
 
 static void get_pick_tag_row(uint8_t* cells) {
-    save_rect(1, view.cursor_row, get_pick_capture_columns, view.cursor_row, cells);
+    // The whole row: a tag takes its first 12 cells, the price its size.
+    save_rect(1, view.cursor_row, row_cells, view.cursor_row, cells);
     if (!cells_hold_a_name(cells, get_pick_capture_columns)) {
         draw_row_message(no_name_text);
         return;
@@ -21,16 +26,22 @@ static void get_pick_tag_row(uint8_t* cells) {
     write_tag_record(cells, get_pick_capture_columns);
     file_flush_all();
     close_tag_file();
-    save_outcome outcome = tag_to_download_entry(download_name);
+    if (!name_from_tag(download_name, download_name_width)) {
+        draw_not_saved(pick_subject, not_saved_name_unread);
+        return;
+    }
+    uint32_t size;
+    if (!row_file_size(cells, &size)) size = size_unknown;
+    // A name picked already is never appended again: Space takes it back.
+    if (take_back_if_picked(download_name)) return;
+    save_outcome outcome = append_download_entry(download_name);
     // A pick that did not land leaves its row as it was: only what went
-    // into the path file is echoed.
+    // into the path file is marked.
     if (outcome != saved) {
         draw_not_saved(pick_subject, outcome);
         return;
     }
-    // Standard output keeps each cell's attribute: the row shows the name as
-    // it went into the path file, in the row's own colours.
-    write_stdout(fit_to_length(download_name, download_name_width));
+    pick_landed(download_name, size);
 }
 
 void get_pick(uint8_t* work_area) {
@@ -62,6 +73,7 @@ void get_pick(uint8_t* work_area) {
     // does a device, which would give zero bytes or keys forever.
     open_listing(view.listing_name);
     bool device = !view.listing_file && file_refused_device();
+    start_pick_marks(download_kind);
     set_window(1, 1, 80, list_window_rows());
     clear_window();
     show_page();

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Called once a page is drawn (on_page_drawn).
+void (*page_drawn)(int line_rows);
+
 const char help_bar[] =
     "===>> \x19 \x18 <<=>> [spacebar] tags <<=>> ESC-EXITS <<=>> R)ewind <<=>> ENTER <<===";
 static_assert(sizeof help_bar - 1 == 79, "the help bar must leave row 25 unscrolled");
@@ -44,6 +47,7 @@ void show_page() {
     view.page_line_count = 0;
     view.cursor_row = 0;
     bool more = true;
+    int line_rows = 0;
     while (more && view.page_line_count < page_line_limit()) {
         int row = view.page_line_count + 1;
         int c = next_listing_char();
@@ -53,6 +57,7 @@ void show_page() {
             set_text_color(end_of_listing_colour);
             print_text(view.owner == put_pick_view ? "end of list\r\n" : "end of file\r\n");
             more = false;
+            --line_rows;
         } else {
             // Each line has its own row: one that fills all 80 columns
             // leaves no empty row after it, and nothing scrolls.
@@ -60,5 +65,11 @@ void show_page() {
         }
         set_text_color(listing_colour);
         ++view.page_line_count;
+        ++line_rows;
     }
+    if (page_drawn) page_drawn(line_rows);
+}
+
+void on_page_drawn(void (*after)(int line_rows)) {
+    page_drawn = after;
 }

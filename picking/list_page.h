@@ -11,3 +11,6 @@ void draw_help_bar();
 // Shows the next page of listing_file, one listing line a row, each drawn
 // by the capture interpreter. Returns; list_keys takes over.
 void show_page();
+// What show_page calls once a page is drawn, with the rows that hold its
+// listing lines (1 to line_rows): the marks of the picks. Null for none.
+void on_page_drawn(void (*after)(int line_rows));

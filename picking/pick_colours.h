@@ -14,3 +14,10 @@ enum {
     mask_box_background = colour_red,
     directory_box_background = colour_blue,
 };
+
+// A pick's mark (the name as saved and a check mark) and the price line.
+enum {
+    pick_mark_attr = pick_background * 16 + colour_yellow,
+    price_attr = pick_background * 16 + colour_white,
+    pick_check_mark = 0xFB,  // code page 437's square-root sign, a check mark
+};

@@ -3,10 +3,13 @@
 // appends an upload entry.
 #include "console/console.h"
 #include "picking/list_view.h"
+#include "picking/pick_marks.h"
+#include "picking/pick_set.h"
 #include "picking/pick.h"
 #include "picking/pick_colours.h"
 #include "picking/save_message.h"
 #include "picking_files/path_file.h"
+#include "picking_files/path_scan.h"
 #include "picking_files/tag_entry.h"
 #include "picking_files/work_files.h"
 #include "platform/pc.h"
@@ -128,10 +131,16 @@ void put_pick_tag_row(uint8_t* cells) {
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
+    // A path picked already is never appended again: Space takes it back,
+    // with no description to ask for.
+    if (take_back_if_picked(put.upload_name)) {
+        set_text_color(upload_view_colour);
+        return;
+    }
     save_rect(1, view.cursor_row, 80, view.cursor_row, put.row_before_echo);
     for (int i = 0; i <= upload_name_field; ++i) put.shown_name[i] = put.upload_name[i];
     fit_to_length(put.shown_name, shown_name_width);
-    write_stdout(put.shown_name);
+    draw_pick_mark(view.cursor_row, put.upload_name);
     delay_ms(500);
 
     save_rect(whole_screen, view.work_area);
@@ -147,7 +156,10 @@ void put_pick_tag_row(uint8_t* cells) {
     if (outcome != saved) {
         restore_rect(1, view.cursor_row, 80, view.cursor_row, put.row_before_echo);
         draw_not_saved(pick_subject, outcome);
+        return;
     }
+    // An upload's size is its file's: the path file's read gives it.
+    pick_landed(put.upload_name, size_unknown);
 }
 
 }  // namespace
@@ -202,6 +214,7 @@ void put_pick(uint8_t* work_area) {
     // A listing that could not be made shows as an empty one, never as the
     // one a search before left.
     if (listed != not_saved_listing_unwritten) open_listing(DIRECTORY_FILE_NAME);
+    start_pick_marks(upload_kind);
     show_page();
     if (listed != saved) draw_not_saved(file_list_subject, listed);
     list_keys();

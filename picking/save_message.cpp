@@ -24,6 +24,9 @@ const cause_text cause_texts[] = {
     {not_saved_path_file_uncreatable, "BIMODEM.PTH cannot be created here"},
     {not_saved_name_unread, "the tag or name file could not be written"},
     {not_saved_listing_unwritten, "KELVOR.DIR cannot be created here"},
+    {not_saved_picked_already, "it is picked already"},
+    {not_saved_copy_uncreatable, "KELVOR.NEW cannot be created here"},
+    {not_saved_files_unrenamed, "KELVOR.NEW could not take BIMODEM.PTH's place"},
 };
 
 bool showing;
@@ -33,30 +36,40 @@ void append(char* out, int* at, const char* text) {
     out[*at] = 0;
 }
 
+// "<first><second><the cause's text>" over the last row.
+void show_failure(const char* first, const char* second, save_outcome why) {
+    char message[message_width + 1];
+    int at = 0;
+    append(message, &at, first);
+    append(message, &at, second);
+    for (const cause_text& c : cause_texts)
+        if (c.why == why) append(message, &at, c.text);
+    show_on_last_row(message, not_saved_colour);
+}
+
 }  // namespace
 
 void draw_not_saved(const char* subject, save_outcome why) {
-    char message[message_width + 1];
-    int at = 0;
-    append(message, &at, subject);
-    append(message, &at, " not saved: ");
-    for (const cause_text& c : cause_texts)
-        if (c.why == why) append(message, &at, c.text);
-    draw_row_message(message);
+    show_failure(subject, " not saved: ", why);
 }
 
 void draw_row_message(const char* text) {
-    char message[message_width + 1];
-    int at = 0;
-    append(message, &at, text);
-    fit_to_length(message, message_width);
+    show_on_last_row(text, not_saved_colour);
+}
 
-    int attr = text_attr();
+void draw_failure(const char* head, save_outcome why) {
+    show_failure(head, "", why);
+}
+
+void show_on_last_row(const char* text, int attr) {
+    int kept = text_attr();
     set_window(whole_screen);
-    set_text_attr(not_saved_colour);
-    goto_xy(1, screen_rows());  // the help bar's row
-    put_string(message);
     set_text_attr(attr);
+    goto_xy(1, screen_rows());  // the help bar's row
+    int n = 0;
+    for (; text[n] && n < message_width; ++n) put_char(text[n]);
+    for (; n < message_width; ++n) put_char(' ');
+    set_text_attr(kept);
     showing = true;
 }
 

@@ -20,6 +20,12 @@ void draw_not_saved(const char* subject, save_outcome why);
 void draw_row_message(const char* text);
 // "<name> is a device, not a file" (NUL, PRN, CON open like files).
 void draw_device_message(const char* name);
-// True from draw_not_saved or draw_row_message until take_down_not_saved.
+// "<head><cause>" the same way ("Pick not taken back: ", say).
+void draw_failure(const char* head, save_outcome why);
+// Any text over the 79 columns of row 25 in that attribute, until the
+// next key like a not-saved message (not_saved_showing).
+void show_on_last_row(const char* text, int attr);
+// True from draw_not_saved, draw_row_message or show_on_last_row until
+// take_down_not_saved.
 bool not_saved_showing();
 void take_down_not_saved();

@@ -11,6 +11,8 @@
 #include "platform/file_checks.h"
 #include "platform/pc.h"
 
+uint8_t path_entry_buffer[path_entry_size];
+
 namespace {
 
 enum : uint8_t {
@@ -18,16 +20,26 @@ enum : uint8_t {
 };
 
 // One entry's worth of the file at a time, for the sums and the read-back.
-uint8_t chunk[path_entry_size];
+uint8_t (&chunk)[path_entry_size] = path_entry_buffer;
 
 bool path_file_exists() {
     dos_find_data found;
     return dos_find_first(PATH_FILE_NAME, any_entry, &found) == 0;
 }
 
+// Whether the file's entry in chunk picks what entry does: the same kind
+// and name field (the entries are blank-padded, so the same bytes).
+bool same_pick(const char* entry) {
+    int n = path_kind_width + (entry[path_kind_offset] == 'D' ? download_name_width : upload_name_width);
+    for (int i = 0; i < n; ++i)
+        if (chunk[i] != (uint8_t)entry[i]) return false;
+    return true;
+}
+
 // Fletcher's sum over the file's first `length` bytes, read from its start;
-// false when they cannot all be read.
-bool sum_first_bytes(int handle, int32_t length, uint32_t* sum) {
+// false when they cannot all be read. With an entry, *held tells whether
+// one of the file's entries picks what it does.
+bool sum_first_bytes(int handle, int32_t length, uint32_t* sum, const char* entry = nullptr, bool* held = nullptr) {
     if (dos_seek(handle, 0, dos_seek_start) != 0) return false;
     uint32_t a = 0, b = 0;
     for (int32_t done = 0; done < length;) {
@@ -35,6 +47,7 @@ bool sum_first_bytes(int handle, int32_t length, uint32_t* sum) {
         int want = left < path_entry_size ? (int)left : path_entry_size;
         int got = dos_read(handle, chunk, (uint16_t)want);
         if (got <= 0) return false;
+        if (entry && got == path_entry_size && done % path_entry_size == 0 && same_pick(entry)) *held = true;
         for (int i = 0; i < got; ++i) {
             a = (a + chunk[i]) % 65535;
             b = (b + a) % 65535;
@@ -95,9 +108,15 @@ save_outcome append_whole_entry(const char* entry) {
     }
     int32_t old_length = dos_seek(handle, 0, dos_seek_end);
     uint32_t old_sum = 0;
-    if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum)) {
+    bool held = false;
+    if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum, entry, &held)) {
         dos_close(handle);
         return not_saved_path_file_unreadable;
+    }
+    // BIMODEM would fetch or send the file twice.
+    if (held) {
+        dos_close(handle);
+        return not_saved_picked_already;
     }
     if (old_length % path_entry_size != 0) {
         dos_close(handle);

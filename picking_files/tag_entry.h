@@ -1,7 +1,8 @@
 // The road from a tag record to what BIMODEM.PTH gets: the filter over the
 // tag file, the name it made, and for a download the entry appended.
-// Get-Pick and ORBLAX take a download this way, Put-Pick the name of an
-// upload.
+// ORBLAX takes a download this way; Get-Pick and Put-Pick take the name
+// and first look whether it is picked (a tag of a picked name takes it
+// back).
 #pragma once
 #include <stdint.h>
 

@@ -7,6 +7,9 @@
 #define DIRECTORY_FILE_NAME "kelvor.dir"
 #define PATH_FILE_NAME "bimodem.pth"
 #define CONFIG_FILE_NAME "bimodem.cfg"
+// A take-back rewrites BIMODEM.PTH through these two (path_rewrite.h).
+#define PATH_COPY_FILE_NAME "kelvor.new"
+#define PATH_BACKUP_FILE_NAME "kelvor.bak"
 
 // The tag file holds one tag record: the captured cells of a row exactly
 // as the screen holds them, a character byte and an attribute byte each.

@@ -114,6 +114,13 @@ void dos_get_datetime(dos_datetime* now);           // 2Ah then 2Ch
 // free. False when DOS does not know the drive.
 bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters);
 
+// Directory entries by name. Each returns 0, or -1 when DOS refuses.
+// 56h: DOS never replaces a file: a `to` that exists is refused.
+int dos_rename(const char* from, const char* to);
+// 3Ch with CX = the attributes (hidden, system): DOSBox 0.74's 4301h
+// changes no attribute, its create gives the new file the ones asked for.
+int dos_create_with(const char* name, uint8_t attributes);
+
 // The value of a variable of our environment, or a null pointer.
 const char* dos_getenv(const char* name);
 char dos_switch_char();                             // 3700h, normally '/'

@@ -2,6 +2,8 @@
 // main menu or of a picking dialogue.
 #include "console/console.h"
 #include "picking/pick.h"
+#include "picking/pick_price.h"
+#include "picking_files/path_rewrite.h"
 #include "platform/pc.h"
 #include "shell/menu_layout.h"
 #include "shell/shell.h"
@@ -49,6 +51,9 @@ int kelvor_main(int argc, char** argv) {
     reset_shell_state();
     console_start();
     dos_remove_stale_swap_files();
+    // A take-back that a power cut stopped is put right before anything
+    // reads BIMODEM.PTH.
+    recover_path_file();
     if (argc < 3) show_usage();
 
     // Only the first character of each argument counts.
@@ -56,6 +61,7 @@ int kelvor_main(int argc, char** argv) {
     char speed_char = argv[2][0];
     shell.port_number = (int16_t)value_of(port_digits, port_char);
     shell.line_speed = value_of(speed_digits, speed_char);
+    price_picks_at(shell.line_speed);
 
     // The direct modes end in the main menu like their menu commands, but
     // with the menu drawn: no menu area was ever saved to put back, and a

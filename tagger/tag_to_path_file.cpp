@@ -22,7 +22,11 @@ enum {
 const char not_saved_mark[] = "NOT SAVED!    <<=!=";
 const char no_name_mark[] = "NO NAME!      <<=!=";
 static_assert(sizeof not_saved_mark - 1 == download_name_width + 7, "the mark covers the confirmation's columns");
+// A name that BIMODEM.PTH holds already is not appended again: BIMODEM
+// would fetch the file twice.
+const char picked_already_mark[] = "PICKED ALREADY!    ";
 static_assert(sizeof no_name_mark == sizeof not_saved_mark, "both marks cover the same columns");
+static_assert(sizeof picked_already_mark == sizeof not_saved_mark, "both marks cover the same columns");
 
 void print_failure_mark(const char* mark) {
     int attr = text_attr();
@@ -42,13 +46,14 @@ void tag_to_path_file() {
     // first columns names no file: BIMODEM would be asked for one that
     // cannot exist.
     bool read = name_from_tag(name, download_name_width);
+    save_outcome result = read && name[0] != 0 ? append_download_entry(name) : not_saved_name_unread;
     if (read && name[0] == 0) {
         print_failure_mark(no_name_mark);
-    } else if (read && append_download_entry(name) == saved) {
+    } else if (result == saved) {
         set_text_color(confirmation_colour);
         print_text("%s  <<===\r\n", fit_to_length(name, download_name_width));
     } else {
-        print_failure_mark(not_saved_mark);
+        print_failure_mark(result == not_saved_picked_already ? picked_already_mark : not_saved_mark);
     }
 
     int emptied = create_tag_file();

@@ -64,6 +64,7 @@ long read_rate;                              // bytes a second, 0: reads take no
 std::string read_fault_name;                 // one file whose reads fail
 long read_fault_left;
 bool read_only_enforced;
+long calls_before_stop;                      // -1: no stop
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -85,6 +86,17 @@ bool has_wildcard(const std::vector<std::string>& parts) {
 
 bool fails(const std::vector<std::string>& parts) {
     return failing_names.count(joined(parts)) || failing_names.count(parts.back());
+}
+
+// A file call costs what every program call does; the one a power cut
+// was set for never happens: the run stops there (sim_stop_at_file_call).
+void file_call() {
+    program_call();
+    if (calls_before_stop < 0) return;
+    if (calls_before_stop-- == 0) {
+        calls_before_stop = -1;
+        throw stop_signal{};
+    }
 }
 
 int free_handle() {
@@ -242,6 +254,7 @@ void reset_files() {
     read_rate = 0;
     read_only_enforced = true;
     read_fault_name.clear();
+    calls_before_stop = -1;
     searches.clear();
 }
 
@@ -258,19 +271,19 @@ void close_run_handles(int depth) {
 using namespace sim;
 
 int dos_open(const char* name, uint8_t access) {
-    program_call();
+    file_call();
     static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};  // by dos_open_mode
     if (access > dos_open_read_write) return -1;
     return open_host(name, flags[access], false);
 }
 
 int dos_create(const char* name) {
-    program_call();
+    file_call();
     return open_host(name, O_RDWR | O_CREAT | O_TRUNC, true);
 }
 
 int dos_close(int handle) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f) return -1;
@@ -283,7 +296,7 @@ int dos_close(int handle) {
 }
 
 int dos_read(int handle, void* buffer, uint16_t n) {
-    program_call();
+    file_call();
     if (handle == 0) return console_line_read(buffer, n);
     open_file* f = file_of(handle);
     if (!f) return -1;
@@ -310,7 +323,7 @@ int dos_read(int handle, void* buffer, uint16_t n) {
 }
 
 int dos_write(int handle, const void* buffer, uint16_t n) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle <= 2) return console_write(buffer, n);
     if (handle == 3 || handle == 4) return n;
     open_file* f = file_of(handle);
@@ -334,7 +347,7 @@ int dos_write(int handle, const void* buffer, uint16_t n) {
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle < first_file_handle) return 0;
     open_file* f = file_of(handle);
     if (!f || whence > dos_seek_end) return -1;
@@ -355,7 +368,7 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t whence) {
 // full disk that gives short counts, what is left exactly, as clusters of
 // one byte each (at most BX's 65535).
 bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
-    program_call();
+    file_call();
     enum { folder_cluster = 512, most_clusters = 0xFFFF };
     if (disk_left < 0 || full_style == sim_full_fails_at_close) {
         *cluster_bytes = folder_cluster;
@@ -368,7 +381,7 @@ bool dos_disk_free(uint32_t* cluster_bytes, uint32_t* free_clusters) {
 }
 
 int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data) {
-    program_call();
+    file_call();
     std::vector<std::string> parts;
     if (!split_dos_path(pattern, &parts)) return -1;
     std::string last = parts.back();
@@ -426,7 +439,7 @@ int dos_find_first(const char* pattern, uint16_t attribute, dos_find_data* data)
 }
 
 int dos_find_next(dos_find_data* data) {
-    program_call();
+    file_call();
     return deliver(mark_of(data), data);
 }
 
@@ -468,7 +481,7 @@ void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
 }
 
 int dos_get_attributes(const char* name) {
-    program_call();
+    file_call();
     std::vector<std::string> parts;
     if (!split_dos_path(name, &parts) || has_wildcard(parts)) return -1;
     std::string path;
@@ -480,7 +493,7 @@ int dos_get_attributes(const char* name) {
 
 // DOS deletes neither a directory nor a read-only file (access denied).
 int dos_delete(const char* name) {
-    program_call();
+    file_call();
     std::vector<std::string> parts;
     if (!split_dos_path(name, &parts) || fails(parts)) return -1;
     int attributes = dos_get_attributes(name);
@@ -490,7 +503,7 @@ int dos_delete(const char* name) {
 
 // The standard handles are the console, AUX and PRN.
 bool dos_is_device(int handle) {
-    program_call();
+    file_call();
     if (handle >= 0 && handle < first_file_handle) return true;
     open_file* f = file_of(handle);
     return f && f->device != no_device;
@@ -498,14 +511,14 @@ bool dos_is_device(int handle) {
 
 // Drive C: is the only drive; 0Eh to another leaves it current.
 uint8_t dos_get_drive() {
-    program_call();
+    file_call();
     return 2;
 }
 
-void dos_set_drive(uint8_t) { program_call(); }
+void dos_set_drive(uint8_t) { file_call(); }
 
 bool dos_get_directory(char* path) {
-    program_call();
+    file_call();
     std::string s = joined(current_directory);
     size_t n = s.size() < 64 ? s.size() : 64;
     memcpy(path, s.data(), n);
@@ -514,7 +527,7 @@ bool dos_get_directory(char* path) {
 }
 
 bool dos_set_directory(const char* path) {
-    program_call();
+    file_call();
     std::string s = path;
     if (s.size() >= 2 && s[1] == ':') s = s.substr(2);
     std::vector<std::string> parts;
@@ -530,4 +543,43 @@ bool dos_set_directory(const char* path) {
         return false;
     current_directory = parts;
     return true;
+}
+
+void sim_stop_at_file_call(long calls) { calls_before_stop = calls; }
+
+namespace {
+
+// The entry a name leads to: its host path, whether it exists and its
+// stat; false when the name is no DOS name of a single entry, or a fault
+// was set for it.
+bool named_entry(const char* name, std::vector<std::string>* parts, std::string* path, bool* exists) {
+    if (!split_dos_path(name, parts) || has_wildcard(*parts) || fails(*parts)) return false;
+    return host_path(*parts, path, exists);
+}
+
+}  // namespace
+
+int dos_rename(const char* from, const char* to) {
+    file_call();
+    std::vector<std::string> from_parts, to_parts;
+    std::string from_path, to_path;
+    bool from_exists, to_exists;
+    if (!named_entry(from, &from_parts, &from_path, &from_exists) || !from_exists) return -1;
+    if (!named_entry(to, &to_parts, &to_path, &to_exists) || to_exists) return -1;
+    // A new name gets a lower-case host name, like a created file.
+    if (rename(from_path.c_str(), to_path.c_str()) != 0) return -1;
+    auto it = recorded_attributes.find(joined(from_parts));
+    if (it != recorded_attributes.end()) {
+        uint8_t bits = it->second;
+        recorded_attributes.erase(it);
+        recorded_attributes[joined(to_parts)] = bits;
+    }
+    return 0;
+}
+
+int dos_create_with(const char* name, uint8_t attributes) {
+    int handle = dos_create(name);
+    std::vector<std::string> parts;
+    if (handle >= 0 && split_dos_path(name, &parts)) recorded_attributes[joined(parts)] = attributes & recorded_bits;
+    return handle;
 }

@@ -208,6 +208,11 @@ void sim_fail_read_after(long bytes);
 void sim_set_read_rate(long bytes_per_second);
 // That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
+// A power cut: that many more DOS file calls (open, create, close, read,
+// write, seek, search, free space, delete, rename, attributes) run, and
+// the next one never happens: the run stops there and sim_run returns
+// sim_stopped, the files as those calls left them on the disk (-1: none).
+void sim_stop_at_file_call(long calls);
 
 // ---- Running a program -------------------------------------------------
 // The processor the programs run on (a 386 after a reset). Before a 386,

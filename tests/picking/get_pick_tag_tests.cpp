@@ -60,31 +60,32 @@ struct tag_case {
     key_script keys;                 // after the first page is shown
     std::vector<std::string> names;  // the entries' names, in order
     int echo_row;                    // the row of the last tag
-    std::string echo_row_text;       // that row after the echo
+    std::string echo_row_text;       // that row after the echo: the name
+                                     // as saved and a check mark
+    const char* name_file = nullptr;  // the last name filtered, when not the last entry's
 };
 
 const tag_case tag_cases[] = {
     {"name_ends_at_the_blank", "FILE.ZIP 123 more\n", key_script().space(), {"FILE.ZIP"}, 1,
-     "FILE.ZIP     more"},
-    {"blanks_before_the_name_dropped", "   a.zip 12\n", key_script().space(), {"A.ZIP"}, 1, "A.ZIP"},
+     "FILE.ZIP    \xFBmore"},
+    {"blanks_before_the_name_dropped", "   a.zip 12\n", key_script().space(), {"A.ZIP"}, 1, "A.ZIP       \xFB"},
     {"lower_case_made_upper", "readme.txt   text\n", key_script().space(), {"README.TXT"}, 1,
-     "README.TXT   text"},
-    {"end_message_row", "a\n", key_script().down().space(), {"END"}, 2, "END"},
-    {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP"},
+     "README.TXT  \xFBtext"},
+    {"end_message_row", "a\n", key_script().down().space(), {"END"}, 2, "END         \xFB"},
+    {"percent_sign_kept_once", "50%off.zip\n", key_script().space(), {"50%OFF.ZIP"}, 1, "50%OFF.ZIP  \xFB"},
     {"zero_byte_neither_cuts_nor_shows", bytes("a\0b.zip x\n", 10), key_script().space(), {"AB.ZIP"}, 1,
-     "AB.ZIP"},
-    {"dos_punctuation_kept", "a{1}~.t`t\n", key_script().space(), {"A{1}~.T`T"}, 1, "A{1}~.T`T"},
+     "AB.ZIP      \xFB"},
+    {"dos_punctuation_kept", "a{1}~.t`t\n", key_script().space(), {"A{1}~.T`T"}, 1, "A{1}~.T`T   \xFB"},
     {"short_name_keeps_its_tilde", "PROGRA~1.ZIP  2048\n", key_script().space(), {"PROGRA~1.ZIP"}, 1,
-     "PROGRA~1.ZIP  2048"},
-    {"braces_kept", "a{b}.zip\n", key_script().space(), {"A{B}.ZIP"}, 1, "A{B}.ZIP"},
-    {"only_12_columns", "ABCDEFGH.ZIPXYZ\n", key_script().space(), {"ABCDEFGH.ZIP"}, 1, "ABCDEFGH.ZIPXYZ"},
-    {"two_rows", "one.zip\ntwo.arj\n", key_script().space().space(), {"ONE.ZIP", "TWO.ARJ"}, 2, "TWO.ARJ"},
-    {"same_row_twice", "one.zip\n", key_script().space().up().space(), {"ONE.ZIP", "ONE.ZIP"}, 1,
-     "ONE.ZIP"},
+     "PROGRA~1.ZIP\xFB 2048"},
+    {"braces_kept", "a{b}.zip\n", key_script().space(), {"A{B}.ZIP"}, 1, "A{B}.ZIP    \xFB"},
+    {"only_12_columns", "ABCDEFGH.ZIPXYZ\n", key_script().space(), {"ABCDEFGH.ZIP"}, 1, "ABCDEFGH.ZIP\xFBYZ"},
+    {"two_rows", "one.zip\ntwo.arj\n", key_script().space().space(), {"ONE.ZIP", "TWO.ARJ"}, 2, "TWO.ARJ     \xFB"},
+    {"same_row_twice_takes_it_back", "one.zip\n", key_script().space().up().space(), {}, 1, "one.zip", "ONE.ZIP"},
     {"second_page", numbered_lines(1, 25), key_script().enter().down().space(), {"LINE_25"}, 2,
-     "LINE_25     he listing"},
+     "LINE_25     \xFB" "e listing"},
     {"after_rewind", numbered_lines(1, 25), key_script().enter().type("r").space(), {"LINE_1"}, 1,
-     "LINE_1      e listing"},
+     "LINE_1      \xFB listing"},
 };
 
 class get_pick_tags : public pick_test, public ::testing::WithParamInterface<tag_case> {};
@@ -101,7 +102,7 @@ TEST_P(get_pick_tags, path_file_and_echo) {
     std::string expected;
     for (const std::string& name : c.names) expected += download_entry(name);
     EXPECT_EQ(read_file("bimodem.pth"), expected);
-    EXPECT_EQ(read_file("kelvor1.pth"), c.names.back());
+    EXPECT_EQ(read_file("kelvor1.pth"), c.name_file ? std::string(c.name_file) : c.names.back());
     EXPECT_EQ(tag_file_while_waiting, "");
     EXPECT_EQ(row_text(c.echo_row), c.echo_row_text);
 }
@@ -198,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(cases, get_pick_over_colours, ::testing::ValuesIn(start
 
 class get_pick_flow : public pick_test {};
 
-TEST_F(get_pick_flow, echo_keeps_the_row_colours) {
+TEST_F(get_pick_flow, mark_in_the_tags_colour_whatever_the_row_showed) {
     write_file("list.txt", "readme.txt\n");
     run_kelvor({"g", "/"}, key_script().line("list.txt").space());
-    // Ten characters shown in light green, two blank cells still in the
-    // colour the window was cleared in.
-    for (int col = 0; col < 10; ++col) EXPECT_EQ(sim_attr(0, col), 0x0A) << col;
-    EXPECT_EQ(sim_attr(0, 10), 0x0C);
-    EXPECT_EQ(sim_attr(0, 11), 0x0C);
+    // The name's 12 columns and the check mark after them in yellow on
+    // black, the rest of the row as it was.
+    for (int col = 0; col < 13; ++col) EXPECT_EQ(sim_attr(0, col), 0x0E) << col;
+    EXPECT_EQ((uint8_t)sim_row_text(0)[12], 0xFB);
+    EXPECT_EQ(sim_attr(0, 13), 0x0C);
 }
 
 TEST_F(get_pick_flow, path_file_grows_from_an_existing_one) {

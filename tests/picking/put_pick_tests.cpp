@@ -294,12 +294,14 @@ TEST_P(put_pick_upload, entry_and_list_after) {
     run_kelvor({"p", "/"}, script);
     EXPECT_EQ(read_file("bimodem.pth"), upload_entry("C:\\UP\\FILE.ZIP", c.entry_description));
     EXPECT_EQ(read_file("kelvor1.pth"), "C:\\UP\\FILE.ZIP");
-    // The list is back, with the name echoed over the tagged row in the
-    // row's own colours, and the cursor one row down.
+    // The list is back, the tagged row marked (the path over 79 columns,
+    // a check mark in the 80th, in yellow), the cursor one row down and the
+    // price on the last row: the file holds 3 bytes.
     screen_model screen(page_attr);
     screen.fill(25, 1, 80, ' ', page_attr)
-        .put(25, 1, help_bar_text(), help_attr)
-        .put(1, 1, "C:\\UP\\FILE.ZIP", list_attr)
+        .fill(25, 1, 79, ' ', 0x0F)
+        .put(25, 1, "1 file, 3 bytes", 0x0F)
+        .put(1, 1, "C:\\UP\\FILE.ZIP" + std::string(79 - 14, ' ') + "\xFB", 0x0E)
         .put(2, 1, "end of list", end_attr);
     EXPECT_TRUE(screen_matches(screen));
     EXPECT_EQ(cursor_row_now(), 2);

@@ -79,7 +79,8 @@ TEST_P(tall_screen, a_tag_on_the_last_list_row_takes_that_row) {
     write_file("list.txt", listing);
     run_kelvor({"g", "/"}, key_script().line("list.txt").down(c.page_lines - 1).space());
     EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("F" + std::to_string(c.page_lines) + ".ZIP"));
-    EXPECT_EQ(trimmed(sim_row_text(c.rows - 1)), help_bar_text());
+    // The price until the next key: the row gives no size.
+    EXPECT_EQ(trimmed(sim_row_text(c.rows - 1)), "0 files, 0 bytes + 1 of unknown size");
 }
 
 TEST_P(tall_screen, esc_clears_every_row_below_the_menu_and_leaves_the_rows_as_they_were) {

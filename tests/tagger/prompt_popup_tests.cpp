@@ -91,11 +91,13 @@ TEST_P(prompt_popup, every_key_pressed_while_it_shows_reaches_the_popup) {
     // through to it.
     EXPECT_EQ(sim_run(prompt_program, {"COMMAND"}), 0);
     EXPECT_EQ(sim_resident_popups(0), 1);
-    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("C:\\>ECHO") + download_entry("C:\\>ECHO"));
-    for (int row : {5, 8}) {
-        EXPECT_EQ(row_text(row, 1, 19), "C:\\>ECHO      <<===") << "row " << row;
-        for (int c = 1; c <= 19; ++c) EXPECT_EQ(sim_attr(row - 1, c - 1), 0x0C) << row << "," << c;
-    }
+    // Both rows give the same name: the second tag appends nothing and
+    // says so where a confirmation would stand.
+    EXPECT_EQ(file_bytes("BIMODEM.PTH"), download_entry("C:\\>ECHO"));
+    EXPECT_EQ(row_text(5, 1, 19), "C:\\>ECHO      <<===");
+    for (int c = 1; c <= 19; ++c) EXPECT_EQ(sim_attr(4, c - 1), 0x0C) << c;
+    EXPECT_EQ(row_text(8, 1, 19), "PICKED ALREADY!    ");
+    for (int c = 1; c <= 19; ++c) EXPECT_EQ(sim_attr(7, c - 1), 0x4F) << c;
     EXPECT_EQ(row_text(4, 1, 19), std::string(19, ' '));
     EXPECT_EQ(sim_keys_waiting(), 0);
 }

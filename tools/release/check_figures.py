@@ -155,7 +155,8 @@ def rows(readme):
 
 # Rows whose numbers are times, set by the machine and its load, not by
 # the build: figures.sh measures them, nothing checks them.
-TIMES = [r"first page, 1 KB listing", r"first page, 200 MB listing", r"paging a 200 MB listing to its end",
+TIMES = [r"first page, 1 KB listing", r"first page, 1 KB listing, 250 picks in BIMODEM.PTH .*",
+         r"first page, 200 MB listing", r"paging a 200 MB listing to its end",
          r"the reference scan \(REFSCAN\.COM.*", r"a page after PgDn, the same listings .*",
          r"End, the same listings, against the reference scan", r"find a name ten lines from the end, the same listings",
          r"a find that misses, the same listings"]

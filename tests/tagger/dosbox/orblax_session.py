@@ -23,13 +23,14 @@ session, in RUN.BAT:
   KELVOR 2 9600: T, then ESC; MEM              - loaded by KELVOR's T
   SHOWLIST LIST.TXT 3                          - round 3:
       v, Left Shift+Alt+B, Space, ESC, v until the vector is given
-      back, q; MEM                             - tags row 1, removed again
+      back, q; MEM                             - row 1 is picked already
+                                                 (round 2): marked so; removed again
   ORBLAX, SHOWLIST COLOURS.TXT 4               - round 4, names whatever the colours:
       Left Shift+Alt+B, Space x4 (rows in 07h, 70h, 1Ah; a name with
       ~ { } `), ESC, q
   ORBLAX, then the DOS prompt                  - round 5, typed at the prompt:
       cls, echo line1, echo line2, echo line3; Left Shift+Alt+B, Down x4,
-      Space, Down x2, Space, ESC; exit
+      Space, Down x2, Space (the same name: picked already), ESC; exit
 
 usage: orblax_session.py DOS_DIR WORK_DIR  (DOS_DIR holds ORBLAX.EXE,
                                             SHOWLIST.COM and KELVOR.EXE)
@@ -121,6 +122,10 @@ def row_name(line):
 
 def entry(name):
     return b"D       " + name.ljust(12).encode() + b" " * 228
+
+
+# ORBLAX's mark on a row whose name BIMODEM.PTH holds already.
+PICKED_ALREADY = "PICKED ALREADY!    "
 
 
 def confirmation(line):
@@ -260,7 +265,10 @@ def round_3(t):
     if not check(t.popup(), "round 3: the copy KELVOR loaded pops up"):
         return False
     t.db.key("space")
-    check(t.path_file_holds(4), "round 3: Space tags row 1")
+    # Round 2 picked row 1's name: no pick twice.
+    check(t.screen("PICKED ALREADY! on row 1", lambda s: s.text(1).startswith(PICKED_ALREADY)),
+          "round 3: Space on row 1, picked already, marks it so")
+    check(t.path_file_holds(3), "round 3: nothing appended")
     t.db.key("Escape")
     check(t.screen("row 25 restored by ESC", lambda s: s.text(25) == "" and not help_bar_shown(s)),
           "round 3: ESC ends the pop-up")
@@ -276,7 +284,7 @@ def round_4(t):
         return False
     for n, (attr, text) in enumerate(COLOURS, 1):
         t.db.key("space")
-        check(t.path_file_holds(4 + n), "round 4: Space tags row %d (attribute %02X)" % (n, attr))
+        check(t.path_file_holds(3 + n), "round 4: Space tags row %d (attribute %02X)" % (n, attr))
     t.db.key("Escape")
     check(t.screen("row 25 restored by ESC", lambda s: s.text(25) == "" and not help_bar_shown(s)),
           "round 4: ESC ends the pop-up")
@@ -318,7 +326,9 @@ def round_5(t):
     if not check(t.popup(), "round 5: the hot key pops up over the prompt"):
         return False
     row = 1
-    for entries, tagged in enumerate(PROMPT_TAGS, 9):
+    # Both rows give the name C:\>ECHO: the second is picked already.
+    for tagged in PROMPT_TAGS:
+        entries = 8
         while row < tagged:
             row += 1
             if not check(t.down_to(row), "round 5: Down moves the row cursor to row %d" % row):
@@ -330,11 +340,15 @@ def round_5(t):
     shown = t.screen("row 25 restored by ESC", lambda s: not help_bar_shown(s))
     if check(shown, "round 5: ESC ends the pop-up"):
         want = list(PROMPT_ROWS)
-        for r in PROMPT_TAGS:
-            want[r - 1] = confirmation(want[r - 1]) + want[r - 1][19:]
-            colours = shown.colours(r, 1, 19)
-            check((12, 0) in colours and colours <= {(12, 0), (None, 0)},
-                  "round 5: the confirmation on row %d in light red on black" % r)
+        first, second = PROMPT_TAGS
+        want[first - 1] = confirmation(want[first - 1]) + want[first - 1][19:]
+        want[second - 1] = (PICKED_ALREADY + want[second - 1][19:]).rstrip()
+        colours = shown.colours(first, 1, 19)
+        check((12, 0) in colours and colours <= {(12, 0), (None, 0)},
+              "round 5: the confirmation on row %d in light red on black" % first)
+        colours = shown.colours(second, 1, 19)
+        check((15, 4) in colours and colours <= {(15, 4), (None, 4)},
+              "round 5: PICKED ALREADY! on row %d in white on red" % second)
         check(rows_are(shown, want), "round 5: the confirmations stand on rows %d and %d (%r, %r)"
               % (PROMPT_TAGS + (shown.text(PROMPT_TAGS[0]), shown.text(PROMPT_TAGS[1]))))
     t.db.type("exit")
@@ -369,17 +383,16 @@ def check_results(work):
     a, b = read("SHOT1A.BIN"), read("SHOT1B.BIN")
     check(a is not None and a == b, "K restores the screen, cursor position and shape exactly")
     pth = read("BIMODEM.PTH")
-    want = [entry(row_name(LIST[1])), entry(row_name(LIST[2])), entry(row_name(LIST[0])),
-            entry(row_name(LIST[0]))] + [entry(row_name(text)) for _, text in COLOURS] + \
-        [entry(row_name(PROMPT_ROWS[r - 1])) for r in PROMPT_TAGS]
+    # A name is picked once: round 3's row 1 and round 5's second row were
+    # picked already.
+    want = [entry(row_name(LIST[1])), entry(row_name(LIST[2])), entry(row_name(LIST[0]))] + \
+        [entry(row_name(text)) for _, text in COLOURS] + [entry(row_name(PROMPT_ROWS[PROMPT_TAGS[0] - 1]))]
     got = [pth[i * ENTRY:(i + 1) * ENTRY] for i in range(len(want))] if pth is not None else []
     check(pth is not None and len(pth) == len(want) * ENTRY,
           "%d entries of 248 bytes (%s bytes)" % (len(want), None if pth is None else len(pth)))
-    names = ["Down, Space: row 2", "Space: row 3", "the second pop-up starts at row 1",
-             "the copy KELVOR loaded tags row 1"] + \
+    names = ["Down, Space: row 2", "Space: row 3", "the second pop-up starts at row 1"] + \
         ["a row in %02X: %s" % (attr, row_name(text)) for attr, text in COLOURS] + \
-        ["at the prompt, 4 x Down, Space: row 5",
-             "then 2 x Down, Space: row 8"]
+        ["at the prompt, 4 x Down, Space: row 5"]
     for i, what in enumerate(names):
         check(i < len(got) and got[i] == want[i],
               "entry %d, %s (%r)" % (i + 1, what, got[i][:20] if i < len(got) else None))
