@@ -8,7 +8,7 @@
 set -e
 cd "$(dirname "$0")"
 tools/ensure_packages.sh build-essential cmake libgtest-dev libncurses-dev libvterm-dev \
-  tmux dosbox xvfb xdotool x11-apps python3 clang libclang-rt-14-dev zip dosfstools mtools
+  tmux dosbox xvfb xdotool x11-apps python3 python3-pyte clang libclang-rt-14-dev zip dosfstools mtools
 jobs=$(nproc)
 mkdir -p build
 rm -f build/all.log build/sanitize.log build/fuzz.log
