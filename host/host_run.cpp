@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ bool on_idle() {
 void on_tick() {
     // The UART models deliver their interrupts from the tick.
     serial_chips_tick();
-    if (in_hook) return;
+    if (in_hook || quit) return;
     long long now = now_us();
     if (now - last_redraw_us < busy_redraw_us) return;
     in_hook = true;
@@ -127,11 +128,45 @@ void on_tick() {
     in_hook = false;
 }
 
+// The PC screen as it was when a signal ended the program while an outside
+// program ran: the program of the PC goes on to its next wait for a key
+// (drawing its menu back, which is not shown), and the screen is put back
+// for the last one. The text pages of both adapters and the BIOS's video
+// variables (0040:0049 to 0040:0066: mode, columns, page, cursors, shape).
+struct held_screen {
+    bool held;
+    std::vector<uint8_t> video, bios_video;
+};
+const uint32_t video_memory = 0xB0000, video_memory_end = 0xC0000;
+const uint32_t bios_video_start = 0x449, bios_video_end = 0x467;
+held_screen screen_at_end;
+
+void hold_screen() {
+    const uint8_t* memory = sim_memory();
+    screen_at_end.video.assign(memory + video_memory, memory + video_memory_end);
+    screen_at_end.bios_video.assign(memory + bios_video_start, memory + bios_video_end);
+    screen_at_end.held = true;
+}
+
+void put_held_screen_back() {
+    if (!screen_at_end.held) return;
+    uint8_t* memory = sim_memory();
+    std::copy(screen_at_end.video.begin(), screen_at_end.video.end(), memory + video_memory);
+    std::copy(screen_at_end.bios_video.begin(), screen_at_end.bios_video.end(), memory + bios_video_start);
+    screen_at_end = held_screen{};
+}
+
 int on_exec(const std::string& program, const std::string& tail) {
     in_hook = true;
     terminal_screen_draw();
     int status = host_exec(program, tail);
     last_redraw_us = now_us();
+    // The end came while the program ran: it ended with the program (it
+    // was hung up), and the program of the PC ends at its next wait.
+    if (terminal_signals_ending()) {
+        hold_screen();
+        quit = true;
+    }
     in_hook = false;
     return status;
 }
@@ -204,6 +239,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     terminal_input_reset();
     quit = false;
     in_hook = false;
+    screen_at_end = held_screen{};
     last_redraw_us = last_idle_return_us = 0;
     tones_heard = 0;
     beeps_heard = 0;
@@ -218,6 +254,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     std::vector<std::string> args = {name};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int status = sim_run(entry, args);
+    put_held_screen_back();
     terminal_screen_draw();
 
     terminal_screen_stop();
