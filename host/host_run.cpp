@@ -173,22 +173,75 @@ int on_exec(const std::string& program, const std::string& tail) {
 
 // Outside programs are host programs here, found as the child's shell will
 // find them (host_exec, pty_child): along the host's PATH, then in the
-// current folder, under the DOS name in lower case.
-bool host_program_found(const std::string& name) {
-    std::string lower;
-    for (char c : name) lower += (char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+// current folder, under the DOS name in lower case. One not found is told
+// in host terms: the host file looked for, whether it is there but may not
+// be run, and PATH's directories as far as they fit.
+const size_t message_width = 79;
+
+std::vector<std::string> host_search_path() {
     const char* path = getenv("PATH");
     std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
     char folder[4096];
     if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+    std::vector<std::string> dirs;
     size_t start = 0;
     while (start <= search.size()) {
         size_t end = search.find(':', start);
         if (end == std::string::npos) end = search.size();
         std::string dir = search.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/" + lower).c_str(), X_OK) == 0) return true;
+        if (!dir.empty()) dirs.push_back(dir);
         start = end + 1;
     }
+    return dirs;
+}
+
+std::string fitted(const std::string& text) {
+    return text.size() <= message_width ? text : text.substr(0, message_width - 3) + "...";
+}
+
+// "Looked in: /usr/local/bin /usr/bin ...", over two lines at most, whole
+// directories only.
+std::string directories_as_they_fit(const std::vector<std::string>& dirs) {
+    std::string lines[2] = {"Looked in:", ""};
+    int line = 0;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const std::string& dir = dirs[i];
+        bool last = i + 1 == dirs.size();
+        // Room for the directory, and for " ..." after it unless it is the last.
+        size_t room = message_width - (last ? 0 : 4);
+        std::string* into = &lines[line];
+        size_t needed = into->size() + (into->empty() ? 0 : 1) + dir.size();
+        if (needed > room && line == 0) {
+            into = &lines[line = 1];
+            needed = dir.size();
+        }
+        if (needed > room) {
+            *into += into->empty() ? "..." : " ...";
+            break;
+        }
+        if (!into->empty()) *into += " ";
+        *into += dir;
+    }
+    return lines[1].empty() ? lines[0] : lines[0] + "\n" + lines[1];
+}
+
+bool host_program_found(const std::string& name, std::string* missing) {
+    std::string lower;
+    for (char c : name) lower += (char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::vector<std::string> dirs = host_search_path();
+    std::string not_runnable;
+    for (const std::string& dir : dirs) {
+        std::string file = dir + "/" + lower;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        if (not_runnable.empty() && access(file.c_str(), F_OK) == 0) not_runnable = file;
+    }
+    if (!not_runnable.empty()) {
+        *missing = fitted(name + ": the host program " + lower + " is there but cannot be run (not executable):") +
+                   "\n" + fitted(not_runnable) + "\n" + fitted("Make it executable (chmod +x), or put one that is along PATH.");
+        return false;
+    }
+    *missing = fitted(name + " was not found: no host program " + lower + " along PATH or in this folder.") + "\n" +
+               directories_as_they_fit(dirs);
     return false;
 }
 

@@ -136,8 +136,9 @@ void sim_set_env(const std::string& name, const std::string& value);
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
 // Where dos_find_program looks: by default as DOS does, in the folder and
 // the directories of the environment's PATH; a host front end whose exec
-// runs host programs answers for the host instead.
-void sim_set_program_lookup(std::function<bool(const std::string& name)> lookup);
+// runs host programs answers for the host instead, and for a program it
+// did not find may put into *missing what dos_program_missing_text gives.
+void sim_set_program_lookup(std::function<bool(const std::string& name, std::string* missing)> lookup);
 uint8_t sim_break_check();
 // DOS 3701h for tests: the switch character that 3700h reports from then on
 // (some users set "-").

@@ -306,16 +306,37 @@ def bipath_missing(s):
     s.pane.keys("e")
     screen = s.pane.wait_for_text("Any key to continue")
     rows = s.pane.rows_text(screen)
-    place = find_text(rows, "BIPATH was not found. Looked for BIPATH.COM, BIPATH.EXE and BIPATH.BAT")
-    check(place == (20, 0), "the message on row 21: %r" % (place,))
-    check(rows[21].startswith("in the current directory and in each directory of PATH:"), "where it looked")
-    check(rows[22].startswith("PATH="), "the PATH it looked along")
+    place = find_text(rows, "BIPATH was not found: no host program bipath along PATH or in this folder.")
+    check(place == (20, 0), "the message on row 21, naming the host file: %r" % (place,))
+    dirs = os.environ.get("PATH", "").split(":") + [s.folder]
+    shown = rows[21].rstrip() + " " + rows[22].rstrip()
+    check(shown.startswith("Looked in: " + dirs[0]), "PATH's directories where it looked: %r" % shown)
+    check(all(len(r.rstrip()) <= 79 for r in rows[20:23]), "each line fits the screen")
+    check(shown.endswith(s.folder) or shown.endswith("..."), "as far as they fit: %r" % shown)
     check(cell_at(screen, place).bg == 4, "on red")
     check(not s.pane.raw_shows(b"bipath: not found", seconds=1), "no shell ran to report it")
     s.pane.keys("x")
     s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
     s.pane.keys("p")  # the menu goes on taking keys
     s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
+
+
+def bipath_not_executable(s):
+    """E with a bipath that is there but may not be run: the message says so
+    and names the file."""
+    put_script(s.folder, "bipath", "exit 0\n")
+    os.chmod(os.path.join(s.folder, "bipath"), 0o644)
+    s.start_kelvor()
+    s.pane.keys("e")
+    screen = wait_for_lines(s, "the message", ["BIPATH: the host program bipath is there but cannot be run",
+                                               "Any key to continue"])
+    rows = s.pane.rows_text(screen)
+    where = os.path.join(s.folder, "bipath")
+    check(rows[21].rstrip() == where or (len(where) > 79 and rows[21].rstrip().endswith("...")),
+          "the file it found: %r" % rows[21].rstrip())
+    check(rows[22].startswith("Make it executable (chmod +x)"), "how to make it run")
+    s.pane.keys("x")
+    s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
 
 
 def unread_keys_come_back(s):
@@ -957,6 +978,153 @@ def mouse_for_vim(s):
     s.pane.wait_for_text(MENU_TITLE)
 
 
+def free_port():
+    import socket
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Peer:
+    """A TCP peer on 127.0.0.1 whose calls follow a plan, one entry a call:
+    "close" hangs up at once, "after B" once the B has come, "hold" keeps the
+    call until hang_up(). What each call received is kept."""
+
+    def __init__(self, plan):
+        import socket
+        import threading
+        self.plan = list(plan)
+        self.received = []
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.listener.settimeout(60)
+        self.port = self.listener.getsockname()[1]
+        self.held = None
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        for step in self.plan:
+            try:
+                call, _ = self.listener.accept()
+            except OSError:
+                return
+            got = b""
+            self.received.append(got)
+            call.settimeout(20)
+            if step == "after B":
+                while b"B" not in got:
+                    try:
+                        chunk = call.recv(64)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    got += chunk
+                    self.received[-1] = got
+            if step == "hold":
+                self.held = call
+                continue
+            call.close()
+
+    def wait_calls(self, count, seconds=20):
+        deadline = time.time() + seconds
+        while len(self.received) < count:
+            if time.time() > deadline:
+                raise AssertionError("the peer had %d calls, not %d" % (len(self.received), count))
+            time.sleep(0.05)
+
+    def hang_up(self):
+        if self.held:
+            self.held.close()
+            self.held = None
+
+    def close(self):
+        self.hang_up()
+        self.listener.close()
+
+
+def tcp_line_refused(s):
+    """A TCP line with nobody listening: kelvor starts, P and G work off
+    line, and S gives the port-failure screen with the cause."""
+    port = free_port()
+    put_script(s.folder, "bimodem", "echo ran >> bimodem.log\n")
+    s.start_kelvor(before="KELVOR_COM2=tcp:127.0.0.1:%d " % port)
+    s.pane.keys("p")
+    s.pane.wait_for_text("New Directory, or <ENTER> = default")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("C:\\UPLOADS\\README.TXT")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("FILES.TXT")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("FILE AREA 3")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("s")
+    cause = "no answer at 127.0.0.1:%d: connection refused" % port
+    wait_for_lines(s, "the port failure and its cause",
+                   ["Error opening port on first attempt", "Kelvor detects memory error", cause, PORT_FORM])
+    s.pane.keys("x")
+    s.pane.wait_for("the prompt under the last screen", lambda sc, rows: any(
+        r.startswith("$") and i > 20 for i, r in enumerate(rows)))
+    check(not os.path.exists(os.path.join(s.folder, "bimodem.log")), "BIMODEM did not run")
+
+
+def tcp_line_comes_and_goes(s):
+    """A TCP peer that hangs up at once, one that hangs up during S, and
+    one that hangs up between two S: each drop is told, no BIMODEM runs and
+    no alarm sounds for it, and the next S calls again."""
+    peer = Peer(["close", "after B", "hold", "hold"])
+    try:
+        put_script(s.folder, "bimodem", "echo ran >> bimodem.log\n")
+        log = os.path.join(s.folder, "bimodem.log")
+        s.start_kelvor(before="KELVOR_COM2=tcp:127.0.0.1:%d " % peer.port)
+        dropped = "The line to 127.0.0.1:%d dropped:" % peer.port
+        for call, what in ((1, "a peer that hangs up at once"), (2, "a peer that hangs up after the B")):
+            s.pane.keys("s")
+            screen = wait_for_lines(s, "the drop told: %s" % what,
+                                    [dropped, "No transfer was started; the next S calls again.",
+                                     "Any key to continue"])
+            peer.wait_calls(call)
+            check(not os.path.exists(log), "%s: BIMODEM did not run" % what)
+            bells = s.pane.raw_output().count(b"\x07")
+            s.pane.keys("x")
+            s.pane.wait_for("the menu back", lambda sc, rows: MENU_TITLE in "".join(rows)
+                            and "Any key to continue" not in "".join(rows))
+            check(s.pane.raw_output().count(b"\x07") == bells, "%s: no alarm" % what)
+        check(peer.received[1].startswith(b"B"), "the second call got the B: %r" % peer.received[1])
+        # The third call holds: a transfer, then the alarm.
+        s.pane.keys("s")
+        s.pane.wait_for_raw("BIMODEM's run", lambda raw: os.path.exists(log))
+        s.pane.wait_for_raw("the alarm", lambda raw: raw.count(b"\x07") >= 2)
+        s.pane.keys("x")
+        s.pane.wait_for_text(MENU_TITLE)
+        peer.wait_calls(3)
+        peer.hang_up()
+        # The drop between two S is told at the next S, which starts nothing.
+        s.pane.keys("s")
+        wait_for_lines(s, "the drop at the menu told", [dropped, "Any key to continue"])
+        with open(log) as f:
+            check(f.read().count("ran") == 1, "no second BIMODEM for the dropped line")
+        s.pane.keys("x")
+        s.pane.wait_for("the menu back", lambda sc, rows: "Any key to continue" not in "".join(rows))
+        # And the S after it calls again.
+        s.pane.keys("s")
+        peer.wait_calls(4)
+        s.pane.wait_for_raw("BIMODEM's second run", lambda raw: open(log).read().count("ran") == 2)
+        s.pane.keys("x")
+        s.pane.wait_for_text(MENU_TITLE)
+        s.pane.keys("Escape")
+        wait_ended(s, "$")
+    finally:
+        peer.close()
+
+
 def small_terminal_quit(s):
     """Ctrl-C at the too-small message: the message left says both sizes."""
     s.start_kelvor(wait=False)
@@ -972,7 +1140,8 @@ SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_
                                      terminfo_padding, not_utf8, single_byte_locale, dumb_refused, suspend_and_resume, child_keys,
                                      small_terminal_quit, small_terminal_sizes, signals_with_a_child,
                                      shell_unset_and_wrong, single_byte_locale_both_ways, multibyte_locale_refused,
-                                     mouse_reports_consumed, mouse_for_vim)}
+                                     mouse_reports_consumed, mouse_for_vim, tcp_line_refused,
+                                     tcp_line_comes_and_goes, bipath_not_executable)}
 
 # Scenarios in a window other than 80 x 25: (columns, rows).
 SIZES = {"small_terminal": (80, 24), "ends_on_sigint_in_the_wait": (80, 24), "small_terminal_quit": (80, 24),
