@@ -27,11 +27,24 @@ namespace {
 // While a program works without looking at the keyboard (a delay, a long
 // listing), the screen still follows it this often.
 const long long busy_redraw_us = 40000;
-// A program that checks for keys in a tight loop is given the processor
-// back for this long per check; one that does work between checks is not
-// slowed down.
-const int spinning_wait_ms = 10;
+// A program that checks for keys in a tight loop (the menus, which also
+// redraw their clock every 18th check; a list view waiting for a key) only
+// waits for a key: after this many checks in a row it sleeps in poll until
+// a key, a signal, a window change or the clock's next second, so that an
+// idle program wakes about once a second. Virtual time follows the host's
+// clock, so the PC's time has caught up at the next check. One that does
+// work between checks (the alarm's tones) is not slowed down.
 const long long spinning_gap_us = 2000;
+const int checks_before_sleep = 64;
+int quick_checks;
+
+// Until just after the host clock's next whole second, where the menus'
+// clock (which shows the host's time of day) next changes.
+int ms_to_next_second() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (int)(1000 - now.tv_nsec / 1000000) + 2;
+}
 
 const uint16_t ctrl_c = 0x2E03;
 
@@ -109,7 +122,12 @@ bool on_idle() {
     last_redraw_us = now_us();
     bool spinning = last_redraw_us - last_idle_return_us < spinning_gap_us;
     service(0);
-    if (spinning && sim_keys_waiting() == 0) service(spinning_wait_ms);
+    if (!spinning || sim_keys_waiting() != 0) {
+        quick_checks = 0;
+    } else if (++quick_checks >= checks_before_sleep) {
+        quick_checks = 0;
+        service(ms_to_next_second());
+    }
     last_idle_return_us = now_us();
     in_hook = false;
     return !quit;
@@ -294,6 +312,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     in_hook = false;
     screen_at_end = held_screen{};
     last_redraw_us = last_idle_return_us = 0;
+    quick_checks = 0;
     tones_heard = 0;
     beeps_heard = 0;
     sim_set_idle_hook(on_idle);

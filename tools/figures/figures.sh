@@ -10,7 +10,9 @@
 #   time to find a name and to reach the end of a 6,250-line listing (in
 #   DOSBox, when it is installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
-#   is installed, and counted along the real-mode receive path).
+#   is installed, and counted along the real-mode receive path), and the
+#   host kelvor's wake-ups while it waits for a key at the main menu and in
+#   a list view (IDLE_SECONDS, default 10, at each).
 # Usage: tools/figures/figures.sh <build dir> [listing megabytes, default 200]
 set -e
 # The DOSBox runs work in folders under the build dir: an absolute path.
@@ -83,6 +85,13 @@ if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.COM" ] && command -v d
     $1 == "failed:" { print "list view in DOSBox " $0; next }
     $1 == "find" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: find a name on line %d: %s s\n", $3, $4, $5, $2 }
     $1 == "end" { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: End: %s s\n", $3, $4, $2 }'
+fi
+if [ -x "$dir/host/kelvor" ]; then
+  python3 tools/figures/idle_wakeups.py "$dir/host/kelvor" "$dir/figures/idle" "${IDLE_SECONDS:-10}" | awk '
+    $1 == "failed:" { print "host kelvor idle " $0; next }
+    { where = $1 == "main_menu" ? "at the main menu" : "in a list view"
+      printf "host kelvor idle %s: %d wake-ups (voluntary context switches) in %g s, %.2f a second; %.2f s of CPU\n",
+        where, $2, $3, $2 / $3, $4 }'
 fi
 echo "serial interrupt service per received byte (COM2, one byte an interrupt):"
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
