@@ -33,12 +33,14 @@ const char help_text[] =
     "      /dev/ttyUSB0       a serial device, set raw at the program's speed\n"
     "      pty, pty:PATH      a pseudo-terminal (its name is printed; PATH\n"
     "                         becomes a symbolic link to it)\n"
-    "      tcp:HOST:PORT      a TCP peer, such as a telnet board\n"
-    "  SHELL                  the shell that J (Jump to DOS) runs\n"
+    "      tcp:HOST:PORT      a TCP peer, such as a telnet board, called at\n"
+    "                         the first S and held until kelvor ends\n"
+    "  SHELL                  the shell that J (Jump to DOS) runs (/bin/sh\n"
+    "                         when it is unset or cannot be run)\n"
     "\n"
     "Example, against a telnet board on COM2 at 9600 bit/s:\n"
     "  KELVOR_COM2=tcp:bbs.example.org:23 kelvor 2 9600\n"
-    "More in host/README.md.\n";
+    "More in the manual page kelvor(1) and in host/README.md.\n";
 
 // A text the user asked for that did not reach standard output (a full
 // disk, a closed pipe, /dev/full) is a failure, not a success.
