@@ -1125,6 +1125,32 @@ def tcp_line_comes_and_goes(s):
         peer.close()
 
 
+def clock_while_idle(s):
+    """Idle at the main menu, kelvor sleeps between seconds: its clock still
+    moves on second by second and shows the host's time (the PC's time has
+    caught up after each sleep)."""
+    s.start_kelvor()
+    seen = []
+
+    def moved(screen, rows):
+        found = [m.group(0) for r in rows for m in [CLOCK.search(r)] if m]
+        if found and (not seen or found[0] != seen[-1]):
+            seen.append(found[0])
+        return len(seen) >= 4
+
+    s.pane.wait_for("the clock moving on three times", moved, seconds=30)
+    now = time.localtime()
+    hours, minutes, seconds = (int(x) for x in seen[-1].split(":"))
+    shown = hours * 3600 + minutes * 60 + seconds
+    host = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
+    check(abs(host - shown) <= 2 or abs(host - shown) >= 86400 - 2,
+          "the clock shows the host's time (%s at %02d:%02d:%02d)" % (seen[-1], now.tm_hour, now.tm_min, now.tm_sec))
+    steps = [(int(b[-2:]) - int(a[-2:])) % 60 for a, b in zip(seen, seen[1:])]
+    check(all(step in (1, 2) for step in steps), "second by second: %s" % seen)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
 def small_terminal_quit(s):
     """Ctrl-C at the too-small message: the message left says both sizes."""
     s.start_kelvor(wait=False)
@@ -1141,7 +1167,7 @@ SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_
                                      small_terminal_quit, small_terminal_sizes, signals_with_a_child,
                                      shell_unset_and_wrong, single_byte_locale_both_ways, multibyte_locale_refused,
                                      mouse_reports_consumed, mouse_for_vim, tcp_line_refused,
-                                     tcp_line_comes_and_goes, bipath_not_executable)}
+                                     tcp_line_comes_and_goes, bipath_not_executable, clock_while_idle)}
 
 # Scenarios in a window other than 80 x 25: (columns, rows).
 SIZES = {"small_terminal": (80, 24), "ends_on_sigint_in_the_wait": (80, 24), "small_terminal_quit": (80, 24),
