@@ -116,18 +116,21 @@ void service(int wait_ms) {
 bool on_idle() {
     if (terminal_signals_ending()) quit = true;
     if (in_hook || quit) return !quit;
+    long long now = now_us();
+    bool spinning = now - last_idle_return_us < spinning_gap_us;
+    // Between two sleeps the checks come back at once; the screen and the
+    // terminal are looked at when the run of checks ends.
+    if (spinning && sim_keys_waiting() == 0 && ++quick_checks < checks_before_sleep) {
+        last_idle_return_us = now;
+        return true;
+    }
     in_hook = true;
     if (terminal_screen_too_small()) wait_for_room();
     terminal_screen_draw();
     last_redraw_us = now_us();
-    bool spinning = last_redraw_us - last_idle_return_us < spinning_gap_us;
     service(0);
-    if (!spinning || sim_keys_waiting() != 0) {
-        quick_checks = 0;
-    } else if (++quick_checks >= checks_before_sleep) {
-        quick_checks = 0;
-        service(ms_to_next_second());
-    }
+    if (spinning && quick_checks >= checks_before_sleep && sim_keys_waiting() == 0) service(ms_to_next_second());
+    quick_checks = 0;
     last_idle_return_us = now_us();
     in_hook = false;
     return !quit;
