@@ -37,6 +37,7 @@ const long long busy_redraw_us = 40000;
 const long long spinning_gap_us = 2000;
 const int checks_before_sleep = 64;
 int quick_checks;
+uint64_t reads_at_last_check;
 
 // Until just after the host clock's next whole second, where the menus'
 // clock (which shows the host's time of day) next changes.
@@ -118,18 +119,30 @@ bool on_idle() {
     if (in_hook || quit) return !quit;
     long long now = now_us();
     bool spinning = now - last_idle_return_us < spinning_gap_us;
-    // Between two sleeps the checks come back at once; the screen and the
-    // terminal are looked at when the run of checks ends.
-    if (spinning && sim_keys_waiting() == 0 && ++quick_checks < checks_before_sleep) {
-        last_idle_return_us = now;
-        return true;
+    // A program that reads its files between key checks (a long scan that
+    // looks out for ESC) is working, not waiting: it never sleeps here, and
+    // the screen and the keys follow it at the busy pace, as from the tick.
+    uint64_t reads = sim_file_reads();
+    bool working = reads != reads_at_last_check;
+    reads_at_last_check = reads;
+    if (sim_keys_waiting() == 0) {
+        if (working) quick_checks = 0;
+        // Between two sleeps the checks come back at once; the screen and
+        // the terminal are looked at when the run of checks ends.
+        bool quick = working ? now - last_redraw_us < busy_redraw_us
+                             : spinning && ++quick_checks < checks_before_sleep;
+        if (quick) {
+            last_idle_return_us = now;
+            return true;
+        }
     }
     in_hook = true;
     if (terminal_screen_too_small()) wait_for_room();
     terminal_screen_draw();
     last_redraw_us = now_us();
     service(0);
-    if (spinning && quick_checks >= checks_before_sleep && sim_keys_waiting() == 0) service(ms_to_next_second());
+    if (!working && spinning && quick_checks >= checks_before_sleep && sim_keys_waiting() == 0)
+        service(ms_to_next_second());
     quick_checks = 0;
     last_idle_return_us = now_us();
     in_hook = false;
@@ -316,6 +329,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     screen_at_end = held_screen{};
     last_redraw_us = last_idle_return_us = 0;
     quick_checks = 0;
+    reads_at_last_check = sim_file_reads();
     tones_heard = 0;
     beeps_heard = 0;
     sim_set_idle_hook(on_idle);

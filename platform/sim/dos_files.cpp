@@ -49,6 +49,7 @@ std::map<std::string, uint8_t> recorded_attributes;  // hidden and system bits
 long disk_left;                              // -1: no limit
 sim_disk_full_style full_style;
 long read_left;                              // -1: no read fault
+uint64_t files_read;                         // reads of files (not of the console) since the start
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -232,6 +233,7 @@ int dos_close(int handle) {
 int dos_read(int handle, void* buffer, uint16_t n) {
     program_call();
     if (handle == 0) return console_line_read(buffer, n);
+    ++files_read;
     open_file* f = file_of(handle);
     if (!f) return -1;
     // A read error (a bad sector): DOS returns with carry set.
@@ -372,6 +374,8 @@ void sim_disk_full_after(long bytes) { disk_left = bytes; }
 void sim_set_disk_full_style(sim_disk_full_style style) { full_style = style; }
 
 void sim_fail_read_after(long bytes) { read_left = bytes; }
+
+uint64_t sim_file_reads() { return files_read; }
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;

@@ -195,6 +195,10 @@ enum sim_disk_full_style { sim_full_short_write, sim_full_fails_at_close };
 void sim_set_disk_full_style(sim_disk_full_style style);
 // Reads from files deliver n more bytes in all, then fail (-1: no fault).
 void sim_fail_read_after(long bytes);
+// How many reads of files (not of the console) the programs have made: a
+// host front end tells a program that reads between its key checks (a
+// long scan looking out for ESC) from one that only waits for a key.
+uint64_t sim_file_reads();
 // That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
 
