@@ -2,12 +2,15 @@
 #include "host/host_exec.h"
 
 #include <errno.h>
+#include <signal.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "host/dos_type.h"
 #include "host/host_command.h"
 #include "host/key_decoder.h"
+#include "host/locale_charset.h"
 #include "host/pc_terminal.h"
 #include "host/pty_child.h"
 #include "host/terminal_input.h"
@@ -30,6 +33,9 @@ const long long marker_wait_ms = 2000;
 // noticed within this.
 const int wait_ms = 20;
 
+// What J runs when the user's SHELL cannot be run.
+const char fallback_shell[] = "/bin/sh";
+
 int child_master = -1;
 
 long long now_ms() {
@@ -51,10 +57,22 @@ void send_waiting_keys() {
     }
 }
 
+// The emulator sends characters as UTF-8; the child reads its locale's set.
+std::string unsent_utf8;
+
 void send_to_child(const char* bytes, size_t count) {
-    to_child.append(bytes, count);
+    to_child += locale_charset_from_utf8(locale_charset_in_use(), bytes, count, &unsent_utf8);
     send_waiting_keys();
 }
+
+// The child writes in the locale's set; the emulator reads UTF-8.
+void show_output(const char* bytes, size_t count) {
+    std::string text = locale_charset_to_utf8(locale_charset_in_use(), bytes, count);
+    pc_terminal_write(text.data(), text.size());
+}
+
+// The child's mouse mode, passed on to the user's terminal.
+void follow_mouse(pc_terminal_mouse mode) { terminal_screen_mouse((int)mode); }
 
 // What came after the end marker was written, held until the marker.
 std::string late_output;
@@ -71,13 +89,13 @@ bool take_output(bool marked) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         if (!marked) {
-            pc_terminal_write(buffer, (size_t)got);
+            show_output(buffer, (size_t)got);
             continue;
         }
         late_output.append(buffer, (size_t)got);
         size_t at = late_output.find(end_marker);
         if (at != std::string::npos) {
-            pc_terminal_write(late_output.data(), at);
+            show_output(late_output.data(), at);
             late_output.clear();
             return true;
         }
@@ -97,33 +115,54 @@ void give_back_keys(const std::string& bytes) {
             ++at;
             continue;
         }
-        terminal_key key = decode_terminal_key((const uint8_t*)bytes.data() + at, bytes.size() - at, true);
+        terminal_key key = decode_terminal_key((const uint8_t*)bytes.data() + at, bytes.size() - at, true,
+                                               keys_for_pc, &locale_charset_in_use());
         if (key.code >= 0) codes.push_back(key.code);
         at += (size_t)key.length;
     }
     for (size_t i = codes.size(); i-- > 0;) terminal_input_unget_key(codes[i]);
 }
 
-int run_in_pc_screen(const std::vector<std::string>& argv) {
+// The program's start, or for the user's shell that cannot be run
+// (SHELL names no file, or one that may not be run) /bin/sh in its place,
+// with a line for the PC screen that says so and why.
+bool start_child(const std::vector<std::string>& argv, bool users_shell, pty_child* child, std::string* note) {
+    if (pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, child)) return true;
+    if (!users_shell || child->failure == 0 || argv[0] == fallback_shell) return false;
+    *note = "SHELL=" + argv[0] + " could not be run: " + strerror(child->failure) + ".\r\n" + fallback_shell +
+            " runs in its place.\r\n";
+    return pty_child_start({fallback_shell}, child_terminal_type, screen_rows, screen_columns, child);
+}
+
+int run_in_pc_screen(const std::vector<std::string>& argv, bool users_shell) {
+    // A signal that asks the program to end came first: nothing is started.
+    if (terminal_signals_ending()) return 128 + SIGHUP;
     pty_child child;
-    if (!pty_child_start(argv, child_terminal_type, screen_rows, screen_columns, &child)) return -1;
+    std::string note;
+    if (!start_child(argv, users_shell, &child, &note)) return -1;
     child_master = child.master;
     late_output.clear();
     to_child.clear();
-    pc_terminal_start(send_to_child, terminal_screen_bell);
+    unsent_utf8.clear();
+    pc_terminal_start(send_to_child, terminal_screen_bell, follow_mouse);
+    terminal_screen_child_running(true);
+    if (!note.empty()) show_output(note.data(), note.size());
     // The keys are the child's now: Ctrl-Z included, which its terminal
     // turns into a stop for its own foreground job.
     terminal_input_for_child(true);
     terminal_signals_suspend_key(false);
     int status = -1;
-    bool ended = false, marked = false, seen = false;
+    bool ended = false, marked = false, seen = false, ending = false;
     long long marked_at = 0;
     while (!seen && !(marked && now_ms() - marked_at >= marker_wait_ms)) {
         bool output_waiting = false;
         int events = terminal_input_poll_with(child.master, wait_ms, &output_waiting);
         // Asked to end: the child is hung up below, as a terminal that
         // goes away hangs up its programs.
-        if (events & terminal_ending) break;
+        if (events & terminal_ending) {
+            ending = true;
+            break;
+        }
         terminal_screen_follow(events);
         if (output_waiting) seen = take_output(marked);
         int code;
@@ -140,12 +179,14 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
     terminal_signals_suspend_key(true);
     terminal_input_for_child(false);
     pc_terminal_stop();
+    terminal_screen_child_running(false);
     give_back_keys(pty_child_unread_input(&child) + to_child);
     to_child.clear();
     child_master = -1;
     pty_child_close(&child);
     terminal_screen_draw();
-    return status;
+    // Ended with the program, not by it: hung up, as the shell reports it.
+    return ending ? 128 + SIGHUP : status;
 }
 
 }  // namespace
@@ -153,5 +194,5 @@ int run_in_pc_screen(const std::vector<std::string>& argv) {
 int host_exec(const std::string&, const std::string& tail) {
     host_command command = host_command_of_tail(tail);
     if (command.kind == host_command_type) return sim_run(dos_type_main, {"TYPE", command.text});
-    return run_in_pc_screen(host_command_argv(command));
+    return run_in_pc_screen(host_command_argv(command), command.kind == host_command_interactive);
 }

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,25 @@ namespace {
 // While a program works without looking at the keyboard (a delay, a long
 // listing), the screen still follows it this often.
 const long long busy_redraw_us = 40000;
-// A program that checks for keys in a tight loop is given the processor
-// back for this long per check; one that does work between checks is not
-// slowed down.
-const int spinning_wait_ms = 10;
+// A program that checks for keys in a tight loop (the menus, which also
+// redraw their clock every 18th check; a list view waiting for a key) only
+// waits for a key: after this many checks in a row it sleeps in poll until
+// a key, a signal, a window change or the clock's next second, so that an
+// idle program wakes about once a second. Virtual time follows the host's
+// clock, so the PC's time has caught up at the next check. One that does
+// work between checks (the alarm's tones) is not slowed down.
 const long long spinning_gap_us = 2000;
+const int checks_before_sleep = 64;
+int quick_checks;
+uint64_t reads_at_last_check;
+
+// Until just after the host clock's next whole second, where the menus'
+// clock (which shows the host's time of day) next changes.
+int ms_to_next_second() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (int)(1000 - now.tv_nsec / 1000000) + 2;
+}
 
 const uint16_t ctrl_c = 0x2E03;
 
@@ -102,13 +117,33 @@ void service(int wait_ms) {
 bool on_idle() {
     if (terminal_signals_ending()) quit = true;
     if (in_hook || quit) return !quit;
+    long long now = now_us();
+    bool spinning = now - last_idle_return_us < spinning_gap_us;
+    // A program that reads its files between key checks (a long scan that
+    // looks out for ESC) is working, not waiting: it never sleeps here, and
+    // the screen and the keys follow it at the busy pace, as from the tick.
+    uint64_t reads = sim_file_reads();
+    bool working = reads != reads_at_last_check;
+    reads_at_last_check = reads;
+    if (sim_keys_waiting() == 0) {
+        if (working) quick_checks = 0;
+        // Between two sleeps the checks come back at once; the screen and
+        // the terminal are looked at when the run of checks ends.
+        bool quick = working ? now - last_redraw_us < busy_redraw_us
+                             : spinning && ++quick_checks < checks_before_sleep;
+        if (quick) {
+            last_idle_return_us = now;
+            return true;
+        }
+    }
     in_hook = true;
     if (terminal_screen_too_small()) wait_for_room();
     terminal_screen_draw();
     last_redraw_us = now_us();
-    bool spinning = last_redraw_us - last_idle_return_us < spinning_gap_us;
     service(0);
-    if (spinning && sim_keys_waiting() == 0) service(spinning_wait_ms);
+    if (!working && spinning && quick_checks >= checks_before_sleep && sim_keys_waiting() == 0)
+        service(ms_to_next_second());
+    quick_checks = 0;
     last_idle_return_us = now_us();
     in_hook = false;
     return !quit;
@@ -117,7 +152,7 @@ bool on_idle() {
 void on_tick() {
     // The UART models deliver their interrupts from the tick.
     serial_chips_tick();
-    if (in_hook) return;
+    if (in_hook || quit) return;
     long long now = now_us();
     if (now - last_redraw_us < busy_redraw_us) return;
     in_hook = true;
@@ -127,33 +162,120 @@ void on_tick() {
     in_hook = false;
 }
 
+// The PC screen as it was when a signal ended the program while an outside
+// program ran: the program of the PC goes on to its next wait for a key
+// (drawing its menu back, which is not shown), and the screen is put back
+// for the last one. The text pages of both adapters and the BIOS's video
+// variables (0040:0049 to 0040:0066: mode, columns, page, cursors, shape).
+struct held_screen {
+    bool held;
+    std::vector<uint8_t> video, bios_video;
+};
+const uint32_t video_memory = 0xB0000, video_memory_end = 0xC0000;
+const uint32_t bios_video_start = 0x449, bios_video_end = 0x467;
+held_screen screen_at_end;
+
+void hold_screen() {
+    const uint8_t* memory = sim_memory();
+    screen_at_end.video.assign(memory + video_memory, memory + video_memory_end);
+    screen_at_end.bios_video.assign(memory + bios_video_start, memory + bios_video_end);
+    screen_at_end.held = true;
+}
+
+void put_held_screen_back() {
+    if (!screen_at_end.held) return;
+    uint8_t* memory = sim_memory();
+    std::copy(screen_at_end.video.begin(), screen_at_end.video.end(), memory + video_memory);
+    std::copy(screen_at_end.bios_video.begin(), screen_at_end.bios_video.end(), memory + bios_video_start);
+    screen_at_end = held_screen{};
+}
+
 int on_exec(const std::string& program, const std::string& tail) {
     in_hook = true;
     terminal_screen_draw();
     int status = host_exec(program, tail);
     last_redraw_us = now_us();
+    // The end came while the program ran: it ended with the program (it
+    // was hung up), and the program of the PC ends at its next wait.
+    if (terminal_signals_ending()) {
+        hold_screen();
+        quit = true;
+    }
     in_hook = false;
     return status;
 }
 
 // Outside programs are host programs here, found as the child's shell will
 // find them (host_exec, pty_child): along the host's PATH, then in the
-// current folder, under the DOS name in lower case.
-bool host_program_found(const std::string& name) {
-    std::string lower;
-    for (char c : name) lower += (char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+// current folder, under the DOS name in lower case. One not found is told
+// in host terms: the host file looked for, whether it is there but may not
+// be run, and PATH's directories as far as they fit.
+const size_t message_width = 79;
+
+std::vector<std::string> host_search_path() {
     const char* path = getenv("PATH");
     std::string search = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
     char folder[4096];
     if (getcwd(folder, sizeof folder)) search += std::string(":") + folder;
+    std::vector<std::string> dirs;
     size_t start = 0;
     while (start <= search.size()) {
         size_t end = search.find(':', start);
         if (end == std::string::npos) end = search.size();
         std::string dir = search.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/" + lower).c_str(), X_OK) == 0) return true;
+        if (!dir.empty()) dirs.push_back(dir);
         start = end + 1;
     }
+    return dirs;
+}
+
+std::string fitted(const std::string& text) {
+    return text.size() <= message_width ? text : text.substr(0, message_width - 3) + "...";
+}
+
+// "Looked in: /usr/local/bin /usr/bin ...", over two lines at most, whole
+// directories only.
+std::string directories_as_they_fit(const std::vector<std::string>& dirs) {
+    std::string lines[2] = {"Looked in:", ""};
+    int line = 0;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const std::string& dir = dirs[i];
+        bool last = i + 1 == dirs.size();
+        // Room for the directory, and for " ..." after it unless it is the last.
+        size_t room = message_width - (last ? 0 : 4);
+        std::string* into = &lines[line];
+        size_t needed = into->size() + (into->empty() ? 0 : 1) + dir.size();
+        if (needed > room && line == 0) {
+            into = &lines[line = 1];
+            needed = dir.size();
+        }
+        if (needed > room) {
+            *into += into->empty() ? "..." : " ...";
+            break;
+        }
+        if (!into->empty()) *into += " ";
+        *into += dir;
+    }
+    return lines[1].empty() ? lines[0] : lines[0] + "\n" + lines[1];
+}
+
+bool host_program_found(const std::string& name, std::string* missing) {
+    std::string lower;
+    for (char c : name) lower += (char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::vector<std::string> dirs = host_search_path();
+    std::string not_runnable;
+    for (const std::string& dir : dirs) {
+        std::string file = dir + "/" + lower;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        if (not_runnable.empty() && access(file.c_str(), F_OK) == 0) not_runnable = file;
+    }
+    if (!not_runnable.empty()) {
+        *missing = fitted(name + ": the host program " + lower + " is there but cannot be run (not executable):") +
+                   "\n" + fitted(not_runnable) + "\n" + fitted("Make it executable (chmod +x), or put one that is along PATH.");
+        return false;
+    }
+    *missing = fitted(name + " was not found: no host program " + lower + " along PATH or in this folder.") + "\n" +
+               directories_as_they_fit(dirs);
     return false;
 }
 
@@ -204,7 +326,10 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     terminal_input_reset();
     quit = false;
     in_hook = false;
+    screen_at_end = held_screen{};
     last_redraw_us = last_idle_return_us = 0;
+    quick_checks = 0;
+    reads_at_last_check = sim_file_reads();
     tones_heard = 0;
     beeps_heard = 0;
     sim_set_idle_hook(on_idle);
@@ -218,6 +343,7 @@ int host_run(int (*entry)(int, char**), int argc, char** argv) {
     std::vector<std::string> args = {name};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int status = sim_run(entry, args);
+    put_held_screen_back();
     terminal_screen_draw();
 
     terminal_screen_stop();

@@ -184,6 +184,41 @@ const size_t longest_sequence = 32;
 
 terminal_key incomplete() { return {0, -1}; }
 
+int mouse_code(int button_byte, bool released, int column, int row, key_reader reader) {
+    if (reader != keys_for_child || column < 1 || row < 1) return -1;
+    if (column > 255) column = 255;
+    if (row > 255) row = 255;
+    return mouse_report | (button_byte & 0x7F) | (released ? mouse_released : 0) | column << 8 | row << 16;
+}
+
+// "ESC [ M" and three bytes, each 32 plus a value: the button byte, the
+// column, the row. Bytes of any value: none of them is a key.
+terminal_key decode_x10_mouse(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
+    if (count < 6) return complete ? terminal_key{(int)count, -1} : incomplete();
+    int button = bytes[3] - 32;
+    // In this form a release names no button: 3.
+    bool released = (button & 3) == 3 && !(button & 64);
+    return {6, mouse_code(button, released, bytes[4] - 32, bytes[5] - 32, reader)};
+}
+
+// "ESC [ < b ; x ; y M" (a press or motion) or "m" (a release).
+int sgr_mouse(const uint8_t* bytes, size_t end, key_reader reader) {
+    int values[3] = {0, 0, 0}, count = 0;
+    bool digits = false;
+    for (size_t at = 3; at < end; ++at) {
+        if (bytes[at] >= '0' && bytes[at] <= '9') {
+            if (count < 3 && values[count] < 100000) values[count] = values[count] * 10 + (bytes[at] - '0');
+            digits = true;
+        } else if (bytes[at] == ';') {
+            ++count;
+        } else {
+            return -1;
+        }
+    }
+    if (count != 2 || !digits) return -1;
+    return mouse_code(values[0], bytes[end] == 'm', values[1], values[2], reader);
+}
+
 // "ESC [" or "ESC O" followed by parameters and a final byte.
 terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
     bool csi = bytes[1] == '[';
@@ -194,6 +229,7 @@ terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete, 
         if (final >= 'A' && final <= 'E') return {4, special_keys[key_f1 + (final - 'A')].plain};
         return {4, -1};
     }
+    if (csi && count >= 3 && bytes[2] == 'M') return decode_x10_mouse(bytes, count, complete, reader);
     int params[2] = {0, 0};
     int param_count = 0;
     bool private_form = false;  // '<', '=', '>', '?' or intermediates: not a key
@@ -226,7 +262,10 @@ terminal_key decode_sequence(const uint8_t* bytes, size_t count, bool complete, 
     }
     uint8_t final = bytes[at];
     terminal_key key = {(int)(at + 1), -1};
-    if (private_form) return key;
+    if (private_form) {
+        if (csi && bytes[2] == '<' && (final == 'M' || final == 'm')) key.code = sgr_mouse(bytes, at, reader);
+        return key;
+    }
     int modifier = param_count >= 2 ? params[1] : 1;
     if (final == '~') {
         if (csi) key.code = with_modifier(by_tilde_number(params[0]), modifier);
@@ -274,18 +313,34 @@ terminal_key decode_utf8(const uint8_t* bytes, size_t count, bool complete, key_
     return {length, glyph >= 0x80 ? glyph : -1};
 }
 
+// A character of a single-byte set: one byte, one character.
+terminal_key decode_single_byte(uint8_t byte, const locale_charset& charset, key_reader reader) {
+    uint32_t code_point = locale_charset_code_point(charset, byte);
+    if (code_point == 0xFFFD) return {1, -1};
+    if (reader == keys_for_child) return {1, (int)(typed_character | code_point)};
+    int glyph = cp437_from_unicode(code_point);
+    return {1, glyph >= 0x80 ? glyph : -1};
+}
+
 }  // namespace
 
-terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete, key_reader reader) {
+terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete, key_reader reader,
+                                 const locale_charset* charset) {
     if (count == 0) return incomplete();
     uint8_t first = bytes[0];
     if (first == 0x1B) return decode_escape(bytes, count, complete, reader);
     if (first < 0x20 || first == 0x7F) return {1, control_key(first)};
     if (first < 0x7F) return {1, printable_key(first)};
+    if (charset && !charset->utf8) return decode_single_byte(first, *charset, reader);
     return decode_utf8(bytes, count, complete, reader);
 }
 
+mouse_event mouse_event_of(int code) {
+    return {code & 0x7F, (code & mouse_released) != 0, code >> 8 & 0xFF, code >> 16 & 0xFF};
+}
+
 int pc_key_of(int code) {
+    if (is_mouse_report(code)) return -1;
     if (code < typed_character) return code;
     int glyph = cp437_from_unicode((uint32_t)(code - typed_character));
     return glyph >= 0x80 ? glyph : -1;

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "host/locale_charset.h"
+
 struct terminal_key {
     int length;  // bytes taken from the front; 0: incomplete, wait for more
     int code;    // the BIOS key code, or -1 when the bytes make no key
@@ -22,6 +24,20 @@ struct terminal_key {
 enum key_reader { keys_for_pc, keys_for_child };
 enum { typed_character = 1 << 24 };
 
+// A mouse report of the terminal (xterm's X10 form "ESC [ M" and three
+// bytes, or the SGR form "ESC [ < b ; x ; y M" or "m"), taken whole. For
+// the PC it is no key; for a child it comes as mouse_report | the button
+// byte (bits 0-6: buttons, motion, wheel, modifiers as xterm counts them)
+// | mouse_released | column << 8 | row << 16 (1-based, at most 255).
+enum { mouse_report = 1 << 25, mouse_released = 1 << 7 };
+struct mouse_event {
+    int button_byte;  // xterm's: 0-2 a button, 3 a release in X10, +32 motion, +64 wheel
+    bool released;
+    int column, row;  // 1-based
+};
+inline bool is_mouse_report(int code) { return code >= 0 && (code & mouse_report); }
+mouse_event mouse_event_of(int code);
+
 // Decodes the key at the front of bytes[0..count). With complete false, a
 // sequence that may still go on (a bare ESC, "ESC [", half a UTF-8
 // character) yields length 0. With complete true (nothing more arrived
@@ -29,11 +45,13 @@ enum { typed_character = 1 << 24 };
 // it stands: a bare ESC is the Esc key, ESC plus a character is Alt plus
 // that key (for the PC), a cut-off sequence is dropped. With count > 0 and
 // complete true, length is always at least 1.
+// Bytes 80h and up are characters of the locale's set (charset; UTF-8
+// when null).
 terminal_key decode_terminal_key(const uint8_t* bytes, size_t count, bool complete,
-                                 key_reader reader = keys_for_pc);
+                                 key_reader reader = keys_for_pc, const locale_charset* charset = nullptr);
 
 // The BIOS key code of a decoded key: a typed_character as its code page
-// 437 glyph with scan code 0, or -1 when the PC has none.
+// 437 glyph with scan code 0, or -1 when the PC has none (a mouse report).
 int pc_key_of(int code);
 
 // How long to wait after an ESC for the rest of a sequence before taking

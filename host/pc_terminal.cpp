@@ -27,6 +27,11 @@ bool alternate_screen;
 uint16_t cursor_shape_at_start;
 void (*send_bytes)(const char*, size_t);
 void (*ring_bell)();
+void (*follow_mouse)(pc_terminal_mouse);
+// What the program asked for last: libvterm (0.1.4) goes on reporting
+// after a program has turned its reports off, so the reports are passed
+// to it only while they are on.
+pc_terminal_mouse mouse_mode;
 
 // In a 40-column mode the emulator's right half has no cells to go to.
 int pc_columns() { return sim_memory()[bda_columns]; }
@@ -91,6 +96,15 @@ void switch_screen(bool alternate) {
 }
 
 int on_property(VTermProp property, VTermValue* value, void*) {
+    if (property == VTERM_PROP_MOUSE) {
+        pc_terminal_mouse mode = value->number == VTERM_PROP_MOUSE_CLICK  ? pc_mouse_clicks
+                                 : value->number == VTERM_PROP_MOUSE_DRAG ? pc_mouse_drags
+                                 : value->number == VTERM_PROP_MOUSE_MOVE ? pc_mouse_motion
+                                                                          : pc_mouse_none;
+        mouse_mode = mode;
+        if (follow_mouse) follow_mouse(mode);
+        return 1;
+    }
     if (property == VTERM_PROP_ALTSCREEN) {
         switch_screen(value->boolean);
         return 1;
@@ -151,9 +165,12 @@ bool function_key(uint8_t scan, VTermKey* key, VTermModifier* modifiers) {
 
 }  // namespace
 
-void pc_terminal_start(void (*send)(const char* bytes, size_t count), void (*bell)()) {
+void pc_terminal_start(void (*send)(const char* bytes, size_t count), void (*bell)(),
+                       void (*mouse)(pc_terminal_mouse mode)) {
     send_bytes = send;
     ring_bell = bell;
+    follow_mouse = mouse;
+    mouse_mode = pc_mouse_none;
     page = sim_active_page();
     const uint8_t* memory = sim_memory();
     cursor_shape_at_start = (uint16_t)(memory[bda_cursor_shape] | memory[bda_cursor_shape + 1] << 8);
@@ -184,8 +201,37 @@ void pc_terminal_write(const char* bytes, size_t count) {
     vterm_screen_flush_damage(vterm_obtain_screen(terminal));
 }
 
+namespace {
+
+// xterm's button byte: 0-2 buttons 1-3 (3 a release in the X10 form),
+// +4 Shift, +8 Meta, +16 Ctrl, +32 motion, +64 the wheel (buttons 4, 5).
+void mouse_key(int code) {
+    mouse_event event = mouse_event_of(code);
+    if (mouse_mode == pc_mouse_none) return;
+    if (mouse_mode == pc_mouse_clicks && (event.button_byte & 32)) return;
+    if (event.row > screen_rows || event.column > pc_columns()) return;
+    int modifiers = (event.button_byte & 4 ? VTERM_MOD_SHIFT : 0) | (event.button_byte & 8 ? VTERM_MOD_ALT : 0) |
+                    (event.button_byte & 16 ? VTERM_MOD_CTRL : 0);
+    VTermModifier mod = (VTermModifier)modifiers;
+    vterm_mouse_move(terminal, event.row - 1, event.column - 1, mod);
+    if (event.button_byte & 32) return;  // a motion only
+    int button = (event.button_byte & 3) + 1 + (event.button_byte & 64 ? 3 : 0);
+    if (!(event.button_byte & 64) && (event.button_byte & 3) == 3) {
+        // The X10 form's release names no button: all of them are up.
+        for (int up = 1; up <= 3; ++up) vterm_mouse_button(terminal, up, false, mod);
+        return;
+    }
+    vterm_mouse_button(terminal, button, !event.released, mod);
+}
+
+}  // namespace
+
 void pc_terminal_key(int code) {
     if (!terminal) return;
+    if (is_mouse_report(code)) {
+        mouse_key(code);
+        return;
+    }
     if (code >= typed_character) {
         vterm_keyboard_unichar(terminal, (uint32_t)(code - typed_character), VTERM_MOD_NONE);
         return;
@@ -233,4 +279,6 @@ void pc_terminal_stop() {
     terminal = nullptr;
     send_bytes = nullptr;
     ring_bell = nullptr;
+    if (follow_mouse) follow_mouse(pc_mouse_none);
+    follow_mouse = nullptr;
 }

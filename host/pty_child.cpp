@@ -49,6 +49,7 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
     child->pid = -1;
     child->master = -1;
     child->slave = -1;
+    child->failure = 0;
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0) return false;
     const char* slave_name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
@@ -110,6 +111,7 @@ bool pty_child_start(const std::vector<std::string>& words, const std::string& t
     close(report[0]);
     close(slave);
     if (pid < 0 || got > 0) {
+        child->failure = pid < 0 ? 0 : failure;
         if (pid > 0) waitpid(pid, nullptr, 0);
         close_fd(own_slave);
         close(master);

@@ -14,12 +14,17 @@ struct pty_child {
     // child left unread can be taken back after it ends, and the end of
     // its output can be marked.
     int slave;
+    // Why the program could not be started (an errno value: ENOENT for a
+    // missing file, EACCES for one that may not be run), or 0 when the
+    // pseudo-terminal itself could not be made.
+    int failure;
 };
 
 // Starts argv[0] (searched along the PATH, then in the working directory,
 // as COMMAND searches the current directory) with TERM set to term, in a
 // new session whose controlling terminal is a pty of rows x columns.
-// False when no pty could be made or the program could not be started.
+// False when no pty could be made or the program could not be started
+// (child->failure says why).
 bool pty_child_start(const std::vector<std::string>& argv, const std::string& term, int rows,
                      int columns, pty_child* child);
 

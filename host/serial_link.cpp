@@ -23,6 +23,14 @@ std::string system_error(const std::string& what) {
     return what + ": " + strerror(errno);
 }
 
+// The system's reason as part of a sentence: "connection refused".
+std::string reason_in_lower_case(int number) {
+    std::string text = strerror(number);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = (char)(text[0] - 'A' + 'a');
+    return text;
+}
+
 bool parse_port(const std::string& text, uint16_t* port) {
     if (text.empty() || text.size() > 5) return false;
     long value = 0;
@@ -188,7 +196,7 @@ bool open_tcp(serial_link* link, const serial_link_setting& setting, std::string
     int failure = getaddrinfo(setting.host.c_str(), std::to_string(setting.port).c_str(), &hints,
                               &addresses);
     if (failure != 0) {
-        *error = "cannot find " + setting.host + ": " + gai_strerror(failure);
+        *error = "no answer at " + where + ": cannot find " + setting.host + " (" + gai_strerror(failure) + ")";
         return false;
     }
     errno = ECONNREFUSED;
@@ -206,7 +214,7 @@ bool open_tcp(serial_link* link, const serial_link_setting& setting, std::string
     }
     freeaddrinfo(addresses);
     if (link->fd < 0) {
-        *error = system_error("cannot connect to " + where);
+        *error = "no answer at " + where + ": " + reason_in_lower_case(errno);
         return false;
     }
     // Every byte goes out as the UART sends it, not held back to fill a
@@ -247,7 +255,7 @@ bool serial_link_parse(const std::string& text, serial_link_setting* setting, st
 }
 
 serial_link* serial_link_open(const serial_link_setting& setting, unsigned speed, std::string* error) {
-    serial_link* link = new serial_link{setting.kind, -1, -1, "", ""};
+    serial_link* link = new serial_link{setting.kind, -1, -1, "", "", ""};
     bool opened = false;
     switch (setting.kind) {
     case serial_link_tty: opened = open_tty(link, setting, speed, error); break;
@@ -273,6 +281,7 @@ int serial_link_read(serial_link* link, uint8_t* buffer, size_t max) {
     while (got < 0 && errno == EINTR);
     if (got > 0) return (int)got;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    link->failure = got == 0 ? "the far end hung up" : reason_in_lower_case(errno);
     return -1;  // end of stream or a failed device
 }
 
@@ -284,8 +293,11 @@ int serial_link_write(serial_link* link, const uint8_t* bytes, size_t count) {
     while (put < 0 && errno == EINTR);
     if (put >= 0) return (int)put;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    link->failure = errno == EPIPE ? "the far end hung up" : reason_in_lower_case(errno);
     return -1;
 }
+
+const std::string& serial_link_failure(const serial_link* link) { return link->failure; }
 
 void serial_link_close(serial_link* link) {
     if (!link) return;

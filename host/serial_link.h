@@ -29,10 +29,12 @@ struct serial_link {
     int pty_slave_fd;    // held open so that the pty keeps its buffer and settings
     std::string name;    // what the other end opens or where we connected
     std::string link_path;  // the symbolic link made for "pty:PATH", or ""
+    std::string failure;    // why the last read or write gave -1
 };
 
 // Opens the attachment; a tty is set raw, 8 data bits, no parity, one stop
-// bit, at speed bit/s. Null with *error set when it cannot be opened.
+// bit, at speed bit/s. Null with *error set when it cannot be opened (for a
+// TCP peer: "no answer at 127.0.0.1:2323: connection refused").
 serial_link* serial_link_open(const serial_link_setting& setting, unsigned speed, std::string* error);
 // Follows the speed programmed into the UART. Only a real device has a
 // speed; for a pty or a TCP peer this does nothing and succeeds. False for
@@ -44,5 +46,9 @@ int serial_link_read(serial_link* link, uint8_t* buffer, size_t max);
 // Bytes taken (0 when the outgoing buffer is full), -1 when the other end
 // has gone.
 int serial_link_write(serial_link* link, const uint8_t* bytes, size_t count);
+// Why the last read or write gave -1: "the far end hung up" for a peer that
+// closed, else the system's reason in lower case ("connection reset by
+// peer").
+const std::string& serial_link_failure(const serial_link* link);
 // Closes the link and removes the pty's symbolic link. Null is ignored.
 void serial_link_close(serial_link* link);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/key_decoder.h"
+#include "host/locale_charset.h"
 #include "host/terminal_signals.h"
 
 namespace {
@@ -30,7 +31,8 @@ void decode_pending() {
     size_t at = 0;
     bool quiet = now_ms() - last_byte_ms >= terminal_escape_wait_ms;
     while (at < pending.size()) {
-        terminal_key key = decode_terminal_key(pending.data() + at, pending.size() - at, quiet, reader);
+        terminal_key key =
+            decode_terminal_key(pending.data() + at, pending.size() - at, quiet, reader, &locale_charset_in_use());
         if (key.length == 0) break;
         at += (size_t)key.length;
         if (key.code >= 0) keys.push_back(key.code);

@@ -21,6 +21,7 @@
 
 #include "host/cp437.h"
 #include "host/last_screen.h"
+#include "host/locale_charset.h"
 #include "host/terminal_signals.h"
 #include "host/terminfo_output.h"
 #include "host/text_attribute.h"
@@ -131,11 +132,28 @@ void place_cursor(int page) {
     if (visible) move(row, column);
 }
 
-// The user's locale says what the terminal shows: UTF-8, or a set of
-// single bytes (ASCII in the C locale) that no UTF-8 may be sent to.
-void choose_locale() {
+// The user's locale says what the terminal shows and sends: UTF-8, or a
+// set of single bytes (ASCII in the C locale) that no UTF-8 may be sent
+// to. A set of several bytes a character other than UTF-8 is refused.
+bool choose_locale(std::string* error) {
     setlocale(LC_ALL, "");
-    utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    locale_charset charset;
+    if (!locale_charset_of_locale(&charset, error)) return false;
+    locale_charset_use(charset);
+    utf8 = charset.utf8;
+    return true;
+}
+
+bool child_running;
+int mouse_mode;  // pc_terminal_mouse
+
+// xterm's DECSET modes for the reports a program asked for: 1000 clicks,
+// 1002 drags too, 1003 every motion; and 1006, SGR's form, which has no
+// limit on the coordinates and tells which button was released.
+std::string mouse_request(int mode) {
+    static const char* const modes[] = {"", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h"};
+    if (mode <= 0 || mode > 3) return "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
+    return std::string("\x1b[?1003l\x1b[?1002l\x1b[?1000l") + modes[mode] + "\x1b[?1006h";
 }
 
 // How to make room where the terminal did not grow when asked: tmux
@@ -146,14 +164,17 @@ struct growing {
     const char* second;
 };
 
-const growing& how_to_grow() {
-    static const growing in_tmux = {"tmux resize-window -y 25", "(or a larger outer window),"};
-    static const growing on_console = {"a smaller console font", "(setfont) for 25 rows,"};
-    static const growing in_a_window = {"drag its corner, or in", "xterm: resize -s 25 80,"};
+// Only the size that is short is named: the width, the height or both.
+growing how_to_grow(bool narrow, bool low) {
+    static const char* const tmux_commands[] = {"tmux resize-window -y 25", "tmux resize-window -x 80",
+                                                "tmux resize-window -x 80 -y 25"};
+    static const char* const console_fonts[] = {"(setfont) for 25 rows,", "(setfont) for 80 columns,",
+                                                "(setfont) for 80 x 25,"};
+    int which = narrow && low ? 2 : narrow ? 1 : 0;
     const char* type = getenv("TERM");
-    if (getenv("TMUX")) return in_tmux;
-    if (type && strncmp(type, "linux", 5) == 0) return on_console;
-    return in_a_window;
+    if (getenv("TMUX")) return {tmux_commands[which], "(or a larger outer window),"};
+    if (type && strncmp(type, "linux", 5) == 0) return {"a smaller console font", console_fonts[which]};
+    return {"drag its corner, or in", "xterm: resize -s 25 80,"};
 }
 
 // xterm and the terminals that follow it resize their window on
@@ -174,6 +195,7 @@ void ask_for_room() {
 // writes to take the terminal again after a stop.
 void arm_signals() {
     std::string leave = terminfo_sent("sgr0") + terminfo_sent("rmacs") + terminfo_sent("cnorm");
+    if (mouse_mode) leave += mouse_request(0);
     if (!terminfo_string("rmcup").empty())
         leave += terminfo_sent("rmcup");
     else if (LINES > screen_rows)
@@ -192,7 +214,7 @@ bool terminal_screen_start(std::string* error) {
         *error = "standard input and output must be a terminal";
         return false;
     }
-    choose_locale();
+    if (!choose_locale(error)) return false;
     const char* type_name = getenv("TERM");
     std::string type = std::string("\"") + (type_name ? type_name : "") + "\"";
     // The PC screen is drawn by moving the cursor about: a terminal that
@@ -245,6 +267,8 @@ bool terminal_screen_start(std::string* error) {
     refresh();
     forget_shown();
     message_shown = false;
+    child_running = false;
+    mouse_mode = 0;
     started = true;
     last_columns = COLS;
     last_rows = LINES;
@@ -255,6 +279,7 @@ bool terminal_screen_start(std::string* error) {
 
 void terminal_screen_stop() {
     if (!started) return;
+    terminal_screen_mouse(0);
     started = false;
     std::string left = last_screen_text(utf8, LINES);
     curs_set(1);
@@ -277,12 +302,24 @@ bool terminal_screen_too_small() { return LINES < screen_rows || COLS < screen_c
 void terminal_screen_draw() {
     if (!started) return;
     if (terminal_screen_too_small()) {
-        char size[40];
-        snprintf(size, sizeof size, "this terminal is %d x %d.", COLS, LINES);
-        const growing& how = how_to_grow();
-        const char* message[] = {"The PC screen needs 80 x 25;", size, "Make the window larger:",
-                                 how.first, how.second, "or press Ctrl-C to quit."};
-        show_message(message, 6);
+        bool narrow = COLS < screen_columns, low = LINES < screen_rows;
+        char size[64], short_by[64];
+        snprintf(size, sizeof size, "this terminal is %d x %d:", COLS, LINES);
+        int columns_short = screen_columns - COLS, rows_short = screen_rows - LINES;
+        if (narrow && low)
+            snprintf(short_by, sizeof short_by, "%d column%s and %d row%s short.", columns_short,
+                     columns_short == 1 ? "" : "s", rows_short, rows_short == 1 ? "" : "s");
+        else if (narrow)
+            snprintf(short_by, sizeof short_by, "%d column%s short.", columns_short, columns_short == 1 ? "" : "s");
+        else
+            snprintf(short_by, sizeof short_by, "%d row%s short.", rows_short, rows_short == 1 ? "" : "s");
+        growing how = how_to_grow(narrow, low);
+        // While an outside program runs, keys are its own: Ctrl-C would
+        // interrupt it, not quit.
+        const char* last = child_running ? "(the program in it runs on)." : "or press Ctrl-C to quit.";
+        const char* message[] = {"The PC screen needs 80 x 25;", size, short_by, "Make the window larger:",
+                                 how.first, how.second, last};
+        show_message(message, 7);
         return;
     }
     if (message_shown) {
@@ -341,4 +378,19 @@ void terminal_screen_bell() {
     if (now - last_bell_ms < bell_gap_ms) return;
     last_bell_ms = now;
     beep();
+}
+
+void terminal_screen_child_running(bool running) {
+    child_running = running;
+    if (started && terminal_screen_too_small()) terminal_screen_draw();
+}
+
+void terminal_screen_mouse(int mode) {
+    if (!started || mode == mouse_mode) return;
+    mouse_mode = mode;
+    std::string request = mouse_request(mode);
+    fputs(request.c_str(), stdout);
+    fflush(stdout);
+    // A signal that ends the program meanwhile turns the reports off too.
+    arm_signals();
 }

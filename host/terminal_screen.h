@@ -34,3 +34,11 @@ void terminal_screen_follow(int events);
 
 // Rings the terminal's bell, at most a few times a second.
 void terminal_screen_bell();
+
+// An outside program runs in the PC screen (keys go to it, so the message
+// of a terminal too small offers no key of KELVOR's own), or no longer.
+void terminal_screen_child_running(bool running);
+// The mouse reports that the outside program asked for (pc_terminal_mouse:
+// none, clicks, drags, motion), asked of the terminal in turn, in xterm's
+// SGR form; none again when it ends or the terminal is given back.
+void terminal_screen_mouse(int mode);

@@ -147,11 +147,27 @@ void dos_remove_stale_swap_files();
 // in each directory of PATH. What exec runs on the simulated PC's host
 // front end are host programs: there it asks the host.
 bool dos_find_program(const char* name);
+// After dos_find_program said no, where the commands are not DOS files
+// (the simulated PC's host front end): the lines, '\n' between them, that
+// say what was looked for and where. Null on DOS, whose search the caller
+// tells in DOS's terms.
+const char* dos_program_missing_text();
 
 void dos_set_break_check(uint8_t on);               // 3301h
 uint8_t dos_get_break_check();                      // 3300h
 
 [[noreturn]] void dos_exit(uint8_t status);          // 4Ch
+
+// ---- The line beyond a serial port -----------------------------------------
+// On DOS a port's line is the modem's, which the program does not see: both
+// are null. Where the line is the host's (the simulated PC's host front end:
+// a TCP peer), serial_line_call makes the call when there is none (the first
+// time, and again after one that failed or dropped) and holds it; null when
+// the line is up, else why not ("no answer at 127.0.0.1:2323: connection
+// refused"). serial_line_lost says once why a line that was up has gone
+// since, else null.
+const char* serial_line_call(int port);
+const char* serial_line_lost(int port);
 
 // ---- Memory --------------------------------------------------------------
 // The program's heap: open files' buffers, the serial driver's blocks.

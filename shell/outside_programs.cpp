@@ -63,8 +63,29 @@ bool comspec_is_there(const char* comspec) {
 
 }  // namespace
 
+void tell_and_wait(const char* text) {
+    line lines[3];
+    int count = 0;
+    while (count < 3 && text && *text) {
+        start(&lines[count]);
+        for (; *text && *text != '\n'; ++text)
+            if (lines[count].length < (int)sizeof lines[count].text - 1) {
+                lines[count].text[lines[count].length++] = *text;
+                lines[count].text[lines[count].length] = 0;
+            }
+        if (*text == '\n') ++text;
+        ++count;
+    }
+    show(lines, count);
+}
+
 bool program_found(const char* name) {
     if (dos_find_program(name)) return true;
+    // Where commands are not DOS files, the platform says what it looked for.
+    if (const char* missing = dos_program_missing_text()) {
+        tell_and_wait(missing);
+        return false;
+    }
     line lines[3];
     start(&lines[0]);
     add(&lines[0], name);

@@ -40,10 +40,33 @@ int open_port() {
                     rx_ring_bytes, tx_ring_bytes);
 }
 
+// Why the line beyond the port could not be called, when that was the
+// failure (never on DOS, where the line is the modem's).
+const char* line_cause;
+
+// The port, and the line beyond it called (held open from then on).
+int open_port_and_line() {
+    line_cause = nullptr;
+    if (open_port() < 0) return -1;
+    line_cause = serial_line_call(shell.port_number);
+    if (!line_cause) return 0;
+    com_close(shell.port_number);
+    return -1;
+}
+
+// A line that has gone since it was called is told, and no transfer
+// starts over it: the next S calls again.
+bool line_lost_told() {
+    const char* why = serial_line_lost(shell.port_number);
+    if (!why) return false;
+    tell_and_wait(why);
+    return true;
+}
+
 [[noreturn]] void port_failure() {
     put_string("Error opening port on first attempt\r\n");
     file_flush_all();
-    bool second_opened = open_port() >= 0;
+    bool second_opened = open_port_and_line() >= 0;
     if (!second_opened) set_text_color(port_error_colour);
     print_text("Kelvor detects memory error -Restarting will correct this.\r\n");
     // Under the clock window, which would scroll: the cause, and the
@@ -51,7 +74,7 @@ int open_port() {
     if (!second_opened) {
         set_window(whole_screen);
         goto_xy(1, 20);
-        put_string(port_failure_cause());
+        put_string(line_cause ? line_cause : port_failure_cause());
         goto_xy(1, 21);
         put_string(command_line_form);
     }
@@ -120,8 +143,11 @@ void start_transfer() {
     // Without BIMODEM here the board's BIMODEM would wait for nothing: the
     // port stays closed and the board is sent nothing.
     if (!program_found("BIMODEM")) return;
-    if (open_port() < 0) port_failure();
+    if (line_lost_told()) return;
+    if (open_port_and_line() < 0) port_failure();
     wake_remote();
+    // The line dropped while the board was woken: no transfer, no alarm.
+    if (line_lost_told()) return;
     bool ran = run_bimodem();
     put_menu_back();
     // The alarm tells that BIMODEM has ended: only when it ran.

@@ -1,6 +1,7 @@
 // KELVOR on the host: the menu shell on the simulated PC in this terminal.
 // --help and --version are the host program's own (the DOS program has
 // only its usage screen).
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -32,23 +33,35 @@ const char help_text[] =
     "      /dev/ttyUSB0       a serial device, set raw at the program's speed\n"
     "      pty, pty:PATH      a pseudo-terminal (its name is printed; PATH\n"
     "                         becomes a symbolic link to it)\n"
-    "      tcp:HOST:PORT      a TCP peer, such as a telnet board\n"
-    "  SHELL                  the shell that J (Jump to DOS) runs\n"
+    "      tcp:HOST:PORT      a TCP peer, such as a telnet board, called at\n"
+    "                         the first S and held until kelvor ends\n"
+    "  SHELL                  the shell that J (Jump to DOS) runs (/bin/sh\n"
+    "                         when it is unset or cannot be run)\n"
     "\n"
     "Example, against a telnet board on COM2 at 9600 bit/s:\n"
     "  KELVOR_COM2=tcp:bbs.example.org:23 kelvor 2 9600\n"
-    "More in host/README.md.\n";
+    "More in the manual page kelvor(1) and in host/README.md.\n";
+
+// A text the user asked for that did not reach standard output (a full
+// disk, a closed pipe, /dev/full) is a failure, not a success.
+int print_or_fail(const char* text, const char* what) {
+    errno = 0;
+    bool written = fputs(text, stdout) != EOF;
+    if (fflush(stdout) != 0 || ferror(stdout)) written = false;
+    if (written) return 0;
+    int failure = errno;
+    fprintf(stderr, "kelvor: cannot write the %s: %s\n", what, failure ? strerror(failure) : "write error");
+    return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(help_text, stdout);
-        return 0;
+        return print_or_fail(help_text, "help text");
     }
     if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        fputs(version_text, stdout);
-        return 0;
+        return print_or_fail(version_text, "version");
     }
     return host_run(kelvor_main, argc, argv);
 }

@@ -5,3 +5,5 @@
 bool dos_find_program(const char* name) {
     return search_command_path(name);
 }
+
+const char* dos_program_missing_text() { return nullptr; }

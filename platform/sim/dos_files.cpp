@@ -65,6 +65,7 @@ std::string read_fault_name;                 // one file whose reads fail
 long read_fault_left;
 bool read_only_enforced;
 long calls_before_stop;                      // -1: no stop
+uint64_t files_read;                         // reads of files (not of the console) since the start
 
 struct search {
     std::vector<dos_find_data> matches;
@@ -298,6 +299,7 @@ int dos_close(int handle) {
 int dos_read(int handle, void* buffer, uint16_t n) {
     file_call();
     if (handle == 0) return console_line_read(buffer, n);
+    ++files_read;
     open_file* f = file_of(handle);
     if (!f) return -1;
     if (f->device == console_device) return console_line_read(buffer, n);
@@ -464,6 +466,8 @@ void sim_fail_reads_of(const std::string& dos_name, long bytes) {
     if (split_dos_path(dos_name, &parts)) read_fault_name = joined(parts);
     read_fault_left = bytes;
 }
+
+uint64_t sim_file_reads() { return files_read; }
 
 void sim_set_file_attributes(const std::string& dos_name, uint8_t attributes) {
     std::vector<std::string> parts;

@@ -15,7 +15,9 @@ namespace {
 
 std::map<std::string, std::string> environment;
 std::function<int(const std::string&, const std::string&)> exec_hook;
-std::function<bool(const std::string&)> program_lookup;
+std::function<bool(const std::string&, std::string*)> program_lookup;
+// What the lookup said of the last program it did not find.
+std::string program_missing;
 uint8_t break_check;
 // What 3700h reports and 3701h sets; DOS starts with the slash.
 char switch_char;
@@ -26,6 +28,7 @@ void reset_dos() {
     environment.clear();
     exec_hook = nullptr;
     program_lookup = nullptr;
+    program_missing.clear();
     break_check = 0;
     switch_char = '/';
 }
@@ -95,12 +98,15 @@ int dos_exec(const char* program, const uint8_t* tail) {
 
 bool dos_find_program(const char* name) {
     program_call();
+    program_missing.clear();
     if (program_lookup) {
         auto lookup = program_lookup;
-        return lookup(name);
+        return lookup(name, &program_missing);
     }
     return search_command_path(name);
 }
+
+const char* dos_program_missing_text() { return program_missing.empty() ? nullptr : program_missing.c_str(); }
 
 void dos_set_break_check(uint8_t on) {
     program_call();
@@ -123,7 +129,7 @@ void sim_set_exec_hook(std::function<int(const std::string&, const std::string&)
     exec_hook = std::move(hook);
 }
 
-void sim_set_program_lookup(std::function<bool(const std::string&)> lookup) {
+void sim_set_program_lookup(std::function<bool(const std::string&, std::string*)> lookup) {
     program_lookup = std::move(lookup);
 }
 

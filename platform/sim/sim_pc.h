@@ -136,8 +136,9 @@ void sim_set_env(const std::string& name, const std::string& value);
 void sim_set_exec_hook(std::function<int(const std::string& program, const std::string& tail)> hook);
 // Where dos_find_program looks: by default as DOS does, in the folder and
 // the directories of the environment's PATH; a host front end whose exec
-// runs host programs answers for the host instead.
-void sim_set_program_lookup(std::function<bool(const std::string& name)> lookup);
+// runs host programs answers for the host instead, and for a program it
+// did not find may put into *missing what dos_program_missing_text gives.
+void sim_set_program_lookup(std::function<bool(const std::string& name, std::string* missing)> lookup);
 uint8_t sim_break_check();
 // DOS 3701h for tests: the switch character that 3700h reports from then on
 // (some users set "-").
@@ -206,6 +207,10 @@ void sim_fail_read_after(long bytes);
 // A slow disk (a floppy): each read from a file takes the virtual time its
 // bytes need at this many bytes a second (0: no time, the default).
 void sim_set_read_rate(long bytes_per_second);
+// How many reads of files (not of the console) the programs have made: a
+// host front end tells a program that reads between its key checks (a
+// long scan looking out for ESC) from one that only waits for a key.
+uint64_t sim_file_reads();
 // That many more allocations succeed, then every one fails (-1: no fault).
 void sim_fail_alloc_after(int successful_allocations);
 // A power cut: that many more DOS file calls (open, create, close, read,

@@ -10,6 +10,8 @@
 #include "platform/sim/io_trace.h"
 #include "platform/sim/pic_8259.h"
 #include "platform/sim/sim_pc.h"
+#include "platform/sim/virtual_time.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ struct uart {
     std::vector<uart_line_byte> sent;
     std::function<void(uint8_t)> sink;
     std::function<int()> source;
+    std::function<const char*()> line_call, line_lost;
     uint64_t next_poll_us;
     uart_model model;
 };
@@ -379,3 +382,23 @@ uart_registers uart_inspect(int port) {
 }
 
 uint64_t uart_frame_us(int port) { return frame_us(port_of(port)); }
+
+void uart_set_line_hooks(int port, std::function<const char*()> call, std::function<const char*()> lost) {
+    uart& u = port_of(port);
+    u.line_call = std::move(call);
+    u.line_lost = std::move(lost);
+}
+
+const char* serial_line_call(int port) {
+    sim::program_call();
+    if (port < 1 || port > 4 || !port_of(port).line_call) return nullptr;
+    auto call = port_of(port).line_call;
+    return call();
+}
+
+const char* serial_line_lost(int port) {
+    sim::program_call();
+    if (port < 1 || port > 4 || !port_of(port).line_lost) return nullptr;
+    auto lost = port_of(port).line_lost;
+    return lost();
+}

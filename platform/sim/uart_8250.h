@@ -53,6 +53,9 @@ void uart_set_modem_inputs(int port, uint8_t msr_bits);
 // the line, -1 for none, and that byte is received paced.
 void uart_set_sink(int port, std::function<void(uint8_t)> sink);
 void uart_set_source(int port, std::function<int()> source);
+// What serial_line_call and serial_line_lost (platform/pc.h) answer for the
+// port: null without a hook, as on DOS.
+void uart_set_line_hooks(int port, std::function<const char*()> call, std::function<const char*()> lost);
 
 // What answers at a port's addresses: a 16450 (after a reset), an 8250,
 // which has no scratch register (offset 7 reads 0xFF, writes vanish), or

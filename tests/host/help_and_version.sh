@@ -16,5 +16,15 @@ check "--help lines fit 80 columns" '[ "$(printf "%s\n" "$help" | awk "length > 
 version=$("$kelvor" --version </dev/null); status=$?
 check "--version ends with status 0" '[ $status -eq 0 ]'
 check "--version gives the program and its version" '[ "$version" = "kelvor 1.3 (host front end: KELVOR on a simulated PC)" ]'
+
+# A failed write is a failure: status 1 and a message on standard error.
+if [ -w /dev/full ]; then
+    for option in --help --version; do
+        "$kelvor" $option >/dev/full 2>/tmp/kelvor-help-err.$$; status=$?
+        check "$option to a full device ends with status 1" '[ $status -eq 1 ]'
+        check "$option to a full device says why on standard error" \
+            'grep -q "^kelvor: cannot write the .*: No space left on device" /tmp/kelvor-help-err.$$'
+    done
+fi
 rm -f /tmp/kelvor-help-err.$$
 exit $fail

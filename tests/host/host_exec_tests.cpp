@@ -64,12 +64,58 @@ TEST_P(host_exec_status, is_the_childs) {
 
 INSTANTIATE_TEST_SUITE_P(table, host_exec_status, ::testing::ValuesIn(status_cases));
 
-TEST_F(host_exec_test, shell_that_cannot_start_gives_minus_one) {
-    const char* saved = getenv("SHELL");
-    std::string old = saved ? saved : "";
-    setenv("SHELL", "/no/such/shell", 1);
-    EXPECT_EQ(host_exec(host_comspec, "/c command"), -1);
-    if (saved) setenv("SHELL", old.c_str(), 1); else unsetenv("SHELL");
+// A SHELL that cannot be run: /bin/sh in its place, and the PC screen
+// says why. The interactive /bin/sh runs the file named by ENV first, which
+// ends it here, as no keys are read.
+struct unusable_shell {
+    const char* shell;  // under the test's folder when relative
+    const char* why;
+};
+
+const unusable_shell unusable_shells[] = {
+    {"/no/such/shell", "No such file or directory"},
+    {"not-executable", "Permission denied"},
+    {"a-folder", "Permission denied"},
+};
+
+class host_exec_unusable_shell : public host_exec_test, public ::testing::WithParamInterface<unusable_shell> {};
+
+TEST_P(host_exec_unusable_shell, falls_back_to_bin_sh_and_says_why) {
+    write_file("not-executable", "#!/bin/sh\nexit 9\n");
+    ASSERT_EQ(mkdir((folder + "/a-folder").c_str(), 0755), 0);
+    write_file("env.sh", "echo fallback-ran; exit 5\n");
+    std::string shell = GetParam().shell[0] == '/' ? GetParam().shell : folder + "/" + GetParam().shell;
+    const char* saved_shell = getenv("SHELL");
+    const char* saved_env = getenv("ENV");
+    std::string old_shell = saved_shell ? saved_shell : "", old_env = saved_env ? saved_env : "";
+    setenv("SHELL", shell.c_str(), 1);
+    setenv("ENV", (folder + "/env.sh").c_str(), 1);
+    place_cursor(0, 0);
+    int status = host_exec(host_comspec, "/c command");
+    if (saved_shell) setenv("SHELL", old_shell.c_str(), 1); else unsetenv("SHELL");
+    if (saved_env) setenv("ENV", old_env.c_str(), 1); else unsetenv("ENV");
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(row(0), "SHELL=" + shell + " could not be run: " + GetParam().why + ".");
+    EXPECT_EQ(row(1), "/bin/sh runs in its place.");
+    EXPECT_EQ(row(2), "fallback-ran");
+}
+
+INSTANTIATE_TEST_SUITE_P(table, host_exec_unusable_shell, ::testing::ValuesIn(unusable_shells));
+
+TEST_F(host_exec_test, a_shell_that_runs_says_nothing_of_its_own) {
+    write_file("env.sh", "echo shell-ran; exit 4\n");
+    const char* saved_env = getenv("ENV");
+    std::string old_env = saved_env ? saved_env : "";
+    setenv("ENV", (folder + "/env.sh").c_str(), 1);
+    const char* saved_shell = getenv("SHELL");
+    std::string old_shell = saved_shell ? saved_shell : "";
+    setenv("SHELL", "/bin/sh", 1);
+    place_cursor(0, 0);
+    int status = host_exec(host_comspec, "/c command");
+    if (saved_shell) setenv("SHELL", old_shell.c_str(), 1); else unsetenv("SHELL");
+    if (saved_env) setenv("ENV", old_env.c_str(), 1); else unsetenv("ENV");
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(row(0), "shell-ran");
 }
 
 TEST_F(host_exec_test, output_lands_on_the_pc_screen_at_the_cursor) {

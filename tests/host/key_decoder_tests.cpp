@@ -193,6 +193,80 @@ TEST_P(key_decoder_ignored, is_taken_without_a_key) {
 
 INSTANTIATE_TEST_SUITE_P(table, key_decoder_ignored, ::testing::ValuesIn(ignored_cases));
 
+// Mouse reports: taken whole for the PC, whatever bytes they hold; for a
+// child the report with xterm's button byte and 1-based place.
+struct mouse_case {
+    std::string bytes;
+    int length;
+    int button_byte;
+    bool released;
+    int column, row;
+};
+
+const mouse_case mouse_cases[] = {
+    {std::string("\x1b[M PG", 6), 6, 0, false, 48, 39},         // X10: button 1 pressed
+    {std::string("\x1b[M#PG", 6), 6, 3, true, 48, 39},          // X10: released
+    {std::string("\x1b[M`!!", 6), 6, 64, false, 1, 1},          // X10: wheel up at the corner
+    {std::string("\x1b[M\xff\x80\x9b", 6), 6, 0xDF & 0x7F, false, 96, 123},  // bytes above 7Fh
+    {"\x1b[<0;16;7M", 10, 0, false, 16, 7},                       // SGR: pressed
+    {"\x1b[<0;16;7m", 10, 0, true, 16, 7},                        // SGR: released
+    {"\x1b[<35;300;200M", 14, 35, false, 255, 200},               // SGR: motion, far out
+};
+
+class key_decoder_mouse : public ::testing::TestWithParam<mouse_case> {};
+
+TEST_P(key_decoder_mouse, is_no_key_for_the_pc) {
+    const std::string& text = GetParam().bytes;
+    terminal_key key = decode_terminal_key((const uint8_t*)text.data(), text.size(), false);
+    EXPECT_EQ(key.length, GetParam().length);
+    EXPECT_EQ(key.code, -1);
+}
+
+TEST_P(key_decoder_mouse, is_a_report_for_a_child) {
+    const std::string& text = GetParam().bytes;
+    terminal_key key = decode_terminal_key((const uint8_t*)text.data(), text.size(), false, keys_for_child);
+    ASSERT_EQ(key.length, GetParam().length);
+    ASSERT_TRUE(is_mouse_report(key.code));
+    EXPECT_EQ(pc_key_of(key.code), -1);
+    mouse_event event = mouse_event_of(key.code);
+    EXPECT_EQ(event.button_byte, GetParam().button_byte);
+    EXPECT_EQ(event.released, GetParam().released);
+    EXPECT_EQ(event.column, GetParam().column);
+    EXPECT_EQ(event.row, GetParam().row);
+}
+
+TEST_P(key_decoder_mouse, waits_for_all_of_it) {
+    const std::string& text = GetParam().bytes;
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+        terminal_key key = decode_terminal_key((const uint8_t*)text.data(), cut, false);
+        EXPECT_EQ(key.length, 0) << "cut at " << cut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(table, key_decoder_mouse, ::testing::ValuesIn(mouse_cases));
+
+TEST(key_decoder, report_cut_off_for_good_is_dropped_whole) {
+    terminal_key key = decode_terminal_key((const uint8_t*)"\x1b[M P", 5, true);
+    EXPECT_EQ(key.length, 5);
+    EXPECT_EQ(key.code, -1);
+}
+
+// In a single-byte locale each byte above 7Fh is a character of its set.
+TEST(key_decoder, single_byte_set_bytes_are_its_characters) {
+    locale_charset latin_1 = {false, {}};
+    for (int i = 0; i < 128; ++i) latin_1.upper_half[i] = 0x80 + (uint32_t)i;
+    const uint8_t e_acute = 0xE9, u_umlaut = 0xFC, c1 = 0x9B, pound = 0xA3;
+    EXPECT_EQ(decode_terminal_key(&e_acute, 1, false, keys_for_pc, &latin_1).code, 0x82);  // cp437 e acute
+    EXPECT_EQ(decode_terminal_key(&u_umlaut, 1, false, keys_for_pc, &latin_1).code, 0x81);
+    EXPECT_EQ(decode_terminal_key(&pound, 1, false, keys_for_pc, &latin_1).code, 0x9C);
+    terminal_key control = decode_terminal_key(&c1, 1, false, keys_for_pc, &latin_1);
+    EXPECT_EQ(control.length, 1);
+    EXPECT_EQ(control.code, -1);
+    EXPECT_EQ(decode_terminal_key(&e_acute, 1, false, keys_for_child, &latin_1).code, typed_character | 0xE9);
+    // The same byte in a UTF-8 locale is half a character.
+    EXPECT_EQ(decode_terminal_key(&e_acute, 1, false).length, 0);
+}
+
 // Decodes a whole stream the way the front end does.
 std::vector<int> decode_stream(const std::string& text) {
     std::vector<int> codes;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/key_decoder.h"
 #include "host/pc_terminal.h"
@@ -190,6 +191,72 @@ TEST_F(pc_terminal, cursor_keys_follow_the_mode_the_program_asked_for) {
     write("\x1b[?1h");  // application cursor keys, as readline and editors ask
     pc_terminal_key(0x4800);
     EXPECT_EQ(sent, "\x1bOA");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> mouse_modes;
+void record_mouse(pc_terminal_mouse mode) { mouse_modes.push_back((int)mode); }
+
+int report(int button_byte, bool released, int column, int row) {
+    return mouse_report | button_byte | (released ? mouse_released : 0) | column << 8 | row << 16;
+}
+
+// Mouse reports reach the program only while it asks for them, in the
+// form it asked for (xterm's: X10 bytes of 32 plus the value, or SGR's
+// decimal form with M and m), at its own coordinates.
+class pc_terminal_mouse_test : public pc_terminal {
+protected:
+    void SetUp() override {
+        pc_terminal::SetUp();
+        mouse_modes.clear();
+        pc_terminal_start(record, ring, record_mouse);
+    }
+};
+
+TEST_F(pc_terminal_mouse_test, no_report_before_the_program_asks) {
+    pc_terminal_key(report(0, false, 6, 3));
+    pc_terminal_key(report(3, true, 6, 3));
+    EXPECT_EQ(sent, "");
+}
+
+TEST_F(pc_terminal_mouse_test, clicks_in_x10_form_once_asked) {
+    write("\x1b[?1000h");
+    EXPECT_EQ(mouse_modes, std::vector<int>{pc_mouse_clicks});
+    pc_terminal_key(report(0, false, 6, 3));
+    pc_terminal_key(report(3, true, 6, 3));
+    EXPECT_EQ(sent, "\x1b[M &#\x1b[M#&#");
+    sent.clear();
+    pc_terminal_key(report(32, false, 7, 3));  // a motion: not asked for
+    EXPECT_EQ(sent, "");
+}
+
+TEST_F(pc_terminal_mouse_test, sgr_form_and_drags_when_asked) {
+    write("\x1b[?1006;1000h\x1b[?1002h");
+    EXPECT_EQ(mouse_modes.back(), (int)pc_mouse_drags);
+    pc_terminal_key(report(0, false, 16, 7));
+    pc_terminal_key(report(0, true, 16, 7));
+    EXPECT_EQ(sent, "\x1b[<0;16;7M\x1b[<0;16;7m");
+}
+
+TEST_F(pc_terminal_mouse_test, off_again_and_off_the_screen_send_nothing) {
+    write("\x1b[?1000h");
+    pc_terminal_key(report(0, false, 81, 3));
+    pc_terminal_key(report(0, false, 6, 26));
+    EXPECT_EQ(sent, "");
+    write("\x1b[?1000l");
+    EXPECT_EQ(mouse_modes.back(), (int)pc_mouse_none);
+    pc_terminal_key(report(0, false, 6, 3));
+    pc_terminal_key(report(3, true, 6, 3));
+    EXPECT_EQ(sent, "");
+}
+
+TEST_F(pc_terminal_mouse_test, the_end_turns_the_reports_off) {
+    write("\x1b[?1003h");
+    pc_terminal_stop();
+    EXPECT_EQ(mouse_modes, (std::vector<int>{pc_mouse_motion, pc_mouse_none}));
 }
 
 }  // namespace

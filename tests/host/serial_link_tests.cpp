@@ -178,7 +178,7 @@ TEST(serial_link, tcp_peer_not_listening_is_a_message) {
     std::string error;
     ASSERT_TRUE(serial_link_parse("tcp:127.0.0.1:" + std::to_string(port), &setting, &error));
     EXPECT_EQ(serial_link_open(setting, 9600, &error), nullptr);
-    EXPECT_NE(error.find("cannot connect to 127.0.0.1:" + std::to_string(port)), std::string::npos)
+    EXPECT_NE(error.find("no answer at 127.0.0.1:" + std::to_string(port) + ": connection refused"), std::string::npos)
         << error;
 }
 

@@ -212,6 +212,32 @@ INSTANTIATE_TEST_SUITE_P(
                       missing_program_case{"syntax", "oo", "BIMODEM", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where commands are not DOS files (the host front end), the platform's
+// own lines say what was looked for, in place of DOS's.
+TEST_F(shell_test, missing_program_told_in_the_platforms_terms) {
+    sim_set_program_lookup([](const std::string& name, std::string* missing) {
+        *missing = name + " was not found: no host program " + name + " here.\nLooked in: /usr/bin /bin";
+        return false;
+    });
+    std::vector<std::string> shown;
+    uint8_t attr = 0;
+    key_script script;
+    script.passes(1).type("e").then([&] {
+        for (int r = 20; r < 25; ++r) shown.push_back(sim_row_text(r));
+        attr = sim_attr(20, 0);
+    });
+    script.key(key_space).passes(1);
+    EXPECT_EQ(run_kelvor({"2", "9600"}, script), sim_stopped);
+    EXPECT_TRUE(commands.empty()) << "nothing was run";
+    ASSERT_EQ(shown.size(), 5u);
+    auto trimmed = [](const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
+    EXPECT_EQ(trimmed(shown[0]), "BIPATH was not found: no host program BIPATH here.");
+    EXPECT_EQ(trimmed(shown[1]), "Looked in: /usr/bin /bin");
+    EXPECT_EQ(trimmed(shown[2]), "");
+    EXPECT_EQ(shown[4].substr(29, 20), " Any key to continue");
+    EXPECT_EQ(attr, 0x4F);
+}
+
 }  // namespace
 
 namespace {

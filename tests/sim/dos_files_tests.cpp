@@ -62,6 +62,25 @@ TEST_F(dos_files, create_makes_lower_case_host_names_and_truncates_existing_ones
     EXPECT_TRUE(std::filesystem::exists(folder + "/longerna.tex"));
 }
 
+// The count a host front end tells a working program from a waiting one
+// by: reads of files, whatever they return; the console's line input is
+// no file.
+TEST_F(dos_files, reads_of_files_are_counted_and_the_consoles_are_not) {
+    write_file("DATA.TXT", "abcdef");
+    int h = dos_open("DATA.TXT", 0);
+    ASSERT_GE(h, 5);
+    uint64_t before = sim_file_reads();
+    char buffer[4];
+    EXPECT_EQ(dos_read(h, buffer, 4), 4);
+    EXPECT_EQ(dos_read(h, buffer, 4), 2);
+    EXPECT_EQ(dos_read(h, buffer, 4), 0);
+    EXPECT_EQ(sim_file_reads(), before + 3);
+    dos_close(h);
+    sim_push_text("x\r");
+    EXPECT_GE(dos_read(0, buffer, 4), 1);
+    EXPECT_EQ(sim_file_reads(), before + 3);
+}
+
 TEST_F(dos_files, subdirectories) {
     std::filesystem::create_directory(folder + "/Sub");
     write_file("Sub/inner.txt", "in");

@@ -11,7 +11,9 @@
 #   430 KB and 1.3 MB beside the reference scan (in DOSBox, when it is
 #   installed), and the instructions per received byte of the serial
 #   interrupt service (on the simulated PC under callgrind, when valgrind
-#   is installed, and counted along the real-mode receive path).
+#   is installed, and counted along the real-mode receive path), and the
+#   host kelvor's wake-ups while it waits for a key at the main menu and in
+#   a list view (IDLE_SECONDS, default 10, at each).
 # A figure that cannot be measured (a program not built, DOSBox or valgrind
 # missing) is named on a "skipped:" line with the reason.
 # What the host measures is also written, one figure a line, to
@@ -115,6 +117,15 @@ if [ -f "$dir/dos/KEYFEED.COM" ] && [ -f "$dir/dos/KELVOR.EXE" ] && [ -f "$dir/d
     { printf "list view, DOSBox 0.74 at its default speed, %d-line listing of %d bytes: %s %s ms (%.2f x the reference scan of %s ms)\n", lines, bytes, $1, $2, $2 / ref, ref }'
 elif have_dosbox; then
   skipped "the list view in DOSBox" "KELVOR.EXE, KEYFEED.COM or REFSCAN.COM is not built in $dir/dos"
+fi
+if [ -x "$dir/host/kelvor" ]; then
+  python3 tools/figures/idle_wakeups.py "$dir/host/kelvor" "$dir/figures/idle" "${IDLE_SECONDS:-10}" | awk '
+    $1 == "failed:" { print "host kelvor idle " $0; next }
+    { where = $1 == "main_menu" ? "at the main menu" : "in a list view"
+      printf "host kelvor idle %s: %d wake-ups (voluntary context switches) in %g s, %.2f a second; %.2f s of CPU\n",
+        where, $2, $3, $2 / $3, $4 }'
+else
+  skipped "the host kelvor's idle wake-ups" "$dir/host/kelvor is not built"
 fi
 if [ -x "$dir/tools/figures/isr_cost" ] && command -v valgrind >/dev/null; then
   echo "serial interrupt service per received byte (COM2, one byte an interrupt):"

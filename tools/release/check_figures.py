@@ -162,7 +162,7 @@ TIMES = [r"first page, 1 KB listing", r"first page, 1 KB listing, 250 picks in B
          r"a find that misses, the same listings"]
 # Rows only figures.sh measures: callgrind over the simulated PC in an
 # unoptimised host build, which is not the build under test.
-FIGURES_SH_ONLY = [r"instructions per received byte, simulated PC \(callgrind\)"]
+FIGURES_SH_ONLY = [r"instructions per received byte, simulated PC \(callgrind\)", r"host kelvor idle .*"]
 
 
 def readme_checks(f):

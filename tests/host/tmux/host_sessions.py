@@ -55,19 +55,21 @@ def path_entry(name):
 
 
 class Session:
-    def __init__(self, args, rows=25):
+    def __init__(self, args, rows=25, columns=80):
         self.kelvor = os.path.abspath(args.kelvor)
         self.folder = os.path.join(args.work, "c")
         lay_out_folder(self.folder)
         self.args = args
-        self.rows = rows
+        self.rows, self.columns = rows, columns
         self.pane = None
+        self.env = {}
 
     def start_shell(self):
         env = {"TERM": self.args.term, "PS1": "$ ", "SHELL": "/bin/sh", "LANG": self.args.lang,
                "LC_ALL": self.args.lang}
+        env.update(self.env)
         command = "env " + " ".join("%s='%s'" % kv for kv in env.items()) + " /bin/sh"
-        self.pane = Pane(self.args.work, command, rows=self.rows, cwd=self.folder)
+        self.pane = Pane(self.args.work, command, columns=self.columns, rows=self.rows, cwd=self.folder)
         self.pane.wait_for("the shell's prompt", lambda s, rows: rows[0].startswith("$"))
 
     def start_kelvor(self, arguments="2 9600", wait=True, before=""):
@@ -81,6 +83,15 @@ class Session:
     def close(self):
         if self.pane:
             self.pane.close()
+            self.pane = None
+
+    def restart(self):
+        """A fresh pane for the next case of a scenario."""
+        self.close()
+        for name in ("go",):
+            path = os.path.join(self.args.work, name)
+            if os.path.exists(path):
+                os.remove(path)
 
 
 failures = []
@@ -121,6 +132,8 @@ def command_end_row(rows, typed):
 def shell_command(s, line, done_file):
     """Runs line at the pane's shell prompt and waits until it has made done_file."""
     path = os.path.join(s.folder, done_file)
+    if os.path.exists(path):
+        os.remove(path)
     s.pane.text("%s; : > %s" % (line, done_file))
     s.pane.keys("Enter")
     deadline = time.time() + 20
@@ -293,16 +306,37 @@ def bipath_missing(s):
     s.pane.keys("e")
     screen = s.pane.wait_for_text("Any key to continue")
     rows = s.pane.rows_text(screen)
-    place = find_text(rows, "BIPATH was not found. Looked for BIPATH.COM, BIPATH.EXE and BIPATH.BAT")
-    check(place == (20, 0), "the message on row 21: %r" % (place,))
-    check(rows[21].startswith("in the current directory and in each directory of PATH:"), "where it looked")
-    check(rows[22].startswith("PATH="), "the PATH it looked along")
+    place = find_text(rows, "BIPATH was not found: no host program bipath along PATH or in this folder.")
+    check(place == (20, 0), "the message on row 21, naming the host file: %r" % (place,))
+    dirs = os.environ.get("PATH", "").split(":") + [s.folder]
+    shown = rows[21].rstrip() + " " + rows[22].rstrip()
+    check(shown.startswith("Looked in: " + dirs[0]), "PATH's directories where it looked: %r" % shown)
+    check(all(len(r.rstrip()) <= 79 for r in rows[20:23]), "each line fits the screen")
+    check(shown.endswith(s.folder) or shown.endswith("..."), "as far as they fit: %r" % shown)
     check(cell_at(screen, place).bg == 4, "on red")
     check(not s.pane.raw_shows(b"bipath: not found", seconds=1), "no shell ran to report it")
     s.pane.keys("x")
     s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
     s.pane.keys("p")  # the menu goes on taking keys
     s.pane.wait_for_text("Default Directory is ===>> C:\\UPLOADS")
+
+
+def bipath_not_executable(s):
+    """E with a bipath that is there but may not be run: the message says so
+    and names the file."""
+    put_script(s.folder, "bipath", "exit 0\n")
+    os.chmod(os.path.join(s.folder, "bipath"), 0o644)
+    s.start_kelvor()
+    s.pane.keys("e")
+    screen = wait_for_lines(s, "the message", ["BIPATH: the host program bipath is there but cannot be run",
+                                               "Any key to continue"])
+    rows = s.pane.rows_text(screen)
+    where = os.path.join(s.folder, "bipath")
+    check(rows[21].rstrip() == where or (len(where) > 79 and rows[21].rstrip().endswith("...")),
+          "the file it found: %r" % rows[21].rstrip())
+    check(rows[22].startswith("Make it executable (chmod +x)"), "how to make it run")
+    s.pane.keys("x")
+    s.pane.wait_for("the message gone", lambda screen, rows: "Any key to continue" not in "".join(rows))
 
 
 def unread_keys_come_back(s):
@@ -411,19 +445,62 @@ def long_names(s):
           "beside the 8.3 name")
 
 
+def wait_for_lines(s, what, lines, absent=()):
+    """Waits until every one of lines stands on the pane (and none of
+    absent): the message is drawn in more than one write."""
+    return s.pane.wait_for(what, lambda screen, rows: all(find_text(rows, line) is not None for line in lines)
+                           and not any(find_text(rows, line) is not None for line in absent))
+
+
+def resize(s, columns, rows):
+    s.pane.tmux("resize-window", "-t", "test", "-x", str(columns), "-y", str(rows))
+    s.pane.columns, s.pane.rows = columns, rows
+
+
 def small_terminal(s):
     """80 x 24: the terminal is asked to grow; where it cannot (tmux), the
     message says how, and the PC screen comes when the window grows."""
     s.start_kelvor(wait=False)
-    screen = s.pane.wait_for_text("The PC screen needs 80 x 25;")
-    rows = s.pane.rows_text(screen)
-    check(find_text(rows, "this terminal is 80 x 24.") is not None, "the size it has")
-    check(find_text(rows, "tmux resize-window -y 25") is not None, "how to grow it in tmux")
-    check(find_text(rows, "or press Ctrl-C to quit.") is not None, "and how to give up")
+    wait_for_lines(s, "the whole message: the size it has, how to grow it, how to give up",
+                   ["The PC screen needs 80 x 25;", "this terminal is 80 x 24:", "1 row short.",
+                    "tmux resize-window -y 25", "or press Ctrl-C to quit."])
     check(s.pane.raw_shows(b"\x1b[8;25;80t"), "the resize request was sent")
-    s.pane.tmux("resize-window", "-t", "test", "-x", "80", "-y", "25")
-    s.pane.rows = 25
+    resize(s, 80, 25)
     s.pane.wait_for_text(MENU_TITLE)
+
+
+def small_terminal_sizes(s):
+    """70 x 20, then 80 x 20: the message names the size that is short and
+    the tmux command for it; while J's shell runs, Ctrl-C is not offered
+    (it is the shell's key)."""
+    s.start_kelvor(wait=False)
+    wait_for_lines(s, "the message for 70 x 20",
+                   ["this terminal is 70 x 20:", "10 columns and 5 rows short.", "tmux resize-window -x 80 -y 25",
+                    "or press Ctrl-C to quit."])
+    check(s.pane.raw_shows(b"\x1b[8;25;80t"), "asked to grow both ways")
+    resize(s, 80, 20)
+    wait_for_lines(s, "the message for 80 x 20",
+                   ["this terminal is 80 x 20:", "5 rows short.", "tmux resize-window -y 25"],
+                   absent=["-x 80", "columns"])
+    resize(s, 70, 25)
+    wait_for_lines(s, "the message for 70 x 25",
+                   ["this terminal is 70 x 25:", "10 columns short.", "tmux resize-window -x 80"],
+                   absent=["-y 25", "rows short"])
+    resize(s, 80, 25)
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("j")
+    s.pane.wait_for("J's prompt", lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
+    resize(s, 80, 20)
+    screen = wait_for_lines(s, "the message while the shell runs",
+                            ["this terminal is 80 x 20:", "5 rows short.", "(the program in it runs on)."])
+    check(find_text(s.pane.rows_text(screen), "Ctrl-C") is None, "no Ctrl-C offered while the shell has the keys")
+    resize(s, 80, 25)
+    s.pane.wait_for("the shell's screen back", lambda sc, rows: rows[0].startswith("$"))
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
 
 
 def full_screen_child(s):
@@ -759,6 +836,369 @@ def child_keys(s):
     s.pane.wait_for_text(MENU_TITLE)
 
 
+def j_prompt(s):
+    s.pane.keys("j")
+    return s.pane.wait_for("J's prompt", lambda sc, rows: rows[0].startswith("$") and MENU_TITLE not in "".join(rows))
+
+
+def signals_with_a_child(s):
+    """SIGTERM, SIGHUP, SIGINT and SIGQUIT while J's shell runs: the shell is
+    hung up, the terminal is as it was, the last screen is the shell's as it
+    was (no false message of an interpreter that did not start), and kelvor
+    ends by that signal."""
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+        name = signal.Signals(number).name
+        s.restart()
+        s.start_shell()
+        settings = stty_settings(s, "before")
+        s.pane.text("clear; %s 2 9600" % s.kelvor)
+        s.pane.keys("Enter")
+        s.pane.wait_for_text(MENU_TITLE)
+        pid = kelvor_pid(s)
+        j_prompt(s)
+        # A program of the shell's, in the foreground: the hang-up reaches it.
+        s.pane.text("sh -c 'trap \"echo hung-up > hup.txt; exit 1\" HUP; echo ready-$((%d*2)); "
+                    "while :; do sleep 0.1; done'" % number)
+        s.pane.keys("Enter")
+        s.pane.wait_for_text("ready-%d" % (number * 2))
+        os.kill(pid, number)
+        check(wait_gone(pid), "kelvor ended on %s" % name)
+        screen = s.pane.wait_for("the prompt after %s" % name,
+                                 lambda sc, rows: rows[max(i for i, r in enumerate(rows) if r.strip())].startswith("$"))
+        rows = s.pane.rows_text(screen)
+        check(find_text(rows, "ready-%d" % (number * 2)) is not None, "%s: the shell's screen is the last one" % name)
+        check(find_text(rows, "could not start") is None and find_text(rows, "COMSPEC") is None,
+              "%s: no message of an interpreter that did not start" % name)
+        check(find_text(rows, MENU_TITLE) is None, "%s: the menu was not drawn back over it" % name)
+        deadline = time.time() + 10
+        while not os.path.exists(os.path.join(s.folder, "hup.txt")) and time.time() < deadline:
+            time.sleep(0.05)
+        check(os.path.exists(os.path.join(s.folder, "hup.txt")), "%s: the shell got a hang-up" % name)
+        os.remove(os.path.join(s.folder, "hup.txt")) if os.path.exists(os.path.join(s.folder, "hup.txt")) else None
+        shell_command(s, "echo $? > status.txt", "status.done")
+        with open(os.path.join(s.folder, "status.txt")) as f:
+            status = f.read().strip()
+        check(status == str(128 + number), "%s: kelvor ended by the signal (status %s)" % (name, status))
+        check(stty_settings(s, "after") == settings, "%s: the terminal's settings are as before" % name)
+
+
+def shell_unset_and_wrong(s):
+    """J with SHELL unset runs /bin/sh and says nothing; with a SHELL that
+    cannot be run it runs /bin/sh and the PC screen says why."""
+    put_script(s.folder, "not-a-shell", "exit 0\n")
+    os.chmod(os.path.join(s.folder, "not-a-shell"), 0o644)
+    cases = [("env -u SHELL ", None),
+             ("SHELL=/nonexistent ", "SHELL=/nonexistent could not be run: No such file or directory."),
+             ("SHELL=./not-a-shell ", "SHELL=./not-a-shell could not be run: Permission denied.")]
+    for before, message in cases:
+        s.restart()
+        s.start_kelvor(before=before)
+        s.pane.keys("j")
+        if message:
+            screen = wait_for_lines(s, "the message and the prompt", [message, "/bin/sh runs in its place."])
+            rows = s.pane.rows_text(screen)
+            check(rows[0].rstrip() == message and rows[1].rstrip() == "/bin/sh runs in its place.",
+                  "%s: the message on the first rows" % before.strip())
+            s.pane.wait_for("the prompt under it", lambda sc, rows: rows[2].startswith("$"))
+        else:
+            screen = s.pane.wait_for("the prompt", lambda sc, rows: rows[0].startswith("$")
+                                     and MENU_TITLE not in "".join(rows))
+            check(find_text(s.pane.rows_text(screen), "could not be run") is None, "SHELL unset: no message")
+        s.pane.text("echo from-$((6*7))")
+        s.pane.keys("Enter")
+        s.pane.wait_for_text("from-42")
+        s.pane.text("exit")
+        s.pane.keys("Enter")
+        screen = s.pane.wait_for_text(MENU_TITLE)
+        check(find_text(s.pane.rows_text(screen), "COMSPEC") is None, "%s: no interpreter message" % before.strip())
+        s.pane.keys("Escape")
+        wait_ended(s, "$")
+
+
+def make_locale(s, charmap, source="en_US"):
+    locales = os.path.join(s.args.work, "locales")
+    os.makedirs(locales, exist_ok=True)
+    if not shutil.which("localedef") or not os.path.isdir("/usr/share/i18n/locales"):
+        raise AssertionError("needs localedef and the locale sources (Debian libc-bin, locales)")
+    name = "%s.%s" % (source, charmap)
+    made = subprocess.run(["timeout", "-k", "5", "60", "localedef", "-i", source, "-f", charmap,
+                           os.path.join(locales, name)], capture_output=True, text=True)
+    if not os.path.isdir(os.path.join(locales, name)):
+        raise AssertionError("localedef made no locale: %s" % made.stderr.strip())
+    return locales, name
+
+
+def single_byte_locale_both_ways(s):
+    """In ISO 8859-1, typed bytes are that set's letters, for KELVOR and for
+    a program under J, and what the program prints in it reaches the PC
+    screen as those letters."""
+    locales, name = make_locale(s, "ISO-8859-1")
+    s.args.lang = name
+    s.start_kelvor(before="LOCPATH=%s " % locales)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.paste(b"caf\xe9\xfcZ")
+    check(s.pane.raw_shows(b"caf\xe9\xfcZ"), "e acute and u umlaut typed at DOS's prompt echoed as themselves")
+    s.pane.keys(*["BSpace"] * 6)
+    s.pane.text("FILES.TXT")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("FILE AREA 3")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    j_prompt(s)
+    s.pane.text("printf 'caf\\351-\\374\\n'")
+    s.pane.keys("Enter")
+    check(s.pane.raw_shows(b"caf\xe9-\xfc"), "what the child printed in ISO 8859-1 shown as its letters")
+    s.pane.paste(b"echo caf\xe9 | od -An -tx1\r")
+    s.pane.wait_for_text("63 61 66 e9 0a")
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+    screen_text = "\n".join(s.pane.rows_text())
+    check("caf?" not in screen_text, "no letter lost as ?")
+
+
+def multibyte_locale_refused(s):
+    """A set of several bytes a character other than UTF-8 is refused with
+    a message before the screen is taken."""
+    locales, name = make_locale(s, "EUC-JP", "ja_JP")
+    s.args.lang = name
+    s.start_kelvor(before="LOCPATH=%s " % locales, wait=False)
+    s.pane.wait_for_text("has characters of several bytes")
+    shell_command(s, "echo status $?", "status.done")
+    s.pane.wait_for_text("status 1")
+
+
+def mouse_reports_consumed(s):
+    """A mouse report typed at the menu (X10 and SGR forms) is taken whole:
+    none of its bytes becomes a command."""
+    s.start_kelvor()
+    s.pane.paste(b"\x1b[M PG")       # X10: button 1 at column 48, row 39
+    s.pane.paste(b"\x1b[<0;16;7M\x1b[<0;16;7m")  # SGR press and release
+    s.pane.paste(b"\x1b[M#PG")       # X10 release
+    s.pane.keys("o")
+    s.pane.wait_for_text("Options Menu")
+    raw = s.pane.raw_output()
+    check(b"Default Directory" not in raw and b"Enter filename to load" not in raw,
+          "neither Put-Pick nor Get-Pick started")
+    s.pane.keys("Escape")
+    s.pane.wait_for("the main menu", lambda sc, rows: "Options Menu" not in "".join(rows))
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
+def x10(button, column, row):
+    return b"\x1b[M" + bytes([32 + button, 32 + column, 32 + row])
+
+
+def mouse_for_vim(s):
+    """vim with mouse=a under J: its mouse request reaches the terminal, a
+    click reaches vim at its place on the screen, and the request is taken
+    back when it ends."""
+    if not shutil.which("vim"):
+        print("vim is not here: nothing to try")
+        return
+    s.start_kelvor()
+    j_prompt(s)
+    s.pane.text("vim -u NONE -N -i NONE -c 'set mouse=a ruler' FILES.TXT")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("TLX340.ARC")
+    s.pane.wait_for_raw("vim's mouse request passed on", lambda raw: b"\x1b[?1000h" in raw or b"\x1b[?1002h" in raw)
+    s.pane.paste(x10(0, 6, 3) + x10(3, 6, 3))  # a click at row 3, column 6
+    s.pane.wait_for("vim's cursor at the click", lambda sc, rows: re.search(r"\b3,6\b", rows[-1]) is not None)
+    s.pane.text(":q")
+    s.pane.keys("Enter")
+    s.pane.wait_for("the shell back", lambda sc, rows: "TLX340" not in "".join(rows))
+    raw = s.pane.raw_output()
+    check(raw.rfind(b"\x1b[?1000l") > max(raw.rfind(b"\x1b[?1000h"), raw.rfind(b"\x1b[?1002h")),
+          "the mouse request taken back after vim")
+    s.pane.paste(x10(0, 6, 3) + x10(3, 6, 3))
+    s.pane.text("echo after-$((2*3))")
+    s.pane.keys("Enter")
+    screen = s.pane.wait_for_text("after-6")
+    check(any(r.rstrip().endswith("$ echo after-$((2*3))") and r.startswith("$ echo") for r in s.pane.rows_text(screen)),
+          "the report at the shell's prompt typed nothing")
+    s.pane.text("exit")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text(MENU_TITLE)
+
+
+def free_port():
+    import socket
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Peer:
+    """A TCP peer on 127.0.0.1 whose calls follow a plan, one entry a call:
+    "close" hangs up at once, "after B" once the B has come, "hold" keeps the
+    call until hang_up(). What each call received is kept."""
+
+    def __init__(self, plan):
+        import socket
+        import threading
+        self.plan = list(plan)
+        self.received = []
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.listener.settimeout(60)
+        self.port = self.listener.getsockname()[1]
+        self.held = None
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        for step in self.plan:
+            try:
+                call, _ = self.listener.accept()
+            except OSError:
+                return
+            got = b""
+            self.received.append(got)
+            call.settimeout(20)
+            if step == "after B":
+                while b"B" not in got:
+                    try:
+                        chunk = call.recv(64)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    got += chunk
+                    self.received[-1] = got
+            if step == "hold":
+                self.held = call
+                continue
+            call.close()
+
+    def wait_calls(self, count, seconds=20):
+        deadline = time.time() + seconds
+        while len(self.received) < count:
+            if time.time() > deadline:
+                raise AssertionError("the peer had %d calls, not %d" % (len(self.received), count))
+            time.sleep(0.05)
+
+    def hang_up(self):
+        if self.held:
+            self.held.close()
+            self.held = None
+
+    def close(self):
+        self.hang_up()
+        self.listener.close()
+
+
+def tcp_line_refused(s):
+    """A TCP line with nobody listening: kelvor starts, P and G work off
+    line, and S gives the port-failure screen with the cause."""
+    port = free_port()
+    put_script(s.folder, "bimodem", "echo ran >> bimodem.log\n")
+    s.start_kelvor(before="KELVOR_COM2=tcp:127.0.0.1:%d " % port)
+    s.pane.keys("p")
+    s.pane.wait_for_text("New Directory, or <ENTER> = default")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("C:\\UPLOADS\\README.TXT")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("g")
+    s.pane.wait_for_text("Enter filename to load ==>>")
+    s.pane.text("FILES.TXT")
+    s.pane.keys("Enter")
+    s.pane.wait_for_text("FILE AREA 3")
+    s.pane.keys("Escape")
+    s.pane.wait_for_text(MENU_TITLE)
+    s.pane.keys("s")
+    cause = "no answer at 127.0.0.1:%d: connection refused" % port
+    wait_for_lines(s, "the port failure and its cause",
+                   ["Error opening port on first attempt", "Kelvor detects memory error", cause, PORT_FORM])
+    s.pane.keys("x")
+    s.pane.wait_for("the prompt under the last screen", lambda sc, rows: any(
+        r.startswith("$") and i > 20 for i, r in enumerate(rows)))
+    check(not os.path.exists(os.path.join(s.folder, "bimodem.log")), "BIMODEM did not run")
+
+
+def tcp_line_comes_and_goes(s):
+    """A TCP peer that hangs up at once, one that hangs up during S, and
+    one that hangs up between two S: each drop is told, no BIMODEM runs and
+    no alarm sounds for it, and the next S calls again."""
+    peer = Peer(["close", "after B", "hold", "hold"])
+    try:
+        put_script(s.folder, "bimodem", "echo ran >> bimodem.log\n")
+        log = os.path.join(s.folder, "bimodem.log")
+        s.start_kelvor(before="KELVOR_COM2=tcp:127.0.0.1:%d " % peer.port)
+        dropped = "The line to 127.0.0.1:%d dropped:" % peer.port
+        for call, what in ((1, "a peer that hangs up at once"), (2, "a peer that hangs up after the B")):
+            s.pane.keys("s")
+            screen = wait_for_lines(s, "the drop told: %s" % what,
+                                    [dropped, "No transfer was started; the next S calls again.",
+                                     "Any key to continue"])
+            peer.wait_calls(call)
+            check(not os.path.exists(log), "%s: BIMODEM did not run" % what)
+            bells = s.pane.raw_output().count(b"\x07")
+            s.pane.keys("x")
+            s.pane.wait_for("the menu back", lambda sc, rows: MENU_TITLE in "".join(rows)
+                            and "Any key to continue" not in "".join(rows))
+            check(s.pane.raw_output().count(b"\x07") == bells, "%s: no alarm" % what)
+        check(peer.received[1].startswith(b"B"), "the second call got the B: %r" % peer.received[1])
+        # The third call holds: a transfer, then the alarm.
+        s.pane.keys("s")
+        s.pane.wait_for_raw("BIMODEM's run", lambda raw: os.path.exists(log))
+        s.pane.wait_for_raw("the alarm", lambda raw: raw.count(b"\x07") >= 2)
+        s.pane.keys("x")
+        s.pane.wait_for_text(MENU_TITLE)
+        peer.wait_calls(3)
+        peer.hang_up()
+        # The drop between two S is told at the next S, which starts nothing.
+        s.pane.keys("s")
+        wait_for_lines(s, "the drop at the menu told", [dropped, "Any key to continue"])
+        with open(log) as f:
+            check(f.read().count("ran") == 1, "no second BIMODEM for the dropped line")
+        s.pane.keys("x")
+        s.pane.wait_for("the menu back", lambda sc, rows: "Any key to continue" not in "".join(rows))
+        # And the S after it calls again.
+        s.pane.keys("s")
+        peer.wait_calls(4)
+        s.pane.wait_for_raw("BIMODEM's second run", lambda raw: open(log).read().count("ran") == 2)
+        s.pane.keys("x")
+        s.pane.wait_for_text(MENU_TITLE)
+        s.pane.keys("Escape")
+        wait_ended(s, "$")
+    finally:
+        peer.close()
+
+
+def clock_while_idle(s):
+    """Idle at the main menu, kelvor sleeps between seconds: its clock still
+    moves on second by second and shows the host's time (the PC's time has
+    caught up after each sleep)."""
+    s.start_kelvor()
+    seen = []
+
+    def moved(screen, rows):
+        found = [m.group(0) for r in rows for m in [CLOCK.search(r)] if m]
+        if found and (not seen or found[0] != seen[-1]):
+            seen.append(found[0])
+        return len(seen) >= 4
+
+    s.pane.wait_for("the clock moving on three times", moved, seconds=30)
+    now = time.localtime()
+    hours, minutes, seconds = (int(x) for x in seen[-1].split(":"))
+    shown = hours * 3600 + minutes * 60 + seconds
+    host = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
+    check(abs(host - shown) <= 2 or abs(host - shown) >= 86400 - 2,
+          "the clock shows the host's time (%s at %02d:%02d:%02d)" % (seen[-1], now.tm_hour, now.tm_min, now.tm_sec))
+    # A capture of a loaded machine may miss a second, not more.
+    steps = [(int(b[-2:]) - int(a[-2:])) % 60 for a, b in zip(seen, seen[1:])]
+    check(all(step in (1, 2, 3) for step in steps) and steps.count(1) >= 1, "second by second: %s" % seen)
+    s.pane.keys("Escape")
+    wait_ended(s, "$")
+
+
 def small_terminal_quit(s):
     """Ctrl-C at the too-small message: the message left says both sizes."""
     s.start_kelvor(wait=False)
@@ -772,10 +1212,15 @@ SCENARIOS = {f.__name__: f for f in (usage_stays, port_failure_stays, view_path_
                                      small_terminal, full_screen_child, host_names, ends_on_escape, ends_on_sigterm,
                                      ends_on_crash_signal, ends_on_sigint_in_the_wait, ends_on_hangup,
                                      terminfo_padding, not_utf8, single_byte_locale, dumb_refused, suspend_and_resume, child_keys,
-                                     small_terminal_quit, blink_shown, long_scan_stops)}
+                                     small_terminal_quit, blink_shown, long_scan_stops,
+                                     small_terminal_sizes, signals_with_a_child,
+                                     shell_unset_and_wrong, single_byte_locale_both_ways, multibyte_locale_refused,
+                                     mouse_reports_consumed, mouse_for_vim, tcp_line_refused,
+                                     tcp_line_comes_and_goes, bipath_not_executable, clock_while_idle)}
 
-# Scenarios in a window of 80 x 24.
-SMALL = {"small_terminal", "ends_on_sigint_in_the_wait", "small_terminal_quit"}
+# Scenarios in a window other than 80 x 25: (columns, rows).
+SIZES = {"small_terminal": (80, 24), "ends_on_sigint_in_the_wait": (80, 24), "small_terminal_quit": (80, 24),
+         "small_terminal_sizes": (70, 20)}
 
 
 def main():
@@ -792,7 +1237,8 @@ def main():
         return 1 if os.environ.get("CI") == "true" else 77
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    session = Session(args, rows=24 if args.scenario in SMALL else 25)
+    columns, rows = SIZES.get(args.scenario, (80, 25))
+    session = Session(args, rows=rows, columns=columns)
     try:
         SCENARIOS[args.scenario](session)
     except AssertionError as e:

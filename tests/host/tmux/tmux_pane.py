@@ -174,9 +174,10 @@ class Pane:
         self.tmux("send-keys", "-t", "test", "-l", literal)
 
     def paste(self, literal):
-        """All of it in one write, as a terminal's paste arrives."""
+        """All of it in one write, as a terminal's paste arrives (bytes go
+        as they are: a report or a character of a single-byte set)."""
         path = os.path.join(self.work, "paste.txt")
-        with open(path, "w") as f:
+        with open(path, "wb" if isinstance(literal, bytes) else "w") as f:
             f.write(literal)
         self.tmux("load-buffer", "-b", "paste", path)
         self.tmux("paste-buffer", "-d", "-b", "paste", "-t", "test")
