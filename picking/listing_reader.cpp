@@ -55,6 +55,12 @@ void open_listing(const char* name) {
     file_keep_carriage_returns(view.listing_file);
     int n = view.listing_file ? file_read_bytes(view.listing_file, view.work_area, format_sample) : 0;
     interpreter.format = format_of(view.work_area, n);
+    // The sample's text: up to its first 0x1A, which, like a file shorter
+    // than the sample, ends the listing's text.
+    int text = 0;
+    while (text < n && view.work_area[text] != 0x1A) ++text;
+    view.text_known = text;
+    view.text_ends_there = text < format_sample;
     // Put-Pick's lines are DOS paths, where "@X1F" or "|15" is part of a name.
     interpreter.format.pcboard_codes = interpreter.format.pcboard_codes && view.owner == get_pick_view;
     interpreter.format.pipe_codes = interpreter.format.pipe_codes && view.owner == get_pick_view;

@@ -36,6 +36,11 @@ struct list_view_state {
     char listing_name[128];   // the file name typed at Get-Pick's prompt,
                               // Put-Pick's answers (put_pick.cpp)
     uint8_t* work_area;       // view_work_area_bytes, the owner's (listing_reader_start)
+    // What the scans have learnt of the open listing: no 0x1A lies in
+    // front of text_known (the text reaches at least that far), and where
+    // text_ends_there, the text ends at it.
+    int32_t text_known;
+    bool text_ends_there;
 };
 extern list_view_state view;
 

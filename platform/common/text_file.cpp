@@ -317,7 +317,8 @@ static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const ch
     return nullptr;
 }
 
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset)) {
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset),
+                  int32_t text_known) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
@@ -353,7 +354,10 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         // A 0x1A ends the text: no candidate begins at it or after it (one
         // that runs over it is caught where it matches). The empty text
         // looks for it anyway.
-        const uint8_t* text_stop = length ? find_byte(block, end, end_of_text) : end;
+        // Where the caller knows the text goes on, it is not looked for.
+        int32_t known = text_known - at;
+        const uint8_t* unknown = known <= 0 ? block : block + (known < n ? known : n);
+        const uint8_t* text_stop = length ? find_byte(unknown, end, end_of_text) : end;
         bool stopped = text_stop < end;
         end = text_stop;
         // The next candidate of each case, each byte scanned once for each;
@@ -363,7 +367,7 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         if (p) {
             // Nothing after the first 0x1A belongs to the text: looked
             // for only in front of a find, the bytes are scanned once.
-            const uint8_t* text_end = length ? find_byte(block, p + length, end_of_text) : p;
+            const uint8_t* text_end = length ? find_byte(unknown, p + length, end_of_text) : p;
             at += (int32_t)((text_end < p + length ? text_end : p + length) - block);
             file_seek(f, at);
             if (text_end < p + length) {
