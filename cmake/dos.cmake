@@ -35,7 +35,7 @@ set(DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos CACHE INTERNAL "")
 set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
-  -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
+  -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2 -mregparm=3
   -malign-data=abi -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall
   CACHE INTERNAL "")
 set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")
