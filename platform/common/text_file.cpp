@@ -283,18 +283,20 @@ static bool matches(const uint8_t* p, const char* text, int length) {
 }
 
 // The first place from `from` to `end` where text begins, by Horspool's
-// rule: the window moves on by skip[] of the byte under its last character;
-// null when there is none.
-static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text, int length,
-                               const uint8_t* skip) {
-    uint8_t upper = folded((uint8_t)text[length - 1]);
-    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+// rule: the window moves on by skip[] of the byte under its last character,
+// which is 0 for that character itself (either case): there the text is
+// compared, and the window moves on by shift. Null when there is none.
+__attribute__((noinline)) static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text,
+                                                         int length, const uint8_t* skip, int shift) {
     // q: the byte under the text's last character.
     const uint8_t* last = end + length - 1;
     for (const uint8_t* q = from + length - 1; q < last;) {
-        uint8_t c = *q;
-        if ((c == upper || c == lower) && matches(q - (length - 1), text, length)) return q - (length - 1);
-        q += skip[c];
+        int step = skip[*q];
+        if (step == 0) {
+            if (matches(q - (length - 1), text, length)) return q - (length - 1);
+            step = shift;
+        }
+        q += step;
     }
     return nullptr;
 }
@@ -314,6 +316,10 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         skip[c] = (uint8_t)(length - 1 - k);
         if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = (uint8_t)(length - 1 - k);
     }
+    uint8_t c = length ? folded((uint8_t)text[length - 1]) : 0;
+    int shift = skip[c];
+    skip[c] = 0;
+    if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = 0;
     int keep = length > 0 ? length - 1 : 0;
     for (;;) {
         if ((go_on && !go_on(at)) || file_seek(f, at) != 0) return -1;
@@ -329,7 +335,7 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         const uint8_t* stop = find_byte(known <= 0 ? block : block + (known < n ? known : n),
                                         n < block_size ? block + n : end, end_of_text);
         // The empty text looks for that end itself.
-        const uint8_t* p = length ? horspool(block, stop < end ? stop : end, text, length, skip)
+        const uint8_t* p = length ? horspool(block, stop < end ? stop : end, text, length, skip, shift)
                                   : stop < end ? stop : nullptr;
         if (p) {
             // A text that runs over a 0x1A (one holding it) ends there.
