@@ -301,15 +301,16 @@ __attribute__((noinline)) static const uint8_t* horspool(const uint8_t* from, co
     return nullptr;
 }
 
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset),
-                  int32_t text_known) {
+// file_find with the table of steps in the caller's frame: the locals
+// here stay near the frame pointer, in short instructions.
+__attribute__((noinline)) static int32_t find_with(text_file* f, const char* text, uint8_t* block, int block_size,
+                                                   bool (*go_on)(int32_t offset), int32_t text_known, uint8_t* skip) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || length > block_size / 2) return -1;
     // The bad-character rule: how far the byte under the text's last
     // character lets the text move on.
-    uint8_t skip[256];
     for (int c = 0; c < 256; ++c) skip[c] = (uint8_t)(length < 255 ? length : 255);
     for (int k = 0; k < length - 1; ++k) {
         uint8_t c = folded((uint8_t)text[k]);
@@ -357,6 +358,12 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         }
         at += (int32_t)(end - block);
     }
+}
+
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset),
+                  int32_t text_known) {
+    uint8_t skip[256];
+    return find_with(f, text, block, block_size, go_on, text_known, skip);
 }
 
 int file_buffered(text_file* f, const uint8_t** bytes) {
