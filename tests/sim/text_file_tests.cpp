@@ -308,6 +308,7 @@ const find_case find_cases[] = {
     {"not_over_a_line_end", "ab\r\ncd", 0, "bc", 8, -1, -1, 6},
     {"not_after_0x1A", "abc\x1A" "needle", 0, "needle", 16, -1, -1, 3},
     {"over_0x1A", "abc\x1A" "def", 0, "c\x1A" "d", 8, -1, -1, 3},
+    {"missing_with_0x1A_in_the_last_bytes", "abcdef\x1A", 0, "xyz", 16, -1, -1, 6},
     {"empty_text_finds_the_end", "abc\x1A" "def", 0, "", 4, 3, -1, 3},
     {"empty_text_at_the_file_end", "abcdefghij", 0, "", 4, -1, -1, 10},
     {"line_end", "one\r\ntwo\r\n", 0, "\n", 4, 4, 't', 5},
@@ -386,6 +387,23 @@ TEST_F(text_files, a_search_stops_when_asked) {
     EXPECT_EQ(file_find(f, "needle", block, sizeof block, stop_at_the_second_block), -1);
     file_seek(f, 0);
     EXPECT_EQ(file_find(f, "needle", block, sizeof block), 21);
+    EXPECT_EQ(file_close(f), 0);
+}
+
+// Where the caller says the text goes on, no 0x1A is looked for; past
+// that place the first one ends the text again.
+TEST_F(text_files, a_search_looks_for_the_end_only_past_what_is_known) {
+    write_file("in.txt", std::string("ab\x1A" "needle\x1A" "more", 14));
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    uint8_t block[16];
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block), -1);
+    EXPECT_EQ(file_tell(f), 2);
+    file_seek(f, 0);
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block, nullptr, 3), 3);
+    file_seek(f, 0);
+    EXPECT_EQ(file_find(f, "more", block, sizeof block, nullptr, 3), -1);
+    EXPECT_EQ(file_tell(f), 9);
     EXPECT_EQ(file_close(f), 0);
 }
 
