@@ -1,10 +1,11 @@
-// Whole-listing scans. File lines are found with file_find; the shown lines
-// within them (a line longer than a row shows as several) are counted with
-// the page reader itself, from the state the interpreter has at the line's
+// Whole-listing scans. File lines are found by their line ends, read
+// backwards from the place they lie in front of; the shown lines within
+// them (a line longer than a row shows as several) are counted with the
+// page reader itself, from the state the interpreter has at the line's
 // start, so that a scan and a page never disagree. Only End and find go
-// over the whole listing, with memchr; the lines in front of a place are
-// walked in a window that ends there, so that their cost does not grow
-// with the listing.
+// over the whole listing, with file_find, and only as far as the text is
+// not yet known; the lines in front of a place cost what those lines do,
+// not what the listing does.
 #include "picking/listing_scan.h"
 
 #include "picking/listing_reader.h"
@@ -30,7 +31,7 @@ bool go_on(int32_t offset) {
 // found, or, at_end, at the end of the text: there is text up to there.
 void learn_text(bool at_end) {
     int32_t reached = listing_position().offset;
-    if (!view.listing_file || !go_on(reached)) return;
+    if (!view.listing_file || reached < 0 || !go_on(reached)) return;
     if (reached > view.text_known) view.text_known = reached;
     view.text_ends_there = view.text_ends_there || at_end;
 }
