@@ -4,6 +4,12 @@
 #include "picking/capture_line.h"
 #include "platform/text_file.h"
 
+#include <stddef.h>
+
+// The system code has no C library: the DOS platform provides memchr over
+// repne scasb.
+extern "C" void* memchr(const void* s, int c, size_t n);
+
 list_view_state view;
 
 namespace {
@@ -65,6 +71,7 @@ void open_listing(const char* name) {
     // than the sample, ends the listing's text.
     view.text_known = text;
     view.text_ends_there = text < format_sample;
+    view.plain_to = next_code_byte(view.work_area, view.work_area + text) - view.work_area;
     rewind_listing_file();
 }
 
@@ -118,6 +125,18 @@ bool skip_shown_line() {
     if (c == -1 && !capture_holds_text()) return false;
     read_row(c);
     return true;
+}
+
+const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
+    return p ? p : end;
+}
+
+const uint8_t* next_code_byte(const uint8_t* p, const uint8_t* end) {
+    end = next_byte(p, end, 27);
+    if (interpreter.format.pcboard_codes) end = next_byte(p, end, '@');
+    if (interpreter.format.pipe_codes) end = next_byte(p, end, '|');
+    return end;
 }
 
 char listing_line_end() {

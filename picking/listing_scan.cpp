@@ -11,12 +11,6 @@
 #include "picking/listing_reader.h"
 #include "platform/text_file.h"
 
-#include <stddef.h>
-
-// The system code has no C library: the DOS platform provides memchr over
-// repne scasb.
-extern "C" void* memchr(const void* s, int c, size_t n);
-
 namespace {
 
 enum { escape_byte = 27, escapes_tried = 8 };
@@ -34,6 +28,14 @@ void learn_text(bool at_end) {
     if (!view.listing_file || reached < 0 || !go_on(reached)) return;
     if (reached > view.text_known) view.text_known = reached;
     view.text_ends_there = view.text_ends_there || at_end;
+}
+
+// The bytes a search passed over: where they carry on from what is known to
+// be plain, plain_to moves on to their first code byte.
+void note_plain(const uint8_t* bytes, int n, int32_t at) {
+    int32_t from = view.plain_to - at;
+    if (from < 0 || from >= n) return;
+    view.plain_to = at + (next_code_byte(bytes + from, bytes + n) - bytes);
 }
 
 // The start of the line that begins after the back-th line end (0: the
@@ -54,11 +56,6 @@ int32_t line_start_back(int32_t floor, int32_t limit, int back) {
             if (block[i] == line_end && back-- == 0) return at + i + 1;
     }
     return floor;
-}
-
-const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
-    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
-    return p ? p : end;
 }
 
 // One byte through the interpreter; where its row is full, the next row
@@ -119,6 +116,14 @@ void watch_scans(bool (*go_on)(int32_t offset)) {
 page_start state_at(int32_t offset, page_start known) {
     page_start nearer = known_start_before(offset);
     if (known.offset > offset || known.offset < nearer.offset) known = nearer;
+    // Plain bytes in between, with nothing pending: the state is the one
+    // known, on a new row.
+    go_to(known);
+    if (offset <= view.plain_to && capture_idle()) {
+        capture_new_row();
+        page_start here = {offset, interpreter.capture};
+        return here;
+    }
     // A capture's colours are set again and again: from one of the last
     // ESCs of the block in front of offset, a start with every bit of the
     // colour clear and one with every bit set meet at offset when what
@@ -164,7 +169,7 @@ page_start state_at(int32_t offset, page_start known) {
 int32_t end_of_listing() {
     if (view.listing_file && !view.text_ends_there) {
         seek_listing(view.text_known);
-        file_find(view.listing_file, "", view.work_area, view_work_area_bytes, scan_go_on, view.text_known);
+        file_find(view.listing_file, "", view.work_area, view_work_area_bytes, scan_go_on, view.text_known, note_plain);
         learn_text(true);
     }
     return view.text_known;
@@ -185,7 +190,7 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes, scan_go_on, view.text_known) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes, scan_go_on, view.text_known, note_plain) : -1;
     learn_text(found < 0);
     if (found < 0) {
         from.offset = -1;

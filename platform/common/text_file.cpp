@@ -304,7 +304,9 @@ __attribute__((noinline)) static const uint8_t* horspool(const uint8_t* from, co
 // file_find with the table of steps in the caller's frame: the locals
 // here stay near the frame pointer, in short instructions.
 __attribute__((noinline)) static int32_t find_with(text_file* f, const char* text, uint8_t* block, int block_size,
-                                                   bool (*go_on)(int32_t offset), int32_t text_known, uint8_t* skip) {
+                                                   bool (*go_on)(int32_t offset), int32_t text_known,
+                                                   void (*seen)(const uint8_t* bytes, int n, int32_t offset),
+                                                   uint8_t* skip) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
@@ -338,6 +340,7 @@ __attribute__((noinline)) static int32_t find_with(text_file* f, const char* tex
         // The empty text looks for that end itself.
         const uint8_t* p = length ? horspool(block, stop < end ? stop : end, text, length, skip, shift)
                                   : stop < end ? stop : nullptr;
+        if (seen) seen(block, (int)(stop - block), at);
         if (p) {
             // A text that runs over a 0x1A (one holding it) ends there.
             const uint8_t* text_end = find_byte(p, p + length, end_of_text);
@@ -361,9 +364,9 @@ __attribute__((noinline)) static int32_t find_with(text_file* f, const char* tex
 }
 
 int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset),
-                  int32_t text_known) {
+                  int32_t text_known, void (*seen)(const uint8_t* bytes, int n, int32_t offset)) {
     uint8_t skip[256];
-    return find_with(f, text, block, block_size, go_on, text_known, skip);
+    return find_with(f, text, block, block_size, go_on, text_known, seen, skip);
 }
 
 int file_buffered(text_file* f, const uint8_t** bytes) {
