@@ -302,7 +302,7 @@ __attribute__((noinline)) static const uint8_t* horspool(const uint8_t* from, co
 }
 
 // file_find with the table of steps in the caller's frame: the locals
-// here stay near the frame pointer, in short instructions.
+// here stay near the stack pointer, in short instructions.
 __attribute__((noinline)) static int32_t find_with(text_file* f, const char* text, uint8_t* block, int block_size,
                                                    bool (*go_on)(int32_t offset), int32_t text_known,
                                                    void (*seen)(const uint8_t* bytes, int n, int32_t offset),
