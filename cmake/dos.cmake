@@ -32,10 +32,18 @@
 # linked with are written once.
 
 set(DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos CACHE INTERNAL "")
+# -mregparm=3 -mrtd: the first three arguments in EAX, EDX and ECX, and a
+# function takes the rest off the stack itself: every call is the shorter
+# for it (about 1.3 KB of KELVOR's code). The assembly's calls into g++ code
+# (one argument) load EAX; intcall, assembly that reads its arguments from
+# the stack, is declared regparm(0) and cdecl (biosregs.h).
+# -fomit-frame-pointer: locals addressed through ESP, and EBP one more
+# register; this compiler keeps a frame pointer otherwise, and its set-up
+# and the spills it causes cost about 1.8 KB of KELVOR's code.
 set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
-  -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2
+  -fcf-protection=none -mgeneral-regs-only -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -fomit-frame-pointer
   -malign-data=abi -fno-builtin -nostdlib -fno-jump-tables -ffunction-sections -fdata-sections -std=c++17 -Wall
   CACHE INTERNAL "")
 set(DOS_ASM_FLAGS -m16 -march=i386 CACHE INTERNAL "")

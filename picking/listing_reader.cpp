@@ -4,6 +4,12 @@
 #include "picking/capture_line.h"
 #include "platform/text_file.h"
 
+#include <stddef.h>
+
+// The system code has no C library: the DOS platform provides memchr over
+// repne scasb.
+extern "C" void* memchr(const void* s, int c, size_t n);
+
 list_view_state view;
 
 namespace {
@@ -21,21 +27,23 @@ bool hex_digit(uint8_t c) {
 // codes of a kind is then never searched for them: End and find pass over
 // it the fewer times.
 
-capture_format format_of(const uint8_t* p, int n) {
+capture_format format_of(const uint8_t* p, int n, int* text) {
     capture_format format = {};
     bool cr = false, lf = false;
     int pipes = 0;
-    bool pcboard = false;
     // The text ends at its first 0x1A.
-    for (int i = 0; i < n && p[i] != 0x1A; ++i) {
-        if (p[i] == '\r') cr = true;
-        if (p[i] == '\n') lf = true;
-        if (p[i] == '|' && i + 2 < n && (uint8_t)(p[i + 1] - '0') < 3 && (uint8_t)(p[i + 2] - '0') < 10 &&
+    int i = 0;
+    for (; i < n && p[i] != 0x1A; ++i) {
+        uint8_t c = p[i];
+        cr = cr || c == '\r';
+        lf = lf || c == '\n';
+        if (c == '|' && i + 2 < n && (uint8_t)(p[i + 1] - '0') < 3 && (uint8_t)(p[i + 2] - '0') < 10 &&
             (p[i + 1] - '0') * 10 + (p[i + 2] - '0') < 24)
             ++pipes;
-        if (p[i] == '@' && i + 3 < n && p[i + 1] == 'X' && hex_digit(p[i + 2]) && hex_digit(p[i + 3])) pcboard = true;
+        if (c == '@' && i + 3 < n && p[i + 1] == 'X' && hex_digit(p[i + 2]) && hex_digit(p[i + 3]))
+            format.pcboard_codes = true;
     }
-    format.pcboard_codes = pcboard;
+    *text = i;
     format.cr_line_ends = cr && !lf;
     format.pipe_codes = pipes >= 2;
     return format;
@@ -54,10 +62,16 @@ void open_listing(const char* name) {
     view.listing_file = file_open(name, "r");
     file_keep_carriage_returns(view.listing_file);
     int n = view.listing_file ? file_read_bytes(view.listing_file, view.work_area, format_sample) : 0;
-    interpreter.format = format_of(view.work_area, n);
+    int text;
+    capture_format format = format_of(view.work_area, n, &text);
     // Put-Pick's lines are DOS paths, where "@X1F" or "|15" is part of a name.
-    interpreter.format.pcboard_codes = interpreter.format.pcboard_codes && view.owner == get_pick_view;
-    interpreter.format.pipe_codes = interpreter.format.pipe_codes && view.owner == get_pick_view;
+    if (view.owner != get_pick_view) format.pcboard_codes = format.pipe_codes = false;
+    interpreter.format = format;
+    // The sample's text: up to its first 0x1A, which, like a file shorter
+    // than the sample, ends the listing's text.
+    view.text_known = text;
+    view.text_ends_there = text < format_sample;
+    view.plain_to = next_code_byte(view.work_area, view.work_area + text) - view.work_area;
     rewind_listing_file();
 }
 
@@ -111,6 +125,18 @@ bool skip_shown_line() {
     if (c == -1 && !capture_holds_text()) return false;
     read_row(c);
     return true;
+}
+
+const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
+    return p ? p : end;
+}
+
+const uint8_t* next_code_byte(const uint8_t* p, const uint8_t* end) {
+    end = next_byte(p, end, 27);
+    if (interpreter.format.pcboard_codes) end = next_byte(p, end, '@');
+    if (interpreter.format.pipe_codes) end = next_byte(p, end, '|');
+    return end;
 }
 
 char listing_line_end() {

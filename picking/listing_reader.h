@@ -36,6 +36,14 @@ struct list_view_state {
     char listing_name[128];   // the file name typed at Get-Pick's prompt,
                               // Put-Pick's answers (put_pick.cpp)
     uint8_t* work_area;       // view_work_area_bytes, the owner's (listing_reader_start)
+    // What the scans have learnt of the open listing: no 0x1A lies in
+    // front of text_known (the text reaches at least that far), and where
+    // text_ends_there, the text ends at it.
+    int32_t text_known;
+    bool text_ends_there;
+    // No byte that can change the interpreter's state (ESC, and "@" or "|"
+    // where the listing's codes are on) lies in front of plain_to.
+    int32_t plain_to;
 };
 extern list_view_state view;
 
@@ -73,6 +81,11 @@ bool read_row(int c);
 bool skip_shown_line();
 // The listing's line end: CR for a listing of CR-only line ends, else LF.
 char listing_line_end();
+// The first byte c from `from` to end, or end (memchr: repne scasb on DOS).
+const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c);
+// The first byte from p to end that can change the interpreter's state
+// (ESC, and "@" or "|" where the listing's codes are on), or end.
+const uint8_t* next_code_byte(const uint8_t* p, const uint8_t* end);
 
 // Small text helpers: the system code has no C library.
 int text_length(const char* s);

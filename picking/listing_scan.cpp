@@ -1,27 +1,19 @@
-// Whole-listing scans. File lines are found with file_find; the shown lines
-// within them (a line longer than a row shows as several) are counted with
-// the page reader itself, from the state the interpreter has at the line's
+// Whole-listing scans. File lines are found by their line ends, read
+// backwards from the place they lie in front of; the shown lines within
+// them (a line longer than a row shows as several) are counted with the
+// page reader itself, from the state the interpreter has at the line's
 // start, so that a scan and a page never disagree. Only End and find go
-// over the whole listing, with memchr; the lines in front of a place are
-// walked in a window that ends there, so that their cost does not grow
-// with the listing.
+// over the whole listing, with file_find, and only as far as the text is
+// not yet known; the lines in front of a place cost what those lines do,
+// not what the listing does.
 #include "picking/listing_scan.h"
 
 #include "picking/listing_reader.h"
 #include "platform/text_file.h"
 
-#include <stddef.h>
-
-// The system code has no C library: the DOS platform provides memchr over
-// repne scasb.
-extern "C" void* memchr(const void* s, int c, size_t n);
-
 namespace {
 
-// The latest file-line starts before a place, newest last in a ring: a
-// page's worth and one more, as the newest may begin no line (it is the
-// place itself, or the end).
-enum { starts_kept = most_page_lines + 1, first_window = 2048, escape_byte = 27, escapes_tried = 8 };
+enum { escape_byte = 27, escapes_tried = 8 };
 
 bool (*scan_go_on)(int32_t offset);
 
@@ -29,36 +21,41 @@ bool go_on(int32_t offset) {
     return !scan_go_on || scan_go_on(offset);
 }
 
-struct line_starts {
-    int32_t start[starts_kept];
-    int32_t count;
-};
+// After a search that was not stopped the listing stands after the text it
+// found, or, at_end, at the end of the text: there is text up to there.
+void learn_text(bool at_end) {
+    int32_t reached = listing_position().offset;
+    if (!view.listing_file || reached < 0 || !go_on(reached)) return;
+    if (reached > view.text_known) view.text_known = reached;
+    view.text_ends_there = view.text_ends_there || at_end;
+}
 
-// The line starts in front of limit, back from it to floor (a line start)
-// or, when there are more, as many as the ring keeps. The window doubles
-// until it holds enough lines or reaches floor; its first bytes may be the
-// end of a line, which is no start unless the window begins at floor.
-void find_line_starts(line_starts* found, int32_t floor, int32_t limit) {
-    const char line_end[2] = {listing_line_end(), 0};
-    for (int32_t window = first_window;; window *= 2) {
-        int32_t from = limit - window > floor ? limit - window : floor;
-        seek_listing(from);
-        found->count = 0;
-        if (from == floor) found->start[found->count++] = from;
-        int32_t end;
-        while (view.listing_file && (end = file_find(view.listing_file, line_end, view.work_area, view_work_area_bytes, scan_go_on)) >= 0 && end < limit)
-            found->start[found->count++ % starts_kept] = end + 1;
-        if (from == floor || found->count >= starts_kept || !go_on(from)) return;
+// The bytes a search passed over: where they carry on from what is known to
+// be plain, plain_to moves on to their first code byte.
+void note_plain(const uint8_t* bytes, int n, int32_t at) {
+    int32_t from = view.plain_to - at;
+    if (from < 0 || from >= n) return;
+    view.plain_to = at + (next_code_byte(bytes + from, bytes + n) - bytes);
+}
+
+// The start of the line that begins after the back-th line end (0: the
+// newest) in front of limit, at floor or after it (floor is a line's
+// start; limit itself when the byte before it ends a line); floor when
+// there are not that many. The listing is read backwards from limit in
+// blocks of the work area, each once, and only as far as the lines reach.
+int32_t line_start_back(int32_t floor, int32_t limit, int back) {
+    uint8_t line_end = (uint8_t)listing_line_end();
+    uint8_t* block = view.work_area;
+    for (int32_t at = limit; at > floor && view.listing_file && go_on(at);) {
+        int n = at - floor < (int32_t)view_work_area_bytes ? (int)(at - floor) : (int)view_work_area_bytes;
+        at -= n;
+        seek_listing(at);
+        // The bytes lie within the text: no 0x1A in front of limit.
+        n = file_read_bytes(view.listing_file, block, n);
+        for (int i = n; i-- > 0;)
+            if (block[i] == line_end && back-- == 0) return at + i + 1;
     }
-}
-
-int32_t newest_start(const line_starts* found, int32_t back) {
-    return found->count > back ? found->start[(found->count - 1 - back) % starts_kept] : 0;
-}
-
-const uint8_t* next_byte(const uint8_t* from, const uint8_t* end, uint8_t c) {
-    const uint8_t* p = from < end ? (const uint8_t*)memchr(from, c, (size_t)(end - from)) : 0;
-    return p ? p : end;
+    return floor;
 }
 
 // One byte through the interpreter; where its row is full, the next row
@@ -119,6 +116,14 @@ void watch_scans(bool (*go_on)(int32_t offset)) {
 page_start state_at(int32_t offset, page_start known) {
     page_start nearer = known_start_before(offset);
     if (known.offset > offset || known.offset < nearer.offset) known = nearer;
+    // Plain bytes in between, with nothing pending: the state is the one
+    // known, on a new row.
+    go_to(known);
+    if (offset <= view.plain_to && capture_idle()) {
+        capture_new_row();
+        page_start here = {offset, interpreter.capture};
+        return here;
+    }
     // A capture's colours are set again and again: from one of the last
     // ESCs of the block in front of offset, a start with every bit of the
     // colour clear and one with every bit set meet at offset when what
@@ -159,19 +164,20 @@ page_start state_at(int32_t offset, page_start known) {
     return here;
 }
 
-// file_find of the empty text stops at the end of the text.
+// file_find of the empty text stops at the end of the text: it is looked
+// for once a listing, from as far as the text is known to go.
 int32_t end_of_listing() {
-    seek_listing(0);
-    if (!view.listing_file) return 0;
-    file_find(view.listing_file, "", view.work_area, view_work_area_bytes, scan_go_on);
-    return listing_position().offset;
+    if (view.listing_file && !view.text_ends_there) {
+        seek_listing(view.text_known);
+        file_find(view.listing_file, "", view.work_area, view_work_area_bytes, scan_go_on, view.text_known, note_plain);
+        learn_text(true);
+    }
+    return view.text_known;
 }
 
 page_start start_of_lines_before(int32_t limit) {
-    line_starts found;
-    find_line_starts(&found, 0, limit);
     // Fewer lines than a page: from the top.
-    page_start first = state_at(newest_start(&found, page_line_limit()), {0, capture_start});
+    page_start first = state_at(line_start_back(0, limit, page_line_limit()), {0, capture_start});
     // Lines longer than a row show as several: count what shows, then step
     // over the surplus.
     go_to(first);
@@ -184,14 +190,13 @@ page_start start_of_lines_before(int32_t limit) {
 
 page_start find_in_listing(page_start from, const char* text) {
     seek_listing(from.offset);
-    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes, scan_go_on) : -1;
+    int32_t found = view.listing_file ? file_find(view.listing_file, text, view.work_area, view_work_area_bytes, scan_go_on, view.text_known, note_plain) : -1;
+    learn_text(found < 0);
     if (found < 0) {
         from.offset = -1;
         return from;
     }
-    line_starts starts;
-    find_line_starts(&starts, from.offset, found + 1);
-    int32_t line = newest_start(&starts, 0);
+    int32_t line = line_start_back(from.offset, found + 1, 0);
     go_to(line == from.offset ? from : state_at(line, from));
     for (;;) {
         page_start here = listing_position();

@@ -1,12 +1,14 @@
 // Scans of the open listing for End, for PgUp beyond the table of page
-// starts, and for find. They go from line end to line end, or to the text,
-// with file_find, which reads blocks of view_work_area_bytes into the view's work area and
-// searches them with memchr (repne scasb on DOS): half a megabyte takes
-// well under a second on a slow PC, where a byte at a time through
-// file_getc would take several. The capture interpreter's state at the
-// place found is worked out from the nearest known one before it, the same
-// way. Each leaves listing_file anywhere: the caller goes to the page it
-// shows.
+// starts, and for find. They read blocks of view_work_area_bytes into the
+// view's work area: file_find steps through them to the text (Horspool's
+// rule) or to the end of the text (memchr, repne scasb on DOS), and the
+// lines in front of a place are read backwards from it: half a megabyte
+// takes well under a second on a slow PC, where a byte at a time through
+// file_getc would take several. How far the listing's text is known to go
+// is kept in the view, so that no scan looks for its end twice. The
+// capture interpreter's state at the place found is worked out from the
+// nearest known one before it. Each leaves listing_file anywhere: the
+// caller goes to the page it shows.
 #pragma once
 #include <stdint.h>
 

@@ -41,9 +41,13 @@ int32_t file_size(text_file* f);
 // text without CR or line feed is only found within a line.
 // go_on, when given, is asked with the offset before each block is read;
 // false stops the search, which then finds nothing (the file stands
-// anywhere).
+// anywhere). text_known: the caller knows that no 0x1A lies in front of
+// this offset, and the search looks for one only from there on. seen, when
+// given, is handed the bytes of each block known to be text (up to the
+// end of the text, or of what the next block reads again) and their offset.
 int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size,
-                  bool (*go_on)(int32_t offset) = nullptr);
+                  bool (*go_on)(int32_t offset) = nullptr, int32_t text_known = 0,
+                  void (*seen)(const uint8_t* bytes, int n, int32_t offset) = nullptr);
 // Reads up to size bytes from file_tell on into block, as they stand
 // (carriage returns, and 0x1A too: for bytes known to lie within the
 // text); file_getc goes on after them. Returns how many, 0 at the end.

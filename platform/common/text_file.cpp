@@ -293,73 +293,54 @@ static const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t
     return p ? p : end;
 }
 
-enum { horspool_length = 3 };
-
 static bool matches(const uint8_t* p, const char* text, int length) {
     int k = 0;
     while (k < length && folded(p[k]) == folded((uint8_t)text[k])) ++k;
     return k >= length;
 }
 
-// The first place from `from` to `end` where text begins, found by its
-// lead character (lead bytes into it), each byte scanned once for each
-// case; null when there is none.
-static const uint8_t* by_lead(const uint8_t* from, const uint8_t* end, const char* text, int length, int lead,
-                              uint8_t upper, uint8_t lower) {
-    const uint8_t* scan_end = end + lead;
-    const uint8_t* next_upper = find_byte(from + lead, scan_end, upper);
-    const uint8_t* next_lower = lower == upper ? scan_end : find_byte(from + lead, scan_end, lower);
-    for (;;) {
-        const uint8_t* found = next_upper < next_lower ? next_upper : next_lower;
-        if (found == scan_end) return nullptr;
-        if (matches(found - lead, text, length)) return found - lead;
-        if (found == next_upper) next_upper = find_byte(found + 1, scan_end, upper);
-        else next_lower = find_byte(found + 1, scan_end, lower);
-    }
-}
-
-// The same, a text of horspool_length characters or more, by Horspool's
-// rule: the window moves on by skip[] of the byte under its last character.
-static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text, int length,
-                               const uint8_t* skip) {
-    uint8_t upper = folded((uint8_t)text[length - 1]);
-    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
+// The first place from `from` to `end` where text begins, by Horspool's
+// rule: the window moves on by skip[] of the byte under its last character,
+// which is 0 for that character itself (either case): there the text is
+// compared, and the window moves on by shift. Null when there is none.
+__attribute__((noinline)) static const uint8_t* horspool(const uint8_t* from, const uint8_t* end, const char* text,
+                                                         int length, const uint8_t* skip, int shift) {
     // q: the byte under the text's last character.
     const uint8_t* last = end + length - 1;
     for (const uint8_t* q = from + length - 1; q < last;) {
-        uint8_t c = *q;
-        if ((c == upper || c == lower) && matches(q - (length - 1), text, length)) return q - (length - 1);
-        q += skip[c];
+        int step = skip[*q];
+        if (step == 0) {
+            if (matches(q - (length - 1), text, length)) return q - (length - 1);
+            step = shift;
+        }
+        q += step;
     }
     return nullptr;
 }
 
-int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset)) {
+// file_find with the table of steps in the caller's frame: the locals
+// here stay near the stack pointer, in short instructions.
+__attribute__((noinline)) static int32_t find_with(text_file* f, const char* text, uint8_t* block, int block_size,
+                                                   bool (*go_on)(int32_t offset), int32_t text_known,
+                                                   void (*seen)(const uint8_t* bytes, int n, int32_t offset),
+                                                   uint8_t* skip) {
     int length = 0;
     while (text[length]) ++length;
     int32_t at = file_tell(f);
     if (at < 0 || !f->can_read || f->at_end || length > block_size / 2) return -1;
-    // Candidates are found by one character of the text: the first that is
-    // no letter, which needs one scan where a letter needs one for each
-    // case; a text of letters only by its first. The empty text looks for
-    // the end of the text itself.
-    int lead = 0;
-    while (lead < length && (uint8_t)(folded((uint8_t)text[lead]) - 'A') < 26) ++lead;
-    if (lead == length) lead = 0;
-    uint8_t upper = length ? folded((uint8_t)text[lead]) : (uint8_t)end_of_text;
-    uint8_t lower = upper >= 'A' && upper <= 'Z' ? (uint8_t)(upper - 'A' + 'a') : upper;
-    int keep = length > 0 ? length - 1 : 0;
-    // Longer texts step through the block by the bad-character rule: how
-    // far the byte under the text's last character lets the text move on.
-    uint8_t skip[256];
-    if (length >= horspool_length) {
-        for (int c = 0; c < 256; ++c) skip[c] = (uint8_t)(length < 255 ? length : 255);
-        for (int k = 0; k < length - 1; ++k) {
-            uint8_t c = folded((uint8_t)text[k]);
-            skip[c] = (uint8_t)(length - 1 - k);
-            if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = (uint8_t)(length - 1 - k);
-        }
+    // The bad-character rule: how far the byte under the text's last
+    // character lets the text move on.
+    for (int c = 0; c < 256; ++c) skip[c] = (uint8_t)(length < 255 ? length : 255);
+    for (int k = 0; k < length - 1; ++k) {
+        uint8_t c = folded((uint8_t)text[k]);
+        skip[c] = (uint8_t)(length - 1 - k);
+        if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = (uint8_t)(length - 1 - k);
     }
+    uint8_t c = length ? folded((uint8_t)text[length - 1]) : 0;
+    int shift = skip[c];
+    skip[c] = 0;
+    if (c >= 'A' && c <= 'Z') skip[c - 'A' + 'a'] = 0;
+    int keep = length > 0 ? length - 1 : 0;
     for (;;) {
         if ((go_on && !go_on(at)) || file_seek(f, at) != 0) return -1;
         int n = dos_read(f->handle, block, (uint16_t)block_size);
@@ -367,21 +348,20 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
         // Candidates begin where the whole text still fits; blocks overlap
         // by length - 1 bytes, so a text near the end of one is in the next.
         const uint8_t* end = n > keep ? block + n - keep : block;
-        // A 0x1A ends the text: no candidate begins at it or after it (one
-        // that runs over it is caught where it matches). The empty text
-        // looks for it anyway.
-        const uint8_t* text_stop = length ? find_byte(block, end, end_of_text) : end;
-        bool stopped = text_stop < end;
-        end = text_stop;
-        // The next candidate of each case, each byte scanned once for each;
-        // the character found stands lead bytes into the candidate.
-        const uint8_t* p = length >= horspool_length ? horspool(block, end, text, length, skip)
-                                                     : by_lead(block, end, text, length, lead, upper, lower);
+        // A 0x1A ends the text: no candidate begins at it or after it. It is
+        // looked for only where the caller does not know the text goes on,
+        // and in the last block up to the file's end.
+        int32_t known = text_known - at;
+        const uint8_t* stop = find_byte(known <= 0 ? block : block + (known < n ? known : n),
+                                        n < block_size ? block + n : end, end_of_text);
+        // The empty text looks for that end itself.
+        const uint8_t* p = length ? horspool(block, stop < end ? stop : end, text, length, skip, shift)
+                                  : stop < end ? stop : nullptr;
+        if (seen) seen(block, (int)(stop - block), at);
         if (p) {
-            // Nothing after the first 0x1A belongs to the text: looked
-            // for only in front of a find, the bytes are scanned once.
-            const uint8_t* text_end = length ? find_byte(block, p + length, end_of_text) : p;
-            at += (int32_t)((text_end < p + length ? text_end : p + length) - block);
+            // A text that runs over a 0x1A (one holding it) ends there.
+            const uint8_t* text_end = find_byte(p, p + length, end_of_text);
+            at += (int32_t)(text_end - block);
             file_seek(f, at);
             if (text_end < p + length) {
                 f->at_end = true;
@@ -390,15 +370,20 @@ int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size
             // Read on after the text, as if it had come through file_getc.
             return at - length;
         }
-        if (stopped || n < block_size) {
+        if (stop < end || n < block_size) {
             // The end of the text, or of the file: the file stands there.
-            if (stopped) n = (int)(text_stop - block);
-            file_seek(f, at + n);
+            file_seek(f, at + (stop - block));
             f->at_end = true;
             return -1;
         }
         at += (int32_t)(end - block);
     }
+}
+
+int32_t file_find(text_file* f, const char* text, uint8_t* block, int block_size, bool (*go_on)(int32_t offset),
+                  int32_t text_known, void (*seen)(const uint8_t* bytes, int n, int32_t offset)) {
+    uint8_t skip[256];
+    return find_with(f, text, block, block_size, go_on, text_known, seen, skip);
 }
 
 int file_buffered(text_file* f, const uint8_t** bytes) {

@@ -39,11 +39,11 @@ enum {
 // registers and flags it returns into *out (which may be in, or null).
 // Assumes SS = DS = ES = our data segment, as everywhere in our code. Reentrant: it keeps
 // nothing outside the stack.
-extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
+extern "C" __attribute__((regparm(0), cdecl)) void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 // The same, but calls the handler at a far address as INT would (flags
 // pushed, then a far call): how a hook passes a call on to the handler it
 // replaced.
-extern "C" void intcall_far(const far_ptr* handler, const biosregs* in, biosregs* out);
+extern "C" __attribute__((regparm(0), cdecl)) void intcall_far(const far_ptr* handler, const biosregs* in, biosregs* out);
 
 // Zeroes the block, points DS, ES, FS and GS at our data segment and keeps the
 // interrupt flag as it is now, with carry and direction clear.

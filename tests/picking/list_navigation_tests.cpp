@@ -156,6 +156,8 @@ const end_case end_cases[] = {
     {"last_line_without_its_end", numbered_lines(1, 39) + "line 40", page_rows(18, 40)},
     {"cr_lf_line_ends", "line 1\r\nline 2\r\n", page_rows(1, 2, true)},
     {"end_of_file_byte_ends_the_listing", numbered_lines(1, 30) + "\x1A" + numbered_lines(31, 60), page_rows(8, 30)},
+    // Past the first 4 KB, where the text's end is not known at the open.
+    {"end_of_file_byte_after_4_kb", numbered_lines(1, 700) + "\x1A" + numbered_lines(701, 900), page_rows(678, 700)},
     // A line of 170 characters shows as three: they count as three of the 23.
     {"long_line_counts_as_rows", numbered_lines(1, 30) + letters(170) + "\n" + numbered_lines(31, 40),
      page_rows(21, 30) + std::vector<std::string>{letters(80), letters(160).substr(80), letters(170).substr(160)} +
@@ -201,6 +203,7 @@ const find_case find_cases[] = {
     {"text_within_one_line_is_found", "alpha\nbeta gamma\ndelta\n", "A GAM", {"beta gamma", "delta", end_row, ""}},
     {"cursor_line_itself_is_not_searched", "find me\nother\nfind me too\n", "find me", {"find me too", end_row, ""}},
     {"text_after_the_end_of_file_byte", "a\nb\n\x1Aneedle\n", "needle", {}},
+    {"text_after_an_end_of_file_byte_after_4_kb", numbered_lines(1, 700) + "\x1Aneedle\n", "needle", {}},
     {"text_on_the_second_row_of_a_long_line", "x\n" + std::string(80, '-') + "needle\nnext\n", "needle",
      {"needle", "next", end_row, ""}},
     {"text_over_the_break_of_a_long_line", "x\n" + std::string(78, '-') + "needle\nnext\n", "needle",

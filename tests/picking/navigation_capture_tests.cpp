@@ -124,6 +124,13 @@ std::string long_lines(int lines) {
     return text;
 }
 
+// Lines without a code or a tag.
+std::string plain_lines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) text += "plain " + std::string(60, (char)('a' + i % 26)) + "\n";
+    return text;
+}
+
 struct listing_case {
     const char* name;
     std::string listing;
@@ -134,6 +141,9 @@ const listing_case listing_cases[] = {
     {"coloured_capture_other_seed", coloured_capture(1000, 77, false)},
     {"coloured_capture_cr_only", coloured_capture(900, 13, true)},
     {"long_and_80_column_lines", long_lines(700)},
+    // Colours only after 6 KB of plain lines: past the first 4 KB, where
+    // the scans learn how far the listing is plain.
+    {"plain_then_coloured", plain_lines(90) + coloured_capture(600, 21, false)},
 };
 
 enum { page_rows = 23, enter_pages = 90 };

@@ -308,18 +308,21 @@ const find_case find_cases[] = {
     {"not_over_a_line_end", "ab\r\ncd", 0, "bc", 8, -1, -1, 6},
     {"not_after_0x1A", "abc\x1A" "needle", 0, "needle", 16, -1, -1, 3},
     {"over_0x1A", "abc\x1A" "def", 0, "c\x1A" "d", 8, -1, -1, 3},
+    {"missing_with_0x1A_in_the_last_bytes", "abcdef\x1A", 0, "xyz", 16, -1, -1, 6},
     {"empty_text_finds_the_end", "abc\x1A" "def", 0, "", 4, 3, -1, 3},
     {"empty_text_at_the_file_end", "abcdefghij", 0, "", 4, -1, -1, 10},
     {"line_end", "one\r\ntwo\r\n", 0, "\n", 4, 4, 't', 5},
-    // A text with a character that is no letter is found by that one.
+    // Texts of letters and digits, either case.
     {"digit_inside_either_case", "xx FiLe6240 yy", 0, "file6240", 16, 3, ' ', 11},
     {"digit_inside_across_block_ends", "abcdefghijklfile6240zz", 0, "FILE6240", 16, 12, 'z', 20},
     {"digit_inside_its_letters_differ", "file6 FILE6 fild6 file6x", 0, "fild6", 10, 12, ' ', 17},
     {"digit_inside_at_the_start", "a6b", 0, "a6", 4, 0, 'b', 2},
     {"digit_inside_text_cut_by_the_end", "abcfile62", 0, "file624", 14, -1, -1, 9},
     {"digit_inside_not_after_0x1A", "file1\x1A" "file2", 0, "file2", 10, -1, -1, 5},
-    // Texts of three characters or more step through a block by the byte
-    // under their last character: a step must never pass over a place.
+    // Every text steps through a block by the byte under its last
+    // character: a step must never pass over a place.
+    {"one_letter_either_case", "xyzA", 0, "a", 4, 3, -1, 4},
+    {"two_letters_the_last_repeated", "abbb", 0, "BB", 4, 1, 'b', 3},
     {"repeated_letters", "aaabaaaab", 0, "aaab", 16, 0, 'a', 4},
     {"overlapping_start", "ababababc", 0, "ababc", 16, 4, -1, 9},
     {"last_character_earlier_in_the_text", "xxnoonxnoon", 0, "noon", 16, 2, 'x', 6},
@@ -386,6 +389,23 @@ TEST_F(text_files, a_search_stops_when_asked) {
     EXPECT_EQ(file_find(f, "needle", block, sizeof block, stop_at_the_second_block), -1);
     file_seek(f, 0);
     EXPECT_EQ(file_find(f, "needle", block, sizeof block), 21);
+    EXPECT_EQ(file_close(f), 0);
+}
+
+// Where the caller says the text goes on, no 0x1A is looked for; past
+// that place the first one ends the text again.
+TEST_F(text_files, a_search_looks_for_the_end_only_past_what_is_known) {
+    write_file("in.txt", std::string("ab\x1A" "needle\x1A" "more", 14));
+    text_file* f = file_open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    uint8_t block[16];
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block), -1);
+    EXPECT_EQ(file_tell(f), 2);
+    file_seek(f, 0);
+    EXPECT_EQ(file_find(f, "needle", block, sizeof block, nullptr, 3), 3);
+    file_seek(f, 0);
+    EXPECT_EQ(file_find(f, "more", block, sizeof block, nullptr, 3), -1);
+    EXPECT_EQ(file_tell(f), 9);
     EXPECT_EQ(file_close(f), 0);
 }
 

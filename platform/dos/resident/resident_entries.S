@@ -72,6 +72,7 @@
     TO_OUR_STACK resident_popup_top
     sti
     pushl   %ecx
+    movl    %ecx, %eax      /* the argument in EAX (-mregparm=3) */
     calll   resident_run
     addw    $4, %sp
     cli
@@ -89,6 +90,7 @@ resident_int09_entry:
     movzbl  %al, %ecx
     TO_OUR_STACK check_stack_top_word
     pushl   %ecx
+    movl    %ecx, %eax      /* the argument in EAX (-mregparm=3) */
     calll   resident_keyboard
     addw    $4, %sp
     TO_THEIR_STACK

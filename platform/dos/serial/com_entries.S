@@ -38,7 +38,8 @@ serve:
         mov     %ax, %ss
         mov     slot_stack_top(%di), %sp
         movzwl  %sp, %esp                   // g++ addresses locals through ESP
-        pushl   slot_argument(%di)
+        movl    slot_argument(%di), %eax    // in EAX for g++ code (-mregparm=3), on the stack as well
+        pushl   %eax
         calll   *slot_service(%di)
         addl    $4, %esp
         mov     slot_saved_stack(%di), %bx

@@ -56,6 +56,7 @@ pass_on:
     movw    %ax, %ss
     movl    $keyfeed_stack_top, %esp
     pushl   $keyfeed_frame
+    movl    $keyfeed_frame, %eax    /* the argument in EAX (-mregparm=3) */
     calll   keyfeed_int16
     cli
     movw    keyfeed_saved_ss, %ss
