@@ -150,16 +150,20 @@ cpu_check_end:
 start_up:
     .code16gcc
     cld
-    /* The data segment is SS: the PSP's own in a .COM, the header's in an
-     * .EXE. The interrupt entries find it in the code segment. ES is still
-     * the PSP, which is our block. */
-    movw    %ss, %ax
+    /* The data segment is __data_paragraph paragraphs from the code
+     * segment (none in a .COM). The interrupt entries find it in the code
+     * segment. ES is still the PSP, which is our block. */
+    movw    %cs, %ax
+    addw    $__data_paragraph, %ax
     movw    %ax, %cs:program_data_segment
     movw    %ax, %ds
     movw    %es, %dx
     movw    %ax, %es
-    /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and
-     * the first push wraps it to the top of the segment. */
+    /* Our own stack, in the data segment: the same top as the header's
+     * SS:SP. __stack_end may be 0x10000: SP then starts at 0 and the first
+     * push wraps it to the top of the segment. No interrupt comes between
+     * the move to SS and the next instruction. */
+    movw    %ax, %ss
     movl    $__stack_end, %esp
     movzwl  %sp, %esp
     xorl    %ebp, %ebp
