@@ -49,6 +49,10 @@ swap_stub:
  * SS, DS and ES come back as the data segment, which may be another
  * segment than at the call (move_block); g++ code uses FS and GS only
  * through the helpers that load them. */
+/* What runs before the image leaves needs no place below it: it lies in
+ * the image (a section of its own among the code), and jumps to
+ * run_child in the stub once the image is stored. */
+    .section .text.swap_out, "ax"
     .globl swap_stub_run
     .type swap_stub_run, @function
 swap_stub_run:
@@ -61,7 +65,18 @@ swap_stub_run:
     movw    %ax, %ss
     movw    $stub_stack_top, %sp
     sti
-    call    hook_breaks
+    /* The handlers we were started with, put back when the stub ends. */
+    movw    $0x3523, %ax
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_23)
+    movw    %es, D(SWAP_OLD_23 + 2)
+    movb    $0x24, %al
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_24)
+    movw    %es, D(SWAP_OLD_24 + 2)
+    pushw   %ds
+    popw    %es
+    call    point_breaks
     call    image_sum
     movw    %ax, D(SWAP_CHECKSUM)
     movb    $1, %dl
@@ -69,19 +84,61 @@ swap_stub_run:
     call    copy_out
     movb    $0, %dl
     call    refresh_fat         /* the current drive */
-    jnc     1f
+    jnc     run_child
     call    unhook_breaks
     movw    $SWAP_NOT_OUT, %ax
     jmp     back
 
+/* CF set when the image could not be stored. */
+copy_out:
+    movw    $D(SWAP_MOVE_OUT), %si
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_FILE, %al
+    jne     move
+    movw    D(SWAP_HANDLE), %bx
+    movb    $0x40, %ah
+    call    file_image
+    movw    $0, %si
+    adcw    $0, %si             /* SI = 1: a write failed or came short */
+    movb    $0x3e, %ah          /* a full disk may show only at the close */
+    int     $0x21
+    adcw    $0, %si
+    negw    %si                 /* CF = SI != 0 */
+    ret
+
+/* Before the shrink and the EXEC, with the image stored: a free block
+ * lower down that holds the PSP and this stub (first fit, 48h) takes them
+ * (move_into frees the whole old block), so that the child's memory
+ * begins as low as it can. After T the stub's old place lies below
+ * ORBLAX, which KELVOR came back above: without this the hole (the stub's
+ * block and the command interpreter's that loaded ORBLAX) would stay free
+ * below, and each child would get that much less. It runs from the image,
+ * which is still in place; move_into returns to the caller in the stub. */
+move_down:
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+    movb    $0x48, %ah
+    int     $0x21
+    jc      9f
+    movw    %cs, %dx
+    cmpw    %dx, %ax
+    jb      move_into
+    movw    %ax, %es            /* not lower: given back */
+    movb    $0x49, %ah
+    int     $0x21
+    pushw   %ds
+    popw    %es
+9:  ret
+
+    .section .text.swap_stub, "ax"
     /* Our handlers stay in force from here to the end of the copy back:
      * DOS saves them in the child's PSP at the EXEC and sets them from
      * there when the child ends. While the child is the current process
      * they pass Ctrl-C and critical errors on to the handlers we found. */
-1:  movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+run_child:
+    call    move_down
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
     movb    $0x4a, %ah
     int     $0x21
-    call    move_down
     call    point_breaks        /* where the stub is now */
     movw    $D(SWAP_PROGRAM), %dx
     movw    $D(SWAP_EXEC_BLOCK), %bx
@@ -160,6 +217,9 @@ lost:
     pushw   %dx
     call    release
     call    unhook_breaks
+    movb    $0x09, %ah
+    movw    $lost_text, %dx
+    int     $0x21
     popw    %dx
     movb    $0x09, %ah
     int     $0x21
@@ -289,44 +349,6 @@ rename_file:
     popw    %bp
     ret
 
-/* Before the EXEC, with the block shrunk to the PSP and this stub: a free
- * block lower down that holds them (first fit, 48h) takes them, so that
- * the child's memory begins as low as it can. After T the stub's old place
- * lies below ORBLAX, which KELVOR came back above: without this the hole
- * (the stub's block and the command interpreter's that loaded ORBLAX)
- * would stay free below, and each child would get that much less. */
-move_down:
-    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
-    movb    $0x48, %ah
-    int     $0x21
-    jc      9f
-    movw    %cs, %dx
-    cmpw    %dx, %ax
-    jb      move_into
-    movw    %ax, %es            /* not lower: given back */
-    movb    $0x49, %ah
-    int     $0x21
-    pushw   %ds
-    popw    %es
-9:  ret
-
-/* CF set when the image could not be stored. */
-copy_out:
-    movw    $D(SWAP_MOVE_OUT), %si
-    movb    D(SWAP_TARGET), %al
-    cmpb    $SWAP_TO_FILE, %al
-    jne     move
-    movw    D(SWAP_HANDLE), %bx
-    movb    $0x40, %ah
-    call    file_image
-    movw    $0, %si
-    adcw    $0, %si             /* SI = 1: a write failed or came short */
-    movb    $0x3e, %ah          /* a full disk may show only at the close */
-    int     $0x21
-    adcw    $0, %si
-    negw    %si                 /* CF = SI != 0 */
-    ret
-
 /* CF set when the image could not be loaded. */
 copy_in:
     movw    $D(SWAP_MOVE_IN), %si
@@ -346,7 +368,7 @@ copy_in:
     jnz     5f
     movb    $0x3f, %ah
     movw    $1, %cx
-    movw    $one_byte, %dx
+    movw    $D(SWAP_SPARE_BYTE), %dx
     int     $0x21
     jc      6f
     testw   %ax, %ax
@@ -427,17 +449,6 @@ release:
     int     $0x21
     ret
 
-hook_breaks:
-    movw    $0x3523, %ax
-    int     $0x21
-    movw    %bx, D(SWAP_OLD_23)
-    movw    %es, D(SWAP_OLD_23 + 2)
-    movb    $0x24, %al
-    int     $0x21
-    movw    %bx, D(SWAP_OLD_24)
-    movw    %es, D(SWAP_OLD_24 + 2)
-    pushw   %ds
-    popw    %es
 /* 23h and 24h to our handlers in this segment. */
 point_breaks:
     movw    $ignore_break, %dx
@@ -549,13 +560,12 @@ image_sum:
     movw    %dx, %ax
     ret
 
-one_byte:
-    .byte   0
-
+lost_text:
+    .ascii  "KELVOR could not come back: $"
 place_lost_text:
-    .ascii  "KELVOR could not come back: a resident program took its memory.\r\n$"
+    .ascii  "a resident program took its memory.\r\n$"
 image_lost_text:
-    .ascii  "KELVOR could not come back: its swapped-out image is lost.\r\n$"
+    .ascii  "its swapped-out image is lost.\r\n$"
 
 /* Our stack while the image is out: hardware interrupts, resident
  * programs' hooks and DOS's entry use it. */
