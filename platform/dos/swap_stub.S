@@ -87,7 +87,26 @@ swap_stub_run:
     jnc     run_child
     call    unhook_breaks
     movw    $SWAP_NOT_OUT, %ax
-    jmp     back
+    /* Back to the caller, from the image: it never left, or it has come
+     * back whole. AX: the status. */
+back:
+    /* Our data segment, wherever the block is now; the interrupt entries
+     * read it from the code segment. */
+    movw    %cs, %bx
+    addw    D(SWAP_DATA_PARAGRAPH), %bx
+    movw    %bx, program_data_segment
+    cli
+    movw    %bx, %ss
+    movw    D(SWAP_SAVED_SP), %sp
+    sti
+    movzwl  %sp, %esp
+    movw    %sp, %bp
+    movswl  %ax, %eax
+    movl    %eax, 28(%bp)
+    movw    %bx, %ds
+    movw    %bx, %es
+    popal
+    retl
 
 /* CF set when the image could not be stored. */
 copy_out:
@@ -192,25 +211,7 @@ run_child:
     jne     lost
     call    unhook_breaks
     movw    D(SWAP_STATUS), %ax
-
-back:
-    /* Our data segment, wherever the block is now; the interrupt entries
-     * read it from the code segment. */
-    movw    %cs, %bx
-    addw    D(SWAP_DATA_PARAGRAPH), %bx
-    movw    %bx, program_data_segment
-    cli
-    movw    %bx, %ss
-    movw    D(SWAP_SAVED_SP), %sp
-    sti
-    movzwl  %sp, %esp
-    movw    %sp, %bp
-    movswl  %ax, %eax
-    movl    %eax, 28(%bp)
-    movw    %bx, %ds
-    movw    %bx, %es
-    popal
-    retl
+    jmp     back            /* in the image, which is whole again */
 
 /* The image cannot come back: DX is the line to print. */
 lost:
