@@ -140,13 +140,63 @@ move_down:
     jc      9f
     movw    %cs, %dx
     cmpw    %dx, %ax
-    jb      move_into
-    movw    %ax, %es            /* not lower: given back */
+    jae     8f
+    cmpb    $SWAP_TO_FILE, D(SWAP_TARGET)
+    jne     move_into
+    movw    %ax, %bx
+    pushw   %ax
+    call    rename_file
+    popw    %ax
+    jmp     move_into
+8:  movw    %ax, %es            /* not lower: given back */
     movb    $0x49, %ah
     int     $0x21
     pushw   %ds
     popw    %es
 9:  ret
+
+/* The swap file's name carries its owner's PSP segment: before the move
+ * down ahead of the EXEC it is renamed to the new one (56h), so that a
+ * KELVOR started from the child knows it for a running owner's. (After a
+ * move once the child has ended, the file is read and deleted at once: it
+ * keeps its name.) BX: the new segment. Left as it is when the rename
+ * fails. The new name is made on the stack (BP). Runs from the image. */
+rename_file:
+    pushw   %bp
+    subw    $SWAP_NAME_BYTES, %sp
+    movw    %sp, %bp
+    movw    $D(SWAP_FILE_NAME), %si
+    movw    %bp, %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+    movw    D(SWAP_NAME_SEGMENT), %di
+    addw    %bp, %di
+    movw    %bx, %ax
+    movw    $4, %cx
+1:  rolw    $4, %ax
+    movb    %al, %dl
+    andb    $15, %dl
+    addb    $'0', %dl
+    cmpb    $'9', %dl
+    jbe     2f
+    addb    $'A' - '9' - 1, %dl
+2:  movb    %dl, (%di)
+    incw    %di
+    loop    1b
+    pushw   %bx
+    movw    $D(SWAP_FILE_NAME), %dx
+    movw    %bp, %di
+    movb    $0x56, %ah
+    int     $0x21
+    popw    %bx
+    jc      3f
+    movw    %bp, %si
+    movw    $D(SWAP_FILE_NAME), %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+3:  addw    $SWAP_NAME_BYTES, %sp
+    popw    %bp
+    ret
 
     .section .text.swap_stub, "ax"
     /* Our handlers stay in force from here to the end of the copy back:
@@ -301,54 +351,10 @@ moved:
     jne     3f
     movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
 3:  cmpb    $SWAP_TO_EMS, %al
-    jne     5f
-    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
-5:  cmpb    $SWAP_TO_FILE, %al
     jne     4f
-    call    rename_file
+    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
 4:  clc
 9:  ret
-
-/* The swap file's name carries its owner's PSP segment: after a move it
- * is renamed to the new one (56h), so that a KELVOR started meanwhile
- * knows it for a running owner's. BX: the new segment. Left as it is
- * when the rename fails. The new name is made on the stack (BP). */
-rename_file:
-    pushw   %bp
-    subw    $SWAP_NAME_BYTES, %sp
-    movw    %sp, %bp
-    movw    $D(SWAP_FILE_NAME), %si
-    movw    %bp, %di
-    movw    $SWAP_NAME_BYTES, %cx
-    rep movsb
-    movw    D(SWAP_NAME_SEGMENT), %di
-    addw    %bp, %di
-    movw    %bx, %ax
-    movw    $4, %cx
-1:  rolw    $4, %ax
-    movb    %al, %dl
-    andb    $15, %dl
-    addb    $'0', %dl
-    cmpb    $'9', %dl
-    jbe     2f
-    addb    $'A' - '9' - 1, %dl
-2:  movb    %dl, (%di)
-    incw    %di
-    loop    1b
-    pushw   %bx
-    movw    $D(SWAP_FILE_NAME), %dx
-    movw    %bp, %di
-    movb    $0x56, %ah
-    int     $0x21
-    popw    %bx
-    jc      3f
-    movw    %bp, %si
-    movw    $D(SWAP_FILE_NAME), %di
-    movw    $SWAP_NAME_BYTES, %cx
-    rep movsb
-3:  addw    $SWAP_NAME_BYTES, %sp
-    popw    %bp
-    ret
 
 /* CF set when the image could not be loaded. */
 copy_in:
