@@ -158,12 +158,20 @@ function(add_dos_program)
     list(APPEND objects "$<TARGET_OBJECTS:${lib}>")
   endforeach()
 
+  # A program built under the other extension by an earlier build (the
+  # .COM of a program now built as an .EXE) goes, so that nothing runs it
+  # by mistake: the command interpreter runs a .COM before an .EXE.
+  if(D_EXE)
+    set(stale_program ${DOS_OUTPUT_DIR}/${upper}.COM)
+  else()
+    set(stale_program ${DOS_OUTPUT_DIR}/${upper}.EXE)
+  endif()
   set(obj_dir ${CMAKE_BINARY_DIR}/dos_obj/${D_NAME})
   set(program ${DOS_OUTPUT_DIR}/${upper}.${extension})
   set(elf ${obj_dir}/${D_NAME}.elf)
   add_custom_command(OUTPUT ${program}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIR} ${obj_dir}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${program}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${program} ${stale_program}
     COMMAND ${CMAKE_LINKER} -m elf_i386 --build-id=none -nostdlib --gc-sections -z noexecstack --no-warn-rwx-segments ${format_options} ${size_options} -T ${D_LINKER_SCRIPT} -o ${elf} ${objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${program}.new
     COMMAND ${CMAKE_COMMAND} -E env NM=${CMAKE_NM} ${PROJECT_SOURCE_DIR}/cmake/dos_layout.sh ${elf} ${program}.new

@@ -40,7 +40,14 @@ program_ident_end:
     .type _start, @function
 _start:
     .code16
-#ifndef PROGRAM_EXE
+#ifdef PROGRAM_EXE
+/*
+ * The checks run once, before anything else: they lie above what a
+ * program that swaps itself out keeps in memory while a child runs (the
+ * swap stub follows this jump), and the entry only jumps to them.
+ */
+    jmp     memory_check
+#else
 /*
  * A .COM begins with a jump over the program's name and version, so
  * that TYPE KELVOR.COM shows them. TYPE prints the jump's two bytes, the
@@ -55,6 +62,9 @@ program_ident:
 program_ident_end:
 #endif
 
+#ifdef PROGRAM_EXE
+    .section .text.crt0_start_up, "ax"
+#endif
     .globl memory_check
 memory_check:
 /*
@@ -142,24 +152,33 @@ before_386:
     int     $0x21
     .globl cpu_check_end
 cpu_check_end:
+#ifdef PROGRAM_EXE
+    /* The rest runs once, as the checks do: it follows them, above what
+     * a program that swaps itself out keeps in memory. */
+#else
     /* The rest runs once: it lies above what a program that swaps
      * itself out keeps in memory (com.ld places the swap stub here). */
     jmp     start_up
 
     .section .text.crt0_start_up, "ax"
+#endif
 start_up:
     .code16gcc
     cld
-    /* The data segment is SS: the PSP's own in a .COM, the header's in an
-     * .EXE. The interrupt entries find it in the code segment. ES is still
-     * the PSP, which is our block. */
-    movw    %ss, %ax
+    /* The data segment is __data_paragraph paragraphs from the code
+     * segment (none in a .COM). The interrupt entries find it in the code
+     * segment. ES is still the PSP, which is our block. */
+    movw    %cs, %ax
+    addw    $__data_paragraph, %ax
     movw    %ax, %cs:program_data_segment
     movw    %ax, %ds
     movw    %es, %dx
     movw    %ax, %es
-    /* Our own stack. __stack_end may be 0x10000: SP then starts at 0 and
-     * the first push wraps it to the top of the segment. */
+    /* Our own stack, in the data segment: the same top as the header's
+     * SS:SP. __stack_end may be 0x10000: SP then starts at 0 and the first
+     * push wraps it to the top of the segment. No interrupt comes between
+     * the move to SS and the next instruction. */
+    movw    %ax, %ss
     movl    $__stack_end, %esp
     movzwl  %sp, %esp
     xorl    %ebp, %ebp

@@ -47,7 +47,7 @@ struct exec_parameters {
 } __attribute__((packed));
 
 struct stub_data {
-    uint8_t target, unused;
+    uint8_t target, spare_byte;
     far_ptr xms_entry;
     uint16_t handle;
     uint16_t image_offset, image_paragraphs;
@@ -66,6 +66,7 @@ struct stub_data {
     uint16_t name_segment;
 } __attribute__((packed));
 
+static_assert(offsetof(stub_data, spare_byte) == SWAP_SPARE_BYTE, "");
 static_assert(offsetof(stub_data, xms_entry) == SWAP_XMS_ENTRY, "");
 static_assert(offsetof(stub_data, handle) == SWAP_HANDLE, "");
 static_assert(offsetof(stub_data, image_offset) == SWAP_IMAGE_OFFSET, "");

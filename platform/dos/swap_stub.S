@@ -49,6 +49,10 @@ swap_stub:
  * SS, DS and ES come back as the data segment, which may be another
  * segment than at the call (move_block); g++ code uses FS and GS only
  * through the helpers that load them. */
+/* What runs before the image leaves needs no place below it: it lies in
+ * the image (a section of its own among the code), and jumps to
+ * run_child in the stub once the image is stored. */
+    .section .text.swap_out, "ax"
     .globl swap_stub_run
     .type swap_stub_run, @function
 swap_stub_run:
@@ -61,7 +65,18 @@ swap_stub_run:
     movw    %ax, %ss
     movw    $stub_stack_top, %sp
     sti
-    call    hook_breaks
+    /* The handlers we were started with, put back when the stub ends. */
+    movw    $0x3523, %ax
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_23)
+    movw    %es, D(SWAP_OLD_23 + 2)
+    movb    $0x24, %al
+    int     $0x21
+    movw    %bx, D(SWAP_OLD_24)
+    movw    %es, D(SWAP_OLD_24 + 2)
+    pushw   %ds
+    popw    %es
+    call    point_breaks
     call    image_sum
     movw    %ax, D(SWAP_CHECKSUM)
     movb    $1, %dl
@@ -69,19 +84,130 @@ swap_stub_run:
     call    copy_out
     movb    $0, %dl
     call    refresh_fat         /* the current drive */
-    jnc     1f
+    jnc     run_child
     call    unhook_breaks
     movw    $SWAP_NOT_OUT, %ax
-    jmp     back
+    /* Back to the caller, from the image: it never left, or it has come
+     * back whole. AX: the status. */
+back:
+    /* Our data segment, wherever the block is now; the interrupt entries
+     * read it from the code segment. */
+    movw    %cs, %bx
+    addw    D(SWAP_DATA_PARAGRAPH), %bx
+    movw    %bx, program_data_segment
+    cli
+    movw    %bx, %ss
+    movw    D(SWAP_SAVED_SP), %sp
+    sti
+    movzwl  %sp, %esp
+    movw    %sp, %bp
+    movswl  %ax, %eax
+    movl    %eax, 28(%bp)
+    movw    %bx, %ds
+    movw    %bx, %es
+    popal
+    retl
 
+/* CF set when the image could not be stored. */
+copy_out:
+    movw    $D(SWAP_MOVE_OUT), %si
+    movb    D(SWAP_TARGET), %al
+    cmpb    $SWAP_TO_FILE, %al
+    jne     move
+    movw    D(SWAP_HANDLE), %bx
+    movb    $0x40, %ah
+    call    file_image
+    movw    $0, %si
+    adcw    $0, %si             /* SI = 1: a write failed or came short */
+    movb    $0x3e, %ah          /* a full disk may show only at the close */
+    int     $0x21
+    adcw    $0, %si
+    negw    %si                 /* CF = SI != 0 */
+    ret
+
+/* Before the shrink and the EXEC, with the image stored: a free block
+ * lower down that holds the PSP and this stub (first fit, 48h) takes them
+ * (move_into frees the whole old block), so that the child's memory
+ * begins as low as it can. After T the stub's old place lies below
+ * ORBLAX, which KELVOR came back above: without this the hole (the stub's
+ * block and the command interpreter's that loaded ORBLAX) would stay free
+ * below, and each child would get that much less. It runs from the image,
+ * which is still in place; move_into returns to the caller in the stub. */
+move_down:
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+    movb    $0x48, %ah
+    int     $0x21
+    jc      9f
+    movw    %cs, %dx
+    cmpw    %dx, %ax
+    jae     8f
+    cmpb    $SWAP_TO_FILE, D(SWAP_TARGET)
+    jne     move_into
+    movw    %ax, %bx
+    pushw   %ax
+    call    rename_file
+    popw    %ax
+    jmp     move_into
+8:  movw    %ax, %es            /* not lower: given back */
+    movb    $0x49, %ah
+    int     $0x21
+    pushw   %ds
+    popw    %es
+9:  ret
+
+/* The swap file's name carries its owner's PSP segment: before the move
+ * down ahead of the EXEC it is renamed to the new one (56h), so that a
+ * KELVOR started from the child knows it for a running owner's. (After a
+ * move once the child has ended, the file is read and deleted at once: it
+ * keeps its name.) BX: the new segment. Left as it is when the rename
+ * fails. The new name is made on the stack (BP). Runs from the image. */
+rename_file:
+    pushw   %bp
+    subw    $SWAP_NAME_BYTES, %sp
+    movw    %sp, %bp
+    movw    $D(SWAP_FILE_NAME), %si
+    movw    %bp, %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+    movw    D(SWAP_NAME_SEGMENT), %di
+    addw    %bp, %di
+    movw    %bx, %ax
+    movw    $4, %cx
+1:  rolw    $4, %ax
+    movb    %al, %dl
+    andb    $15, %dl
+    addb    $'0', %dl
+    cmpb    $'9', %dl
+    jbe     2f
+    addb    $'A' - '9' - 1, %dl
+2:  movb    %dl, (%di)
+    incw    %di
+    loop    1b
+    pushw   %bx
+    movw    $D(SWAP_FILE_NAME), %dx
+    movw    %bp, %di
+    movb    $0x56, %ah
+    int     $0x21
+    popw    %bx
+    jc      3f
+    movw    %bp, %si
+    movw    $D(SWAP_FILE_NAME), %di
+    movw    $SWAP_NAME_BYTES, %cx
+    rep movsb
+3:  addw    $SWAP_NAME_BYTES, %sp
+    popw    %bp
+    ret
+
+    .section .text.swap_stub, "ax"
     /* Our handlers stay in force from here to the end of the copy back:
      * DOS saves them in the child's PSP at the EXEC and sets them from
      * there when the child ends. While the child is the current process
      * they pass Ctrl-C and critical errors on to the handlers we found. */
-1:  movw    D(SWAP_KEEP_PARAGRAPHS), %bx
+run_child:
+    call    move_down
+    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
     movb    $0x4a, %ah
     int     $0x21
-    call    move_down
     call    point_breaks        /* where the stub is now */
     movw    $D(SWAP_PROGRAM), %dx
     movw    $D(SWAP_EXEC_BLOCK), %bx
@@ -135,31 +261,16 @@ swap_stub_run:
     jne     lost
     call    unhook_breaks
     movw    D(SWAP_STATUS), %ax
-
-back:
-    /* Our data segment, wherever the block is now; the interrupt entries
-     * read it from the code segment. */
-    movw    %cs, %bx
-    addw    D(SWAP_DATA_PARAGRAPH), %bx
-    movw    %bx, program_data_segment
-    cli
-    movw    %bx, %ss
-    movw    D(SWAP_SAVED_SP), %sp
-    sti
-    movzwl  %sp, %esp
-    movw    %sp, %bp
-    movswl  %ax, %eax
-    movl    %eax, 28(%bp)
-    movw    %bx, %ds
-    movw    %bx, %es
-    popal
-    retl
+    jmp     back            /* in the image, which is whole again */
 
 /* The image cannot come back: DX is the line to print. */
 lost:
     pushw   %dx
     call    release
     call    unhook_breaks
+    movb    $0x09, %ah
+    movw    $lost_text, %dx
+    int     $0x21
     popw    %dx
     movb    $0x09, %ah
     int     $0x21
@@ -240,92 +351,10 @@ moved:
     jne     3f
     movw    %bx, D(SWAP_MOVE_IN + XMS_MOVE_DEST_SEGMENT)
 3:  cmpb    $SWAP_TO_EMS, %al
-    jne     5f
-    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
-5:  cmpb    $SWAP_TO_FILE, %al
     jne     4f
-    call    rename_file
+    movw    %bx, D(SWAP_MOVE_IN + EMS_MOVE_DEST_SEGMENT)
 4:  clc
 9:  ret
-
-/* The swap file's name carries its owner's PSP segment: after a move it
- * is renamed to the new one (56h), so that a KELVOR started meanwhile
- * knows it for a running owner's. BX: the new segment. Left as it is
- * when the rename fails. The new name is made on the stack (BP). */
-rename_file:
-    pushw   %bp
-    subw    $SWAP_NAME_BYTES, %sp
-    movw    %sp, %bp
-    movw    $D(SWAP_FILE_NAME), %si
-    movw    %bp, %di
-    movw    $SWAP_NAME_BYTES, %cx
-    rep movsb
-    movw    D(SWAP_NAME_SEGMENT), %di
-    addw    %bp, %di
-    movw    %bx, %ax
-    movw    $4, %cx
-1:  rolw    $4, %ax
-    movb    %al, %dl
-    andb    $15, %dl
-    addb    $'0', %dl
-    cmpb    $'9', %dl
-    jbe     2f
-    addb    $'A' - '9' - 1, %dl
-2:  movb    %dl, (%di)
-    incw    %di
-    loop    1b
-    pushw   %bx
-    movw    $D(SWAP_FILE_NAME), %dx
-    movw    %bp, %di
-    movb    $0x56, %ah
-    int     $0x21
-    popw    %bx
-    jc      3f
-    movw    %bp, %si
-    movw    $D(SWAP_FILE_NAME), %di
-    movw    $SWAP_NAME_BYTES, %cx
-    rep movsb
-3:  addw    $SWAP_NAME_BYTES, %sp
-    popw    %bp
-    ret
-
-/* Before the EXEC, with the block shrunk to the PSP and this stub: a free
- * block lower down that holds them (first fit, 48h) takes them, so that
- * the child's memory begins as low as it can. After T the stub's old place
- * lies below ORBLAX, which KELVOR came back above: without this the hole
- * (the stub's block and the command interpreter's that loaded ORBLAX)
- * would stay free below, and each child would get that much less. */
-move_down:
-    movw    D(SWAP_KEEP_PARAGRAPHS), %bx
-    movb    $0x48, %ah
-    int     $0x21
-    jc      9f
-    movw    %cs, %dx
-    cmpw    %dx, %ax
-    jb      move_into
-    movw    %ax, %es            /* not lower: given back */
-    movb    $0x49, %ah
-    int     $0x21
-    pushw   %ds
-    popw    %es
-9:  ret
-
-/* CF set when the image could not be stored. */
-copy_out:
-    movw    $D(SWAP_MOVE_OUT), %si
-    movb    D(SWAP_TARGET), %al
-    cmpb    $SWAP_TO_FILE, %al
-    jne     move
-    movw    D(SWAP_HANDLE), %bx
-    movb    $0x40, %ah
-    call    file_image
-    movw    $0, %si
-    adcw    $0, %si             /* SI = 1: a write failed or came short */
-    movb    $0x3e, %ah          /* a full disk may show only at the close */
-    int     $0x21
-    adcw    $0, %si
-    negw    %si                 /* CF = SI != 0 */
-    ret
 
 /* CF set when the image could not be loaded. */
 copy_in:
@@ -346,7 +375,7 @@ copy_in:
     jnz     5f
     movb    $0x3f, %ah
     movw    $1, %cx
-    movw    $one_byte, %dx
+    movw    $D(SWAP_SPARE_BYTE), %dx
     int     $0x21
     jc      6f
     testw   %ax, %ax
@@ -427,17 +456,6 @@ release:
     int     $0x21
     ret
 
-hook_breaks:
-    movw    $0x3523, %ax
-    int     $0x21
-    movw    %bx, D(SWAP_OLD_23)
-    movw    %es, D(SWAP_OLD_23 + 2)
-    movb    $0x24, %al
-    int     $0x21
-    movw    %bx, D(SWAP_OLD_24)
-    movw    %es, D(SWAP_OLD_24 + 2)
-    pushw   %ds
-    popw    %es
 /* 23h and 24h to our handlers in this segment. */
 point_breaks:
     movw    $ignore_break, %dx
@@ -549,13 +567,12 @@ image_sum:
     movw    %dx, %ax
     ret
 
-one_byte:
-    .byte   0
-
+lost_text:
+    .ascii  "KELVOR could not come back: $"
 place_lost_text:
-    .ascii  "KELVOR could not come back: a resident program took its memory.\r\n$"
+    .ascii  "a resident program took its memory.\r\n$"
 image_lost_text:
-    .ascii  "KELVOR could not come back: its swapped-out image is lost.\r\n$"
+    .ascii  "its swapped-out image is lost.\r\n$"
 
 /* Our stack while the image is out: hardware interrupts, resident
  * programs' hooks and DOS's entry use it. */

@@ -8,6 +8,7 @@
 #pragma once
 
 #define SWAP_TARGET 0          /* byte: swap_to_xms, swap_to_ems, swap_to_file */
+#define SWAP_SPARE_BYTE 1      /* byte: where the stub reads past the swap file's end */
 #define SWAP_XMS_ENTRY 2       /* far address of the XMS driver */
 #define SWAP_HANDLE 6          /* XMS or EMS handle, or the open file's handle */
 #define SWAP_IMAGE_OFFSET 8    /* where the image starts in the code segment (a paragraph) */

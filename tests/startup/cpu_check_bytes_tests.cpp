@@ -1,8 +1,9 @@
 // The start of each .EXE: an MZ header with no relocations whose entry is
-// the PSP's segment at 100h and whose stack is the data segment, holding
-// after its fixed fields the program's identification, which TYPE shows as
-// one line; at the entry the memory check, then the processor check, which
-// decode as 8086 instructions only: objdump, told the bytes are 8086 code,
+// the PSP's segment at 100h and whose stack is in a segment other than the
+// code's, holding after its fixed fields the program's identification,
+// which TYPE shows as one line; at the entry a jump to the memory check
+// (above what KELVOR keeps while a child runs swapped out), then the
+// processor check, which decode as 8086 instructions only: objdump, told the bytes are 8086 code,
 // lists them with no operand- or address-size prefix (66h, 67h), no 0Fh
 // opcode and no instruction beyond the 8086's; the texts they print are
 // the program's refusals, in the code segment, which DS is at the entry.
@@ -85,7 +86,17 @@ TEST_P(cpu_check_bytes, DecodeAs8086InstructionsOnly) {
     EXPECT_EQ(header.ip, 0x100);
     EXPECT_NE(header.ss, header.cs) << "the stack is not in a segment of its own";
     EXPECT_EQ(sym["_start"], 0x100u) << "the start-up is not the first thing in the load module";
-    EXPECT_EQ(sym["memory_check"], sym["_start"]) << "something runs before the checks";
+    // The entry only jumps to the checks, which lie above what KELVOR
+    // keeps while a child runs swapped out.
+    std::vector<instruction> entry = disassemble(exe, header.header_bytes, sym["_start"], sym["_start"] + 3);
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(mnemonic(entry[0]), "jmp") << entry[0].text;
+    ASSERT_EQ(entry[0].bytes.size(), 3u) << entry[0].text;
+    EXPECT_EQ(entry[0].bytes[0], 0xE9u);
+    EXPECT_EQ((sym["_start"] + 3 + (entry[0].bytes[1] | entry[0].bytes[2] << 8)) & 0xFFFF, sym["memory_check"])
+        << "something runs before the checks";
+    if (sym.count("__swap_image_start"))
+        EXPECT_GE(sym["memory_check"], sym["__swap_image_start"]) << "the checks stay while a child runs";
 
     std::vector<instruction> listing =
         disassemble(exe, header.header_bytes, sym["memory_check"], sym["cpu_check_end"]);

@@ -127,9 +127,13 @@ TEST_P(crt0_memory, EndsWithItsLineOrRunsAndWritesOnlyItsBlock) {
     ASSERT_EQ(sym.count("cpu_check_end"), 1u) << elf_path(name);
     long need = (long)sym["__program_paragraphs"];
     // What DOS gives at least: the PSP, the load module and the minimum
-    // allocation, read from the header's own bytes.
+    // allocation, read from the header's own bytes: the need, or the
+    // first count above it with no byte TYPE acts on (exe.ld).
     long load_paragraphs = (long)((image.size() + 15) / 16);
-    EXPECT_EQ(0x10 + load_paragraphs + header.min_paragraphs, need) << "the header asks DOS for other than the need";
+    long least = need - 0x10 - load_paragraphs;
+    auto harmful = [](long b) { return (b >= 7 && b <= 10) || b == 13 || b == 26 || b == 27; };
+    while (harmful(least & 0xFF) || harmful(least >> 8)) ++least;
+    EXPECT_EQ(header.min_paragraphs, least) << "the header asks DOS for other than the need";
 
     const uint16_t psp = 0x2000;
     long block = need + c.block_less, top = need + c.top_less;

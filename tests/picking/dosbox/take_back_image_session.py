@@ -1,4 +1,4 @@
-"""KELVOR.COM's take-back in DOSBox on FAT images: 360 KB images made with
+"""KELVOR's take-back in DOSBox on FAT images: 360 KB images made with
 mkfs.fat and filled with mtools, mounted with DOSBox's imgmount, so that
 DOSBox's own FAT code does the rewrite's create, renames and deletes. On
 each image BIMODEM.PTH holds an older path file's picks: README.TXT twice
@@ -16,7 +16,7 @@ README.TXT's row (marked, as BIMODEM.PTH holds it) takes it back:
               refuse the renames).
 
 After each, no KELVOR.NEW or KELVOR.BAK is left, and fsck.fat -n finds
-nothing wrong with the image but the work files' lost clusters."""
+nothing wrong with the image."""
 
 import argparse
 import os
@@ -56,7 +56,10 @@ CLUSTER = 1024  # a 360 KB floppy's
 
 def make_image(image, kelvor, scratch, fill, attributes):
     tool(["mkfs.fat", "-C", image, "360"])
-    for name, data in (("KELVOR.COM", open(kelvor, "rb").read()), ("LIST.TXT", LISTING),
+    # The program goes on the image under its own extension: the command
+    # interpreter, started on E:, runs E:'s copy of it.
+    program = "KELVOR" + (os.path.splitext(kelvor)[1].upper() or ".COM")
+    for name, data in ((program, open(kelvor, "rb").read()), ("LIST.TXT", LISTING),
                        ("BIMODEM.PTH", BEFORE)):
         path = os.path.join(scratch, name)
         with open(path, "wb") as f:
@@ -139,15 +142,12 @@ def main():
         for attribute in attributes:
             if attribute[1].upper() not in flags.upper():
                 failures.append("%s: BIMODEM.PTH lost its attribute %s (%r)" % (name, attribute, shown.strip()))
-        # The tag file and the name file are created anew over their old
-        # selves by every tag, which DOSBox's FAT code answers by losing
-        # their old clusters: that is theirs, not the take-back's. Any
-        # other file fsck.fat names fails the session.
+        # The work files are deleted before they are made again, so no
+        # file may lose clusters: anything fsck.fat finds fails the session.
         fsck = tool(["fsck.fat", "-n", after_image], check=False)
         report = fsck.stdout.decode("ascii", "replace")
         named = [line for line in report.splitlines() if line.startswith("/") and ".IMG:" not in line]
-        others = [line for line in named if line.upper() not in ("/KELVOR0.LST", "/KELVOR1.PTH")]
-        if others or (fsck.returncode != 0 and not named):
+        if named or fsck.returncode != 0:
             failures.append("%s: fsck.fat -n: %s" % (name, report.strip()))
 
     for f in failures:
