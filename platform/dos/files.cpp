@@ -17,13 +17,7 @@ int dos_open(const char* name, uint8_t access) {
 }
 
 int dos_create(const char* name) {
-    biosregs r;
-    init_regs(&r);
-    r.ah = 0x3C;
-    r.cx = 0;
-    r.dx = near_offset(name);
-    intcall(0x21, &r, &r);
-    return handle_result(r);
+    return dos_create_with(name, 0);
 }
 
 int dos_close(int handle) {
