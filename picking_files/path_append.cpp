@@ -70,19 +70,6 @@ bool entry_landed(int32_t old_length, uint32_t old_sum, const char* entry) {
     return whole;
 }
 
-// The clusters the entry needs beyond the file's last one, against what
-// the drive has free. DOS's FAT code writes what fits into a cluster's
-// slack and then comes up short, and DOSBox's FAT code cannot cut a file
-// shorter again (a write of no bytes leaves its length): on a full FAT
-// drive the entry is not begun. A drive DOS knows nothing of is tried.
-bool room_for_entry(int32_t old_length) {
-    uint32_t cluster = 0, free_clusters = 0;
-    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
-    uint32_t held = ((uint32_t)old_length + cluster - 1) / cluster;
-    uint32_t needed = ((uint32_t)old_length + path_entry_size + cluster - 1) / cluster;
-    return needed - held <= free_clusters;
-}
-
 // Writing no bytes sets the file's end at the file position; it needs no
 // room on the disk, so it works on a full one.
 void cut_back(int32_t old_length) {
@@ -93,6 +80,19 @@ void cut_back(int32_t old_length) {
 }
 
 }  // namespace
+
+// DOS's FAT code writes what fits into a cluster's slack and then comes up
+// short, and DOSBox's FAT code cannot cut a file shorter again (a write of
+// no bytes leaves its length), nor reports a write beyond the last free
+// cluster short: on a full FAT drive nothing is begun. A drive DOS knows
+// nothing of is tried.
+bool room_to_grow(int32_t length, int32_t new_length) {
+    uint32_t cluster = 0, free_clusters = 0;
+    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
+    uint32_t held = ((uint32_t)length + cluster - 1) / cluster;
+    uint32_t needed = ((uint32_t)new_length + cluster - 1) / cluster;
+    return needed - held <= free_clusters;
+}
 
 save_outcome append_whole_entry(const char* entry) {
     if (!file_may_be_written(PATH_FILE_NAME)) return not_saved_path_file_locked;
@@ -122,7 +122,7 @@ save_outcome append_whole_entry(const char* entry) {
         dos_close(handle);
         return not_saved_path_file_damaged;
     }
-    if (!room_for_entry(old_length)) {
+    if (!room_to_grow(old_length, old_length + path_entry_size)) {
         dos_close(handle);
         return not_saved_drive_full;
     }
