@@ -30,16 +30,17 @@ int name_limit() {
     return downloads() ? download_name_width : upload_name_max;
 }
 
-// The hash of a name field (FNV-1a folded to 16 bits): a row is compared
-// byte by byte only with the entries whose field hashes as its name does.
+// The hash of a name field (djb2 with xor, in 16 bits, never 0: that is a
+// row without a name): a row is compared byte by byte only with the
+// entries whose field hashes as its name does.
 uint16_t field_hash(const uint8_t* text, bool to_nul) {
-    uint32_t h = 2166136261u;
+    uint16_t h = 5381;
     bool ended = false;
     for (int i = 0, width = name_field_width(picks_kind()); i < width; ++i) {
         ended = ended || (to_nul && text[i] == 0);
-        h = (h ^ (ended ? ' ' : text[i])) * 16777619u;
+        h = (uint16_t)((h << 5) + h) ^ (ended ? ' ' : text[i]);
     }
-    return (uint16_t)(h ^ h >> 16);
+    return h ? h : 1;
 }
 
 // The page's rows: the hash of the name a tag of each would give (0 for a
