@@ -7,6 +7,7 @@
 #include "picking_files/path_append.h"
 
 #include "picking_files/path_entry.h"
+#include "picking_files/path_scan.h"
 #include "picking_files/work_files.h"
 #include "platform/file_checks.h"
 #include "platform/pc.h"
@@ -27,15 +28,6 @@ bool path_file_exists() {
     return dos_find_first(PATH_FILE_NAME, any_entry, &found) == 0;
 }
 
-// Whether the file's entry in chunk picks what entry does: the same kind
-// and name field (the entries are blank-padded, so the same bytes).
-bool same_pick(const char* entry) {
-    int n = path_kind_width + (entry[path_kind_offset] == 'D' ? download_name_width : upload_name_width);
-    for (int i = 0; i < n; ++i)
-        if (chunk[i] != (uint8_t)entry[i]) return false;
-    return true;
-}
-
 // Fletcher's sum over the file's first `length` bytes, read from its start;
 // false when they cannot all be read. With an entry, *held tells whether
 // one of the file's entries picks what it does.
@@ -47,7 +39,9 @@ bool sum_first_bytes(int handle, int32_t length, uint32_t* sum, const char* entr
         int want = left < path_entry_size ? (int)left : path_entry_size;
         int got = dos_read(handle, chunk, (uint16_t)want);
         if (got <= 0) return false;
-        if (entry && got == path_entry_size && done % path_entry_size == 0 && same_pick(entry)) *held = true;
+        if (entry && got == path_entry_size && done % path_entry_size == 0 &&
+            entry_is_pick(chunk, entry[path_kind_offset], entry + download_name_offset))
+            *held = true;
         for (int i = 0; i < got; ++i) {
             a = (a + chunk[i]) % 65535;
             b = (b + a) % 65535;
