@@ -66,9 +66,7 @@ void show_on_last_row(const char* text, int attr) {
     set_window(whole_screen);
     set_text_attr(attr);
     goto_xy(1, screen_rows());  // the help bar's row
-    int n = 0;
-    for (; text[n] && n < message_width; ++n) put_char(text[n]);
-    for (; n < message_width; ++n) put_char(' ');
+    for (int n = 0; n < message_width; ++n) put_char(*text ? *text++ : ' ');
     set_text_attr(kept);
     showing = true;
 }
