@@ -11,23 +11,26 @@ namespace {
 
 enum { message_width = 79 };  // the last row of the full screen must not scroll
 
-struct cause_text {
-    save_outcome why;
-    const char* text;
+// Each outcome's text, in the outcomes' order (saved has none).
+const char* const cause_texts[] = {
+    "",
+    "the drive is full",                                         // not_saved_drive_full
+    "BIMODEM.PTH is read-only or not a file",                    // not_saved_path_file_locked
+    "BIMODEM.PTH is damaged (not whole entries); D empties it",  // not_saved_path_file_damaged
+    "BIMODEM.PTH cannot be read",                                // not_saved_path_file_unreadable
+    "BIMODEM.PTH cannot be created here",                        // not_saved_path_file_uncreatable
+    "the tag or name file could not be written",                 // not_saved_name_unread
+    "KELVOR.DIR cannot be created here",                         // not_saved_listing_unwritten
+    "it is picked already",                                      // not_saved_picked_already
+    "KELVOR.NEW cannot be created here",                         // not_saved_copy_uncreatable
+    "KELVOR.NEW could not take BIMODEM.PTH's place",             // not_saved_files_unrenamed
 };
-
-const cause_text cause_texts[] = {
-    {not_saved_drive_full, "the drive is full"},
-    {not_saved_path_file_locked, "BIMODEM.PTH is read-only or not a file"},
-    {not_saved_path_file_damaged, "BIMODEM.PTH is damaged (not whole entries); D empties it"},
-    {not_saved_path_file_unreadable, "BIMODEM.PTH cannot be read"},
-    {not_saved_path_file_uncreatable, "BIMODEM.PTH cannot be created here"},
-    {not_saved_name_unread, "the tag or name file could not be written"},
-    {not_saved_listing_unwritten, "KELVOR.DIR cannot be created here"},
-    {not_saved_picked_already, "it is picked already"},
-    {not_saved_copy_uncreatable, "KELVOR.NEW cannot be created here"},
-    {not_saved_files_unrenamed, "KELVOR.NEW could not take BIMODEM.PTH's place"},
-};
+static_assert(not_saved_drive_full == 1 && not_saved_path_file_locked == 2 && not_saved_path_file_damaged == 3 &&
+                  not_saved_path_file_unreadable == 4 && not_saved_path_file_uncreatable == 5 &&
+                  not_saved_name_unread == 6 && not_saved_listing_unwritten == 7 && not_saved_picked_already == 8 &&
+                  not_saved_copy_uncreatable == 9 && not_saved_files_unrenamed == 10 &&
+                  sizeof cause_texts / sizeof *cause_texts == not_saved_files_unrenamed + 1,
+              "a text for each outcome, in their order");
 
 bool showing;
 
@@ -42,8 +45,7 @@ void show_failure(const char* first, const char* second, save_outcome why) {
     int at = 0;
     append(message, &at, first);
     append(message, &at, second);
-    for (const cause_text& c : cause_texts)
-        if (c.why == why) append(message, &at, c.text);
+    append(message, &at, cause_texts[why]);
     show_on_last_row(message, not_saved_colour);
 }
 
