@@ -96,29 +96,20 @@ save_outcome append_whole_entry(const char* entry) {
         handle = create_file_anew(PATH_FILE_NAME);
         if (handle < 0) return not_saved_path_file_uncreatable;
     }
-    if (dos_is_device(handle)) {
-        dos_close(handle);
-        return not_saved_path_file_locked;
-    }
-    int32_t old_length = dos_seek(handle, 0, dos_seek_end);
+    int32_t old_length = 0;
     uint32_t old_sum = 0;
     bool held = false;
-    if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum, entry, &held)) {
+    save_outcome refused = saved;
+    if (dos_is_device(handle)) refused = not_saved_path_file_locked;
+    else if ((old_length = dos_seek(handle, 0, dos_seek_end)) < 0 ||
+             !sum_first_bytes(handle, old_length, &old_sum, entry, &held))
+        refused = not_saved_path_file_unreadable;
+    else if (held) refused = not_saved_picked_already;  // BIMODEM would fetch or send the file twice
+    else if (old_length % path_entry_size != 0) refused = not_saved_path_file_damaged;
+    else if (!room_to_grow(old_length, old_length + path_entry_size)) refused = not_saved_drive_full;
+    if (refused != saved) {
         dos_close(handle);
-        return not_saved_path_file_unreadable;
-    }
-    // BIMODEM would fetch or send the file twice.
-    if (held) {
-        dos_close(handle);
-        return not_saved_picked_already;
-    }
-    if (old_length % path_entry_size != 0) {
-        dos_close(handle);
-        return not_saved_path_file_damaged;
-    }
-    if (!room_to_grow(old_length, old_length + path_entry_size)) {
-        dos_close(handle);
-        return not_saved_drive_full;
+        return refused;
     }
     int written = -1;
     if (dos_seek(handle, 0, dos_seek_end) == old_length) written = dos_write(handle, entry, path_entry_size);
