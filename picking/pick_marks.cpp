@@ -74,19 +74,19 @@ void confirm(int index, const uint8_t* entry) {
     }
 }
 
+// The rows of the page drawn last; while unmarked, a page is drawn
+// without its marks.
 int drawn_line_rows;
-void note_line_rows(int line_rows) {
-    drawn_line_rows = line_rows;
-}
+bool unmarked;
 
 // The page drawn again without its marks, the cursor where it was: the
 // rows show their own text.
 void redraw_unmarked_page() {
     int row = view.cursor_row;
-    on_page_drawn(note_line_rows);
+    unmarked = true;
     go_to(shown_page_start());
     show_page();
-    on_page_drawn(mark_picked_rows);
+    unmarked = false;
     view.cursor_row = (int16_t)row;
 }
 
@@ -98,6 +98,8 @@ void start_pick_marks(char kind) {
 }
 
 void mark_picked_rows(int line_rows) {
+    drawn_line_rows = line_rows;
+    if (unmarked) return;
     char name[upload_name_max + 1];
     page_marks marks;
     marking = &marks;
