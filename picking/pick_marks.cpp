@@ -118,13 +118,12 @@ void mark_picked_rows(int line_rows) {
 
 void draw_pick_mark(int row, const char* name) {
     int width = name_limit();
-    uint8_t* cells = row_buffer;
-    for (int i = 0; i <= width; ++i) {
-        if (*name == 0 || i == width) name = " ";
-        cells[2 * i] = i == width ? pick_check_mark : (uint8_t)*name++;
-        cells[2 * i + 1] = pick_mark_attr;
+    uint8_t* cell = row_buffer;
+    for (int i = 0; i <= width; ++i, cell += 2) {
+        cell[0] = i == width ? (uint8_t)pick_check_mark : *name ? (uint8_t)*name++ : (uint8_t)' ';
+        cell[1] = pick_mark_attr;
     }
-    restore_rect(1, row, width + 1, row, cells);
+    restore_rect(1, row, width + 1, row, row_buffer);
 }
 
 bool take_back_if_picked(const char* name) {
