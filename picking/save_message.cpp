@@ -34,18 +34,19 @@ static_assert(not_saved_drive_full == 1 && not_saved_path_file_locked == 2 && no
 
 bool showing;
 
-void append(char* out, int* at, const char* text) {
-    for (; *text && *at < message_width; ++text) out[(*at)++] = *text;
-    out[*at] = 0;
+// Adds text at the message's end (at most message_width characters).
+char* append(char* at, char* message, const char* text) {
+    while (*text && at < message + message_width) *at++ = *text++;
+    *at = 0;
+    return at;
 }
 
 // "<first><second><the cause's text>" over the last row.
 void show_failure(const char* first, const char* second, save_outcome why) {
     char message[message_width + 1];
-    int at = 0;
-    append(message, &at, first);
-    append(message, &at, second);
-    append(message, &at, cause_texts[why]);
+    char* at = append(message, message, first);
+    at = append(at, message, second);
+    append(at, message, cause_texts[why]);
     show_on_last_row(message, not_saved_colour);
 }
 
@@ -74,11 +75,7 @@ void show_on_last_row(const char* text, int attr) {
 }
 
 void draw_device_message(const char* name) {
-    char message[message_width + 1];
-    int at = 0;
-    append(message, &at, name);
-    append(message, &at, " is a device, not a file");
-    draw_row_message(message);
+    show_failure(name, " is a device, not a file", saved);  // saved: no cause after it
 }
 
 bool not_saved_showing() {
