@@ -69,8 +69,8 @@ void confirm(int index, const uint8_t* entry) {
         if (marks.hash[r] != hash || name_on_row(r + 1, name) == 0 || !entry_is_pick(entry, picks_kind(), name))
             continue;
         marks.picked[r] = true;
-        uint32_t size;
-        if (downloads() && row_file_size(row_buffer, &size)) picks_set_size(index, size);
+        // An unknown size is not learnt.
+        if (downloads()) picks_set_size(index, row_file_size(row_buffer));
     }
 }
 
@@ -138,9 +138,7 @@ bool take_back_if_picked(const char* name) {
     // covered; the page's other picks are marked again after that.
     redraw_unmarked_page();
     save_rect(1, view.cursor_row, row_cells, view.cursor_row, row_buffer);
-    uint32_t size;
-    if (!row_file_size(row_buffer, &size)) size = size_unknown;
-    picks_take_back_end(removed, size);
+    picks_take_back_end(removed, row_file_size(row_buffer));
     mark_picked_rows(drawn_line_rows);
     show_price();
     return true;

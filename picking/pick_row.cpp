@@ -62,7 +62,7 @@ bool word_size(const uint8_t* p, uint32_t* size) {
     }
     uint32_t value = whole << shift;
     if (value >> shift != whole || __builtin_add_overflow(value, (fraction << shift) / scale, &value) ||
-        value == 0xFFFFFFFFu)
+        value == size_unknown)
         return false;
     *size = value;
     return true;
@@ -81,7 +81,7 @@ int row_pick_name(const uint8_t* cells, int columns, int max, char* name) {
     return n;
 }
 
-bool row_file_size(const uint8_t* cells, uint32_t* size) {
+uint32_t row_file_size(const uint8_t* cells) {
     // The row's text in upper case, a blank after its last cell.
     uint8_t text[row_cells + 1];
     for (int i = 0; i < row_cells; ++i) text[i] = upper(cells[2 * i]);
@@ -91,8 +91,9 @@ bool row_file_size(const uint8_t* cells, uint32_t* size) {
     // The name first, then word by word.
     for (bool name = true;; name = false) {
         while (p < end && *p == ' ') ++p;
-        if (p == end) return false;
-        if (!name && word_size(p, size)) return true;
+        if (p == end) return size_unknown;
+        uint32_t size;
+        if (!name && word_size(p, &size)) return size;
         while (*p != ' ') ++p;
     }
 }
