@@ -107,19 +107,16 @@ void picks_take_back_end(int removed, uint32_t size) {
     if (removed == 0) return;
     if (picks.kind == upload_kind) size = leaving_size;
     picks.count = (int16_t)(picks.count - removed);
-    // The picks after those that left move up to their places (kept <= k:
-    // no bit is written before it is read).
-    int kept = 0;
-    for (int k = 0; k < remembered_picks; ++k) {
+    // The picks after those that left move up to their places: each bit is
+    // read, cleared, and written to its new place (kept <= k: no bit is
+    // written before it is read).
+    for (int k = 0, kept = 0; k < remembered_picks; ++k) {
         bool known = bit(picks.known, k);
-        if (bit(picks.leaving, k)) {
-            // Its size as learnt is the row's: what the row gives now.
-            if (known && size != size_unknown) picks.known_bytes -= size;
-            continue;
-        }
-        set_bit(picks.known, kept++, known);
+        set_bit(picks.known, k, false);
+        if (!bit(picks.leaving, k)) set_bit(picks.known, kept++, known);
+        // Its size as learnt is the row's: what the row gives now.
+        else if (known && size != size_unknown) picks.known_bytes -= size;
     }
-    while (kept < remembered_picks) set_bit(picks.known, kept++, false);
 }
 
 pick_totals picks_totals() {
