@@ -42,9 +42,10 @@ bool sum_first_bytes(int handle, int32_t length, uint32_t* sum, const char* entr
         if (entry && got == path_entry_size && done % path_entry_size == 0 &&
             entry_is_pick(chunk, entry[path_kind_offset], entry + download_name_offset))
             *held = true;
+        // Both stay below 65535, so one subtraction takes each modulo.
         for (int i = 0; i < got; ++i) {
-            a = (a + chunk[i]) % 65535;
-            b = (b + a) % 65535;
+            if ((a += chunk[i]) >= 65535) a -= 65535;
+            if ((b += a) >= 65535) b -= 65535;
         }
         done += got;
     }
