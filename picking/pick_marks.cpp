@@ -30,16 +30,15 @@ int name_limit() {
     return downloads() ? download_name_width : upload_name_max;
 }
 
-// The hash of a name field (djb2 with xor, in 16 bits, never 0: that is a
-// row without a name): a row is compared byte by byte only with the
-// entries whose field hashes as its name does.
-uint16_t field_hash(const uint8_t* text, bool to_nul) {
+// The hash of a name (djb2 with xor, in 16 bits, never 0: that is a row
+// without a name), up to the first blank or NUL: an entry's blank-padded
+// field and the NUL-ended name a tag of a row gives hash alike when the
+// entry is that name's pick (names hold no blanks). A row is compared byte
+// by byte only with the entries whose field hashes as its name does.
+uint16_t field_hash(const uint8_t* text) {
     uint16_t h = 5381;
-    bool ended = false;
-    for (int i = 0, width = name_field_width(picks_kind()); i < width; ++i) {
-        ended = ended || (to_nul && text[i] == 0);
-        h = (uint16_t)((h << 5) + h) ^ (ended ? ' ' : text[i]);
-    }
+    for (int i = 0, width = name_field_width(picks_kind()); i < width && text[i] != ' ' && text[i] != 0; ++i)
+        h = (uint16_t)((h << 5) + h) ^ text[i];
     return h ? h : 1;
 }
 
@@ -62,7 +61,7 @@ int name_on_row(int row, char* name) {
 }
 
 void confirm(int index, const uint8_t* entry) {
-    uint16_t hash = field_hash(entry + download_name_offset, false);
+    uint16_t hash = field_hash(entry + download_name_offset);
     char name[upload_name_max + 1];
     page_marks& marks = *marking;
     for (int r = 0; r < marks.rows; ++r) {
@@ -107,7 +106,7 @@ void mark_picked_rows(int line_rows) {
     bool any = false;
     for (int r = 0; r < marks.rows; ++r) {
         marks.picked[r] = false;
-        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name, true) : 0;
+        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name) : 0;
         any = any || marks.hash[r] != 0;
     }
     if (!any) return;
