@@ -30,8 +30,7 @@ static void get_pick_tag_row(uint8_t* cells) {
         draw_not_saved(pick_subject, not_saved_name_unread);
         return;
     }
-    uint32_t size;
-    if (!row_file_size(cells, &size)) size = size_unknown;
+    uint32_t size = row_file_size(cells);
     // A name picked already is never appended again: Space takes it back.
     if (take_back_if_picked(download_name)) return;
     save_outcome outcome = append_download_entry(download_name);

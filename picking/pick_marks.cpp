@@ -30,16 +30,16 @@ int name_limit() {
     return downloads() ? download_name_width : upload_name_max;
 }
 
-// The hash of a name field (FNV-1a folded to 16 bits): a row is compared
-// byte by byte only with the entries whose field hashes as its name does.
-uint16_t field_hash(const uint8_t* text, bool to_nul) {
-    uint32_t h = 2166136261u;
-    bool ended = false;
-    for (int i = 0, width = name_field_width(picks_kind()); i < width; ++i) {
-        ended = ended || (to_nul && text[i] == 0);
-        h = (h ^ (ended ? ' ' : text[i])) * 16777619u;
-    }
-    return (uint16_t)(h ^ h >> 16);
+// The hash of a name (djb2 with xor, in 16 bits, never 0: that is a row
+// without a name), up to the first blank or NUL: an entry's blank-padded
+// field and the NUL-ended name a tag of a row gives hash alike when the
+// entry is that name's pick (names hold no blanks). A row is compared byte
+// by byte only with the entries whose field hashes as its name does.
+uint16_t field_hash(const uint8_t* text) {
+    uint16_t h = 5381;
+    for (int i = 0, width = name_field_width(picks_kind()); i < width && text[i] != ' ' && text[i] != 0; ++i)
+        h = (uint16_t)((h << 5) + h) ^ text[i];
+    return h ? h : 1;
 }
 
 // The page's rows: the hash of the name a tag of each would give (0 for a
@@ -61,31 +61,31 @@ int name_on_row(int row, char* name) {
 }
 
 void confirm(int index, const uint8_t* entry) {
-    uint16_t hash = field_hash(entry + download_name_offset, false);
+    uint16_t hash = field_hash(entry + download_name_offset);
     char name[upload_name_max + 1];
     page_marks& marks = *marking;
     for (int r = 0; r < marks.rows; ++r) {
         if (marks.hash[r] != hash || name_on_row(r + 1, name) == 0 || !entry_is_pick(entry, picks_kind(), name))
             continue;
         marks.picked[r] = true;
-        uint32_t size;
-        if (downloads() && row_file_size(row_buffer, &size)) picks_set_size(index, size);
+        // An unknown size is not learnt.
+        if (downloads()) picks_set_size(index, row_file_size(row_buffer));
     }
 }
 
+// The rows of the page drawn last; while unmarked, a page is drawn
+// without its marks.
 int drawn_line_rows;
-void note_line_rows(int line_rows) {
-    drawn_line_rows = line_rows;
-}
+bool unmarked;
 
 // The page drawn again without its marks, the cursor where it was: the
 // rows show their own text.
 void redraw_unmarked_page() {
     int row = view.cursor_row;
-    on_page_drawn(note_line_rows);
+    unmarked = true;
     go_to(shown_page_start());
     show_page();
-    on_page_drawn(mark_picked_rows);
+    unmarked = false;
     view.cursor_row = (int16_t)row;
 }
 
@@ -97,6 +97,8 @@ void start_pick_marks(char kind) {
 }
 
 void mark_picked_rows(int line_rows) {
+    drawn_line_rows = line_rows;
+    if (unmarked) return;
     char name[upload_name_max + 1];
     page_marks marks;
     marking = &marks;
@@ -104,7 +106,7 @@ void mark_picked_rows(int line_rows) {
     bool any = false;
     for (int r = 0; r < marks.rows; ++r) {
         marks.picked[r] = false;
-        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name, true) : 0;
+        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name) : 0;
         any = any || marks.hash[r] != 0;
     }
     if (!any) return;
@@ -115,13 +117,12 @@ void mark_picked_rows(int line_rows) {
 
 void draw_pick_mark(int row, const char* name) {
     int width = name_limit();
-    uint8_t* cells = row_buffer;
-    for (int i = 0; i <= width; ++i) {
-        if (*name == 0 || i == width) name = " ";
-        cells[2 * i] = i == width ? pick_check_mark : (uint8_t)*name++;
-        cells[2 * i + 1] = pick_mark_attr;
+    uint8_t* cell = row_buffer;
+    for (int i = 0; i <= width; ++i, cell += 2) {
+        cell[0] = i == width ? (uint8_t)pick_check_mark : *name ? (uint8_t)*name++ : (uint8_t)' ';
+        cell[1] = pick_mark_attr;
     }
-    restore_rect(1, row, width + 1, row, cells);
+    restore_rect(1, row, width + 1, row, row_buffer);
 }
 
 bool take_back_if_picked(const char* name) {
@@ -136,9 +137,7 @@ bool take_back_if_picked(const char* name) {
     // covered; the page's other picks are marked again after that.
     redraw_unmarked_page();
     save_rect(1, view.cursor_row, row_cells, view.cursor_row, row_buffer);
-    uint32_t size;
-    if (!row_file_size(row_buffer, &size)) size = size_unknown;
-    picks_take_back_end(removed, size);
+    picks_take_back_end(removed, row_file_size(row_buffer));
     mark_picked_rows(drawn_line_rows);
     show_price();
     return true;

@@ -11,24 +11,29 @@ uint16_t priced_speed;
 char* out_at;
 char* out_end;
 
-void put(const char* text) {
-    while (*text && out_at < out_end) *out_at++ = *text++;
-}
-
-// Thousands separated by commas when asked; two digits at least when
-// asked (minutes and seconds).
-void put_number(uint32_t n, bool grouped, bool two_digits = false) {
+// n in decimal after what out_at holds; `$` puts a comma between each
+// three digits, `%` puts two digits at least (minutes and seconds).
+__attribute__((noinline)) void put_number(uint32_t n, char how) {
     char digits[16];
-    char* d = digits + sizeof digits - 1;
-    *d = 0;
-    int count = 0;
+    char* const end = digits + sizeof digits;
+    char* d = end;
     do {
-        if (grouped && count > 0 && count % 3 == 0) *--d = ',';
+        // Every fourth place from the right a comma: ddd,ddd.
+        if (how == '$' && ((end - d) & 3) == 3) *--d = ',';
         *--d = (char)('0' + n % 10);
         n /= 10;
-        ++count;
-    } while (n != 0 || (two_digits && count < 2));
-    put(d);
+    } while (n != 0 || (how == '%' && d > end - 2));
+    while (d < end && out_at < out_end) *out_at++ = *d++;
+}
+
+// The text with each #, $ or % the next of the values (put_number says
+// how).
+void put(const char* text, const uint32_t* value) {
+    for (; *text; ++text) {
+        char c = *text;
+        if (c == '#' || c == '$' || c == '%') put_number(*value++, c);
+        else if (out_at < out_end) *out_at++ = c;
+    }
 }
 
 }  // namespace
@@ -36,28 +41,13 @@ void put_number(uint32_t n, bool grouped, bool two_digits = false) {
 void price_text(const pick_totals& totals, uint16_t line_speed, char* out) {
     out_at = out;
     out_end = out + price_text_size - 1;
-    int32_t known = totals.count - totals.unknown;
-    put_number((uint32_t)known, false);
-    put(known == 1 ? " file, " : " files, ");
-    put_number(totals.bytes, true);
-    put(" bytes");
-    if (totals.unknown > 0) {
-        put(" + ");
-        put_number((uint32_t)totals.unknown, false);
-        put(" of unknown size");
-    }
-    if (line_speed >= 10) {
-        uint32_t seconds = totals.bytes / (line_speed / 10u);
-        put(", ");
-        put_number(seconds / 3600, false);
-        put(":");
-        put_number(seconds / 60 % 60, false, true);
-        put(":");
-        put_number(seconds % 60, false, true);
-        put(" at ");
-        put_number(line_speed, false);
-        put(" bps");
-    }
+    uint32_t known = (uint32_t)(totals.count - totals.unknown);
+    uint32_t seconds = line_speed >= 10 ? totals.bytes / (line_speed / 10u) : 0;
+    const uint32_t values[] = {known,           totals.bytes,      (uint32_t)totals.unknown, seconds / 3600,
+                               seconds / 60 % 60, seconds % 60, line_speed};
+    put(known == 1 ? "# file, $ bytes" : "# files, $ bytes", values);
+    if (totals.unknown > 0) put(" + # of unknown size", values + 2);
+    if (line_speed >= 10) put(", #:%:% at # bps", values + 3);
     *out_at = 0;
 }
 

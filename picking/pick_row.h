@@ -5,6 +5,9 @@
 #include <stdint.h>
 
 enum { row_cells = 80 };
+// A size the price cannot hold (the picks' sum stays below 4 GB) is one
+// of unknown size.
+enum : uint32_t { size_unknown = 0xFFFFFFFFu };
 
 // The name a tag of the row gives: the characters of its first `columns`
 // cells as KELVOR's filter takes them (lower case made upper case, blanks
@@ -18,5 +21,5 @@ int row_pick_name(const uint8_t* cells, int columns, int max, char* name);
 // with thousands separators (1,234,567), a K (x 1,024) or M (x 1,048,576)
 // after it, with or without a decimal point (123k, 1.2M, 12KB), or the
 // word "bytes" after it. The bytes of a fraction are cut to whole bytes.
-// False when the row gives none, or one of 4 GB or more.
-bool row_file_size(const uint8_t* cells, uint32_t* size);
+// size_unknown when the row gives none, or one of 4 GB or more.
+uint32_t row_file_size(const uint8_t* cells);

@@ -24,7 +24,14 @@ struct pick_set_state {
 pick_set_state picks;
 
 bool bit(const uint8_t* bits, int k) {
-    return k < remembered_picks && (bits[k / 8] >> (k % 8) & 1);
+    return k < remembered_picks && (bits[(unsigned)k / 8] >> (k & 7) & 1);
+}
+
+// Bit k (below remembered_picks) on or off.
+__attribute__((noinline)) void set_bit(uint8_t* bits, int k, bool on) {
+    uint8_t mask = (uint8_t)(1 << (k & 7));
+    uint8_t& b = bits[(unsigned)k / 8];
+    b = (uint8_t)(on ? b | mask : b & ~mask);
 }
 
 // An upload's size is its file's. The entry's name field is ended in
@@ -48,7 +55,7 @@ void note_leaving(int index, const uint8_t* entry) {
     if (!entry_is_pick(entry, picks.kind, picks.leaving_name)) return;
     if (!any_leaving && picks.kind == upload_kind) leaving_size = upload_file_size(path_entry_buffer);
     any_leaving = true;
-    if (index < remembered_picks) picks.leaving[index / 8] |= (uint8_t)(1 << index % 8);
+    if (index < remembered_picks) set_bit(picks.leaving, index, true);
 }
 
 }  // namespace
@@ -80,7 +87,7 @@ void picks_set_size(int index, uint32_t size) {
     // A sum beyond 4 GB leaves the size unknown.
     if (index >= remembered_picks || bit(picks.known, index) || size == size_unknown || sum < size) return;
     picks.known_bytes = sum;
-    picks.known[index / 8] |= (uint8_t)(1 << index % 8);
+    set_bit(picks.known, index, true);
 }
 
 void picks_add_last(uint32_t size) {
@@ -100,21 +107,16 @@ void picks_take_back_end(int removed, uint32_t size) {
     if (removed == 0) return;
     if (picks.kind == upload_kind) size = leaving_size;
     picks.count = (int16_t)(picks.count - removed);
-    // The picks after those that left move up to their places (kept <= k:
-    // no bit is written before it is read).
-    int kept = 0;
-    for (int k = 0; k < remembered_picks; ++k) {
+    // The picks after those that left move up to their places: each bit is
+    // read, cleared, and written to its new place (kept <= k: no bit is
+    // written before it is read).
+    for (int k = 0, kept = 0; k < remembered_picks; ++k) {
         bool known = bit(picks.known, k);
-        if (bit(picks.leaving, k)) {
-            // Its size as learnt is the row's: what the row gives now.
-            if (known && size != size_unknown) picks.known_bytes -= size;
-            continue;
-        }
-        uint8_t mask = (uint8_t)(1 << kept % 8);
-        picks.known[kept / 8] = (uint8_t)(known ? picks.known[kept / 8] | mask : picks.known[kept / 8] & ~mask);
-        ++kept;
+        set_bit(picks.known, k, false);
+        if (!bit(picks.leaving, k)) set_bit(picks.known, kept++, known);
+        // Its size as learnt is the row's: what the row gives now.
+        else if (known && size != size_unknown) picks.known_bytes -= size;
     }
-    for (; kept < remembered_picks; ++kept) picks.known[kept / 8] &= (uint8_t)~(1 << kept % 8);
 }
 
 pick_totals picks_totals() {

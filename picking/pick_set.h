@@ -7,10 +7,9 @@
 #pragma once
 #include <stdint.h>
 
+#include "picking/pick_row.h"  // size_unknown
+
 enum { remembered_picks = 250 };
-// A size the price cannot hold (the picks' sum stays below 4 GB) is one
-// of unknown size.
-enum : uint32_t { size_unknown = 0xFFFFFFFFu };
 
 // Forgets every pick's size: a view of that kind starts.
 void picks_start(char kind);

@@ -7,6 +7,7 @@
 #include "picking_files/path_append.h"
 
 #include "picking_files/path_entry.h"
+#include "picking_files/path_scan.h"
 #include "picking_files/work_files.h"
 #include "platform/file_checks.h"
 #include "platform/pc.h"
@@ -27,15 +28,6 @@ bool path_file_exists() {
     return dos_find_first(PATH_FILE_NAME, any_entry, &found) == 0;
 }
 
-// Whether the file's entry in chunk picks what entry does: the same kind
-// and name field (the entries are blank-padded, so the same bytes).
-bool same_pick(const char* entry) {
-    int n = path_kind_width + (entry[path_kind_offset] == 'D' ? download_name_width : upload_name_width);
-    for (int i = 0; i < n; ++i)
-        if (chunk[i] != (uint8_t)entry[i]) return false;
-    return true;
-}
-
 // Fletcher's sum over the file's first `length` bytes, read from its start;
 // false when they cannot all be read. With an entry, *held tells whether
 // one of the file's entries picks what it does.
@@ -47,10 +39,13 @@ bool sum_first_bytes(int handle, int32_t length, uint32_t* sum, const char* entr
         int want = left < path_entry_size ? (int)left : path_entry_size;
         int got = dos_read(handle, chunk, (uint16_t)want);
         if (got <= 0) return false;
-        if (entry && got == path_entry_size && done % path_entry_size == 0 && same_pick(entry)) *held = true;
+        if (entry && got == path_entry_size && done % path_entry_size == 0 &&
+            entry_is_pick(chunk, entry[path_kind_offset], entry + download_name_offset))
+            *held = true;
+        // Both stay below 65535, so one subtraction takes each modulo.
         for (int i = 0; i < got; ++i) {
-            a = (a + chunk[i]) % 65535;
-            b = (b + a) % 65535;
+            if ((a += chunk[i]) >= 65535) a -= 65535;
+            if ((b += a) >= 65535) b -= 65535;
         }
         done += got;
     }
@@ -70,19 +65,6 @@ bool entry_landed(int32_t old_length, uint32_t old_sum, const char* entry) {
     return whole;
 }
 
-// The clusters the entry needs beyond the file's last one, against what
-// the drive has free. DOS's FAT code writes what fits into a cluster's
-// slack and then comes up short, and DOSBox's FAT code cannot cut a file
-// shorter again (a write of no bytes leaves its length): on a full FAT
-// drive the entry is not begun. A drive DOS knows nothing of is tried.
-bool room_for_entry(int32_t old_length) {
-    uint32_t cluster = 0, free_clusters = 0;
-    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
-    uint32_t held = ((uint32_t)old_length + cluster - 1) / cluster;
-    uint32_t needed = ((uint32_t)old_length + path_entry_size + cluster - 1) / cluster;
-    return needed - held <= free_clusters;
-}
-
 // Writing no bytes sets the file's end at the file position; it needs no
 // room on the disk, so it works on a full one.
 void cut_back(int32_t old_length) {
@@ -94,6 +76,19 @@ void cut_back(int32_t old_length) {
 
 }  // namespace
 
+// DOS's FAT code writes what fits into a cluster's slack and then comes up
+// short, and DOSBox's FAT code cannot cut a file shorter again (a write of
+// no bytes leaves its length), nor reports a write beyond the last free
+// cluster short: on a full FAT drive nothing is begun. A drive DOS knows
+// nothing of is tried.
+bool room_to_grow(int32_t length, int32_t new_length) {
+    uint32_t cluster = 0, free_clusters = 0;
+    if (!dos_disk_free(&cluster, &free_clusters) || cluster == 0) return true;
+    uint32_t held = ((uint32_t)length + cluster - 1) / cluster;
+    uint32_t needed = ((uint32_t)new_length + cluster - 1) / cluster;
+    return needed - held <= free_clusters;
+}
+
 save_outcome append_whole_entry(const char* entry) {
     if (!file_may_be_written(PATH_FILE_NAME)) return not_saved_path_file_locked;
     int handle = dos_open(PATH_FILE_NAME, dos_open_read_write);
@@ -102,29 +97,20 @@ save_outcome append_whole_entry(const char* entry) {
         handle = create_file_anew(PATH_FILE_NAME);
         if (handle < 0) return not_saved_path_file_uncreatable;
     }
-    if (dos_is_device(handle)) {
-        dos_close(handle);
-        return not_saved_path_file_locked;
-    }
-    int32_t old_length = dos_seek(handle, 0, dos_seek_end);
+    int32_t old_length = 0;
     uint32_t old_sum = 0;
     bool held = false;
-    if (old_length < 0 || !sum_first_bytes(handle, old_length, &old_sum, entry, &held)) {
+    save_outcome refused = saved;
+    if (dos_is_device(handle)) refused = not_saved_path_file_locked;
+    else if ((old_length = dos_seek(handle, 0, dos_seek_end)) < 0 ||
+             !sum_first_bytes(handle, old_length, &old_sum, entry, &held))
+        refused = not_saved_path_file_unreadable;
+    else if (held) refused = not_saved_picked_already;  // BIMODEM would fetch or send the file twice
+    else if (old_length % path_entry_size != 0) refused = not_saved_path_file_damaged;
+    else if (!room_to_grow(old_length, old_length + path_entry_size)) refused = not_saved_drive_full;
+    if (refused != saved) {
         dos_close(handle);
-        return not_saved_path_file_unreadable;
-    }
-    // BIMODEM would fetch or send the file twice.
-    if (held) {
-        dos_close(handle);
-        return not_saved_picked_already;
-    }
-    if (old_length % path_entry_size != 0) {
-        dos_close(handle);
-        return not_saved_path_file_damaged;
-    }
-    if (!room_for_entry(old_length)) {
-        dos_close(handle);
-        return not_saved_drive_full;
+        return refused;
     }
     int written = -1;
     if (dos_seek(handle, 0, dos_seek_end) == old_length) written = dos_write(handle, entry, path_entry_size);

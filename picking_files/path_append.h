@@ -31,5 +31,8 @@ extern uint8_t path_entry_buffer[path_entry_size];
 // as they were and the entry after them. Anything else is cut back to the
 // old length. A file that is not whole entries is never appended to.
 save_outcome append_whole_entry(const char* entry);
+// Whether the current drive has the clusters a file of `length` bytes
+// needs to grow to `new_length` (0 to new_length: a new file's).
+bool room_to_grow(int32_t length, int32_t new_length);
 // Cuts BIMODEM.PTH to 0 bytes, creating it when absent (D).
 save_outcome empty_whole_path_file();

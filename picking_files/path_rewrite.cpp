@@ -63,15 +63,6 @@ save_outcome write_copy(int old_handle, char kind, const char* name, int* remove
     return whole ? saved : not_saved_drive_full;
 }
 
-// The clusters the copy may need (as many as the old file's), against
-// what the drive has free: DOS's FAT code writes what fits and comes up
-// short, and DOSBox's reports a write beyond the last free cluster whole.
-bool room_for(int32_t length) {
-    uint32_t cluster = 0, free_clusters = 0;
-    return !dos_disk_free(&cluster, &free_clusters) || cluster == 0 ||
-           ((uint32_t)length + cluster - 1) / cluster <= free_clusters;
-}
-
 // Puts the copy in the old file's place: the old file renamed to the
 // backup, the copy to BIMODEM.PTH, the backup deleted.
 save_outcome replace_old_file() {
@@ -107,7 +98,8 @@ save_outcome take_back_entries(char kind, const char* name, int* removed) {
     save_outcome outcome = saved;
     if (length < 0 || dos_seek(old_handle, 0, dos_seek_start) != 0) outcome = not_saved_path_file_unreadable;
     else if (length % path_entry_size != 0) outcome = not_saved_path_file_damaged;
-    else if (!room_for(length)) outcome = not_saved_drive_full;
+    // The copy may need as many clusters as the old file.
+    else if (!room_to_grow(0, length)) outcome = not_saved_drive_full;
     else outcome = write_copy(old_handle, kind, name, removed, attributes);
     dos_close(old_handle);
     if (outcome == saved && *removed > 0) outcome = replace_old_file();

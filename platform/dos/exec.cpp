@@ -3,6 +3,7 @@
 // child has room.
 #include "platform/dos/biosregs.h"
 #include "platform/dos/cpu.h"
+#include "platform/dos/dos_internal.h"
 #include "platform/pc.h"
 
 namespace {
@@ -45,16 +46,8 @@ int dos_exec(const char* program, const uint8_t* tail) {
     block.fcb1 = near_far(&fcbs[0]);
     block.fcb2 = near_far(&fcbs[1]);
 
+    if (dos_call(nullptr, 0x4B00, near_offset(&block), 0, near_offset(program)) < 0) return -1;
     biosregs r;
-    init_regs(&r);
-    r.ax = 0x4B00;
-    r.dx = near_offset(program);
-    r.bx = near_offset(&block);
-    intcall(0x21, &r, &r);
-    if (r.flags & flag_carry) return -1;
-
-    init_regs(&r);
-    r.ah = 0x4D;
-    intcall(0x21, &r, &r);
+    dos_call(&r, 0x4D00, 0, 0, 0);
     return r.al;
 }

@@ -63,8 +63,8 @@ class row_size : public ::testing::TestWithParam<size_case> {};
 
 TEST_P(row_size, first_number_after_the_name_that_is_no_date_or_time) {
     std::vector<uint8_t> cells = cells_of(GetParam().row);
-    uint32_t size = 0;
-    bool found = row_file_size(cells.data(), &size);
+    uint32_t size = row_file_size(cells.data());
+    bool found = size != size_unknown;
     EXPECT_EQ(found, GetParam().size != no_size);
     if (found) EXPECT_EQ((int64_t)size, GetParam().size);
 }
