@@ -11,12 +11,12 @@ static bool inside_screen(int left, int top, int right, int bottom) {
 
 void save_rect(int left, int top, int right, int bottom, uint8_t* buffer) {
     if (!inside_screen(left, top, right, bottom)) return;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            uint16_t cell = far_read16(console.video_segment, cell_offset(x, y));
-            *buffer++ = (uint8_t)cell;
-            *buffer++ = (uint8_t)(cell >> 8);
-        }
+    // A row at a time, as restore_rect writes them.
+    uint16_t row_bytes = (uint16_t)((right - left + 1) * 2);
+    for (int y = top; y <= bottom; ++y) {
+        far_read_block(console.video_segment, cell_offset(left, y), buffer, row_bytes);
+        buffer += row_bytes;
+    }
 }
 
 void restore_rect(int left, int top, int right, int bottom, const uint8_t* buffer) {

@@ -52,12 +52,14 @@ struct page_marks {
 };
 page_marks* marking;
 
-// The name a tag of the row would give, read from the screen; the row's
-// cells stay in the capture buffer.
-int name_on_row(int row, char* name) {
-    save_rect(1, row, row_cells, row, row_buffer);
-    return row_pick_name(row_buffer, downloads() ? get_pick_capture_columns : put_pick_capture_columns,
-                         name_limit(), name);
+// The name a tag of the row would give, read from the screen; the cells
+// read stay in the capture buffer: the whole row, or (whole = false) only
+// the columns a name is taken from, which is all a page's marking needs
+// of most rows and spares reading video memory cell by cell.
+int name_on_row(int row, char* name, bool whole = true) {
+    int columns = downloads() ? get_pick_capture_columns : put_pick_capture_columns;
+    save_rect(1, row, whole ? row_cells : columns, row, row_buffer);
+    return row_pick_name(row_buffer, columns, name_limit(), name);
 }
 
 void confirm(int index, const uint8_t* entry) {
@@ -106,13 +108,13 @@ void mark_picked_rows(int line_rows) {
     bool any = false;
     for (int r = 0; r < marks.rows; ++r) {
         marks.picked[r] = false;
-        marks.hash[r] = name_on_row(r + 1, name) ? field_hash((const uint8_t*)name) : 0;
+        marks.hash[r] = name_on_row(r + 1, name, false) ? field_hash((const uint8_t*)name) : 0;
         any = any || marks.hash[r] != 0;
     }
     if (!any) return;
     picks_scan(confirm);
     for (int r = 0; r < marks.rows; ++r)
-        if (marks.picked[r] && name_on_row(r + 1, name)) draw_pick_mark(r + 1, name);
+        if (marks.picked[r] && name_on_row(r + 1, name, false)) draw_pick_mark(r + 1, name);
 }
 
 void draw_pick_mark(int row, const char* name) {

@@ -40,6 +40,8 @@ void far_write8(uint16_t segment, uint16_t offset, uint8_t value);
 void far_write16(uint16_t segment, uint16_t offset, uint16_t value);
 // n bytes from data to segment:offset in one move (a row of cells).
 void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16_t n);
+// n bytes from segment:offset to data in one move.
+void far_read_block(uint16_t segment, uint16_t offset, void* data, uint16_t n);
 
 // The BIOS tick counter at 0040:006C, 18.2 ticks a second.
 uint32_t bios_ticks();

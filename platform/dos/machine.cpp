@@ -28,6 +28,13 @@ void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16
                  : "+D"(to), "+S"(from), "+c"(count) : "r"(rest), "r"(segment) : "memory");
 }
 
+// rep movsl, then rep movsb, from DS = the segment into ES = our DS.
+void far_read_block(uint16_t segment, uint16_t offset, void* data, uint16_t n) {
+    uint32_t from = offset, to = (uint32_t)(uintptr_t)data, count = n >> 2, rest = n & 3;
+    asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%ds"
+                 : "+D"(to), "+S"(from), "+c"(count) : "r"(rest), "r"(segment) : "memory");
+}
+
 uint32_t bios_ticks() {
     return peek32(bios_data_segment, bda_ticks);
 }

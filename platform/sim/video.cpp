@@ -324,6 +324,12 @@ void far_write_block(uint16_t segment, uint16_t offset, const void* data, uint16
     for (uint16_t i = 0; i < n; ++i) wr8(((uint32_t)segment << 4) + (uint16_t)(offset + i), from[i]);
 }
 
+void far_read_block(uint16_t segment, uint16_t offset, void* data, uint16_t n) {
+    program_call();
+    uint8_t* to = (uint8_t*)data;
+    for (uint16_t i = 0; i < n; ++i) to[i] = rd8(((uint32_t)segment << 4) + (uint16_t)(offset + i));
+}
+
 // ---- Control side ----------------------------------------------------------
 
 uint8_t sim_char(int row, int col, int page) { return rd8(cell_address(page, row, col)); }

@@ -45,6 +45,12 @@ uint8_t capture[capture_bytes];
 uint8_t stamps[stamps_max * stamp_bytes];
 uint16_t stamps_taken;
 bool reads_only;           // op_reads_only reached: checks are not fed
+// Checks for a key within the current timer tick. A scan that checks for
+// ESC between its reads makes a few a tick; a wait that only checks (a
+// message that leaves its key to the next read) makes hundreds.
+enum { busy_checks = 64 };
+uint32_t checks_tick;
+uint16_t checks_in_tick;
 char out_path[80];         // the script's folder, then the file name
 unsigned out_folder_length;
 
@@ -233,7 +239,18 @@ extern "C" void keyfeed_int16(biosregs* r) {
             r->eflags = flags & ~(uint32_t)flag_zero;
             return;
         }
-        if (!waiting && feeding < 0) feeding = dos_get_psp() != shell_psp && (read || !reads_only);
+        if (!waiting && feeding < 0) {
+            bool busy = false;
+            if (!read && reads_only) {
+                uint32_t now = bios_ticks();
+                if (now != checks_tick) {
+                    checks_tick = now;
+                    checks_in_tick = 0;
+                }
+                busy = ++checks_in_tick > busy_checks;
+            }
+            feeding = dos_get_psp() != shell_psp && (read || !reads_only || busy);
+        }
         if (waiting || !feeding) {
             if (read) {
                 biosregs in = *r;
@@ -308,6 +325,7 @@ extern "C" int program_main(int argc, char** argv) {
 
     stamps_taken = 0;
     reads_only = false;
+    checks_in_tick = 0;
     if (script_has_stamps()) pit_clock::use_rate_generator();
     keyfeed_old_int16 = dos_get_vector(0x16);
     far_ptr entry;

@@ -10,7 +10,11 @@
 //   op_reads_only                     from here on, steps run only when the
 //                                     program reads a key (00h/10h), not when
 //                                     it checks for one (figures: a scan that
-//                                     checks for ESC as it goes is not fed)
+//                                     checks for ESC as it goes is not fed),
+//                                     or when it does nothing but check (more
+//                                     than 64 checks in one timer tick: a
+//                                     message's wait that leaves its key to
+//                                     the next read; DOS feeder only)
 //   op_end                            the script is done
 // After op_end, the next wait for a key with an empty buffer stops the run:
 // the feeder writes STOPPED.TXT (the runner then ends DOSBox), the
