@@ -14,10 +14,10 @@ enum : unsigned {
     // through DOS handles, with no buffer). 2048 leaves 336 bytes to spare.
     kelvor_heap_bytes = 2048,
     // The deepest use measured in DOSBox over a session of every command
-    // (tools/figures/stack_dosbox.py) is 1496 bytes: the start-up's frame
+    // (tools/figures/stack_dosbox.py) is 1400 bytes: the start-up's frame
     // with the command line (about 400 bytes, for the whole run), the
     // deepest command, and the key feeder's and DOSBox's interrupt frames.
-    // The margin of 552 bytes is for what a real PC puts on the stack it
+    // The margin of 648 bytes is for what a real PC puts on the stack it
     // finds: video BIOS calls and the hardware interrupt handlers of the
     // BIOS and of resident programs (the communications program we run
     // under keeps its own hooked).
