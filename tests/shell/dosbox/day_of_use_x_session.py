@@ -132,31 +132,35 @@ class day_session:
 
     def popup(self, tags, leave):
         """Left Shift+Alt+B over KELVOR's menu, Space on the first tags rows
-        that give a name, then leave (k or Escape)."""
-        shown = self.menu()
-        if not shown:
+        that give a name, then leave (k or Escape). Each name is taken from
+        the screenshot in which the row cursor stands on its row, every cell
+        read: the screen ORBLAX reads the row from."""
+        if not self.menu():
             return False
         self.db.key("Shift_L+Alt_L+b")
-        if not self.screen("the pop-up, its row cursor on row 1",
-                           lambda s: s.text(25).startswith(HELP_BAR) and s.cursor == (1, 1)):
-            return False
+
+        def at(row):
+            return lambda s: s.text(25).startswith(HELP_BAR) and s.cursor == (row, 1) and s.unread == 0
+        shown = self.screen("the pop-up, its row cursor on row 1", at(1))
         row = 1
         for _ in range(tags):
-            while row < 24 and (not row_name(shown.text(row)) or row_name(shown.text(row)) in
-                                [n[1:] for n in day.PICKS] + self.tagged):
+            while shown and row < 24 and (not row_name(shown.text(row)) or row_name(shown.text(row)) in
+                                          [n[1:] for n in day.PICKS] + self.tagged):
                 row += 1
                 self.db.key("Down")
-                if not self.screen("the row cursor on row %d" % row,
-                                   lambda s, r=row: s.text(25).startswith(HELP_BAR) and s.cursor == (r, 1)):
-                    return False
+                shown = self.screen("the row cursor on row %d" % row, at(row))
+            if not shown:
+                return False
             name = row_name(shown.text(row))
             self.db.key("space")
-            if not self.screen("the confirmation of %s on row %d" % (name, row),
-                               lambda s, r=row, n=name: s.text(r).startswith(n.ljust(12) + "  <<===")):
-                return False
-            self.tagged.append(name)
             # Space moves the row cursor down a row.
             row += 1
+            shown = self.screen("the confirmation of %s on row %d" % (name, row - 1),
+                                lambda s, r=row - 1, n=name: s.text(r).startswith(n.ljust(12) + "  <<===")
+                                and at(r + 1)(s))
+            if not shown:
+                return False
+            self.tagged.append(name)
         self.db.key(leave)
         return self.screen("the pop-up gone", lambda s: not s.text(25).startswith(HELP_BAR))
 
