@@ -33,6 +33,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import day_of_use_session as day  # noqa: E402
 
+x_session = None  # tools/dosbox/x_session.py, imported once --rig is known
+
 MENU = 'T)ag "LEFTSHIFT-ALT-B"'
 HELP_BAR = "==>>  [ESC] -unhooks  <<=>>  [K]eep  <<==>>  [spacebar] -taggs  <<=>>  "
 
@@ -92,13 +94,13 @@ class day_session:
         return self.screen(what, lambda s: not any(MENU in s.text(r) for r in range(1, 26)))
 
     def probes(self):
-        return (day.x_session.read_bytes(self.log) or b"").count(b"\n")
+        return (x_session.read_bytes(self.log) or b"").count(b"\n")
 
     def probe(self, keys, what):
         """Keys that make KELVOR run the probe: waits for its line."""
         before = self.probes()
         self.db.key(*keys)
-        if not day.x_session.wait_until("the probe's line after %s" % what,
+        if not x_session.wait_until("the probe's line after %s" % what,
                                         lambda: self.probes() > before, alive=self.db.alive):
             return self.fail("no probe line after %s" % what)
         return True
@@ -259,10 +261,10 @@ def main():
     sys.path.insert(0, a.rig)
     sys.path.insert(0, a.peer)
     import dosbox_run
+    global x_session
     import x_session
     from fat_check import fsck_failures
     from tcp_peer import tcp_peer
-    day.x_session = x_session
     absent = [t for t in ("mkfs.fat", "mcopy", "mmd", "mdir", "fsck.fat") if not shutil.which(t)]
     absent += x_session.tools_missing()
     if absent:
